@@ -1,0 +1,63 @@
+# Helpers that keep the per-folder CMake files short: every subsystem folder is one
+# static library built from all the sources in it, and every tests/<folder>/*Tests.cpp
+# is one test executable labelled with its subsystem.
+
+# tavrin_subsystem_library(<folder> [DEPS <targets>...])
+# Builds src/<folder>/*.cpp into the static library tavrin_<folder with / as _>.
+function(tavrin_subsystem_library folder)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    string(REPLACE "/" "_" name "${folder}")
+    file(GLOB sources CONFIGURE_DEPENDS
+        ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp
+        ${PROJECT_SOURCE_DIR}/src/${folder}/*.h
+        ${PROJECT_SOURCE_DIR}/src/${folder}/*.qrc)
+    list(FILTER sources INCLUDE REGEX "\\.(cpp|qrc)$")
+    if(NOT sources)
+        # A folder whose code has not been written yet still gives a target to link.
+        add_library(tavrin_${name} INTERFACE)
+        target_include_directories(tavrin_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(tavrin_${name} INTERFACE ${ARG_DEPS})
+        return()
+    endif()
+    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
+    add_library(tavrin_${name} STATIC ${sources} ${headers})
+    target_include_directories(tavrin_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(tavrin_${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# tavrin_subsystem_tests(<folder> LABEL <label> DEPS <targets>...)
+# Each tests/<folder>/*Tests.cpp becomes one executable; sources under
+# tests/<folder>/support/ become a library other test folders may link as
+# tavrin_<name>_testsupport.
+function(tavrin_subsystem_tests folder)
+    cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+    string(REPLACE "/" "_" name "${folder}")
+    file(GLOB support CONFIGURE_DEPENDS
+        ${PROJECT_SOURCE_DIR}/tests/${folder}/support/*.cpp
+        ${PROJECT_SOURCE_DIR}/tests/${folder}/support/*.h)
+    # A lower folder's test support is linked only once that folder has some.
+    set(deps "")
+    foreach(dep ${ARG_DEPS})
+        if(dep MATCHES "_testsupport$" AND NOT TARGET ${dep})
+            continue()
+        endif()
+        list(APPEND deps ${dep})
+    endforeach()
+    if(support)
+        add_library(tavrin_${name}_testsupport STATIC ${support})
+        target_include_directories(tavrin_${name}_testsupport PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+        target_link_libraries(tavrin_${name}_testsupport PUBLIC ${deps} GTest::gtest GTest::gmock)
+        list(APPEND deps tavrin_${name}_testsupport)
+    endif()
+    file(GLOB test_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*Tests.cpp)
+    foreach(test_file ${test_files})
+        get_filename_component(test_name ${test_file} NAME_WE)
+        add_executable(${test_name} ${test_file})
+        target_include_directories(${test_name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+        target_link_libraries(${test_name} PRIVATE ${deps} tavrin_testmain GTest::gtest GTest::gmock)
+        gtest_discover_tests(${test_name}
+            PROPERTIES LABELS ${ARG_LABEL}
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+            DISCOVERY_TIMEOUT 60)
+    endforeach()
+endfunction()
