@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/StillSource.h"
 #include "media/VideoFrameSource.h"
 
 #include <QImage>
@@ -11,7 +12,7 @@ namespace tavrin {
 
 // Takes upright stills of one movie, scaled down (never up) until both sides fit in a
 // square of the maximum dimension. Stills taken in time order decode each frame once.
-class StillGrabber {
+class StillGrabber : public StillSource {
 public:
     // A maximum dimension of 0 or less (or NaN) leaves stills at the movie's own size.
     // Throws MediaError when the movie cannot be opened or has no picture.
@@ -19,7 +20,7 @@ public:
 
     // The upright still at `seconds` (the frame on screen then), as RGB32.
     // Throws MediaError when no frame can be decoded.
-    QImage grab(double seconds);
+    QImage grab(double seconds) override;
     QSize stillSize() const { return stillSize_; }
 
     // The size of a still of a picture shown at `upright`, fitted into the square.

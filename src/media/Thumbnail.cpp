@@ -3,6 +3,7 @@
 #include "media/FrameImage.h"
 #include "media/JPEGEncoding.h"
 #include "media/MediaError.h"
+#include "model/UuidText.h"
 
 #include <QSaveFile>
 
@@ -30,7 +31,7 @@ double Thumbnail::time(double duration) {
 }
 
 QString Thumbnail::fileName(const QUuid& clipID) {
-    return clipID.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".jpg");
+    return uuidText(clipID) + QStringLiteral(".jpg");
 }
 
 void writeJPEGFile(const QImage& image, double quality, const QString& path) {
