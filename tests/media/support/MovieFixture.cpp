@@ -15,12 +15,14 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -219,6 +221,38 @@ void encodeAudioFrame(Track& track, const MovieFixtureOptions& options, Frame& f
     track.encoder.sendFrame(frame.get());
 }
 
+constexpr int kCoverSide = 32;
+
+AVStream* addCoverStream(OutputFormatContext& output) {
+    AVStream* stream = avformat_new_stream(output.get(), nullptr);
+    if (!stream)
+        throw MediaError(MediaError::Kind::encodeFailed, QStringLiteral("cover stream"));
+    stream->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+    stream->codecpar->codec_id = AV_CODEC_ID_PNG;
+    stream->codecpar->width = kCoverSide;
+    stream->codecpar->height = kCoverSide;
+    stream->disposition |= AV_DISPOSITION_ATTACHED_PIC;
+    stream->time_base = AVRational{1, 90000};
+    return stream;
+}
+
+void writeCover(OutputFormatContext& output, AVStream* stream) {
+    QImage cover(kCoverSide, kCoverSide, QImage::Format_RGB32);
+    cover.fill(QColor(20, 120, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    cover.save(&buffer, "PNG");
+    Packet packet;
+    checkAV(av_new_packet(packet.get(), static_cast<int>(png.size())),
+            MediaError::Kind::encodeFailed, "av_new_packet");
+    std::memcpy(packet->data, png.constData(), static_cast<std::size_t>(png.size()));
+    packet->stream_index = stream->index;
+    packet->flags |= AV_PKT_FLAG_KEY;
+    checkAV(av_interleaved_write_frame(output.get(), packet.get()), MediaError::Kind::encodeFailed,
+            "av_interleaved_write_frame");
+}
+
 void drain(Track& track, OutputFormatContext& output, Packet& packet, std::int64_t duration) {
     if (track.drained)
         return;
@@ -245,8 +279,11 @@ void writeMovieFixture(const QString& path, const MovieFixtureOptions& options) 
         video.emplace(makeVideoTrack(options, output));
     if (options.audio || pcm)
         audio.emplace(makeAudioTrack(options, output, pcm));
+    AVStream* cover = options.coverArt ? addCoverStream(output) : nullptr;
     Dictionary muxerOptions;
     output.writeHeader(muxerOptions);
+    if (cover)
+        writeCover(output, cover);
 
     PictureMaker maker(options);
     ScaleContext scaler;

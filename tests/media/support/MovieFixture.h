@@ -34,6 +34,9 @@ struct MovieFixtureOptions {
     int channels = 1;
     double toneFrequency = 440;
     double toneAmplitude = 0.25; // peak, of full scale 1.0
+
+    // A cover picture (an attached-picture stream, as music files carry); ".m4a", ".mp4".
+    bool coverArt = false;
 };
 
 // Writes the file with the project's own FFmpeg wrappers (libx264, native AAC; PCM for
