@@ -33,36 +33,33 @@ void FakeMediaSourceLoader::failWith(const QString& path, std::function<void()> 
 
 LoadedSource FakeMediaSourceLoader::loadMovie(const QString& filePath,
                                               std::stop_token token) const {
-    opened(filePath);
-    throwIfCancelled(token);
-    if (const auto failure = failures_.constFind(filePath); failure != failures_.cend())
-        (*failure)();
-    const auto found = movies_.constFind(filePath);
-    if (found == movies_.cend())
-        throw std::runtime_error("no such movie");
-    return *found;
+    return answer(movies_, filePath, token);
 }
 
 std::optional<LoadedAudioTrack> FakeMediaSourceLoader::loadAudio(const QString& filePath,
                                                                  std::stop_token token) const {
-    opened(filePath);
+    return answer(audio_, filePath, token);
+}
+
+template <typename Answer>
+Answer FakeMediaSourceLoader::answer(const QHash<QString, Answer>& table, const QString& path,
+                                     std::stop_token token) const {
+    {
+        std::lock_guard lock(mutex_);
+        ++openings_[path];
+    }
     throwIfCancelled(token);
-    if (const auto failure = failures_.constFind(filePath); failure != failures_.cend())
+    if (const auto failure = failures_.constFind(path); failure != failures_.cend())
         (*failure)();
-    const auto found = audio_.constFind(filePath);
-    if (found == audio_.cend())
-        throw std::runtime_error("no such audio file");
+    const auto found = table.constFind(path);
+    if (found == table.cend())
+        throw std::runtime_error("unreadable file");
     return *found;
 }
 
 int FakeMediaSourceLoader::openings(const QString& path) const {
     std::lock_guard lock(mutex_);
     return openings_.value(path);
-}
-
-void FakeMediaSourceLoader::opened(const QString& path) const {
-    std::lock_guard lock(mutex_);
-    ++openings_[path];
 }
 
 } // namespace tavrin::testing

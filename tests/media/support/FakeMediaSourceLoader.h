@@ -31,7 +31,9 @@ public:
     int openings(const QString& path) const;
 
 private:
-    void opened(const QString& path) const;
+    template <typename Answer>
+    Answer answer(const QHash<QString, Answer>& table, const QString& path,
+                  std::stop_token token) const;
 
     QHash<QString, LoadedSource> movies_;
     QHash<QString, std::optional<LoadedAudioTrack>> audio_;
