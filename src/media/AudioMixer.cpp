@@ -32,7 +32,8 @@ void AudioMixer::seek(double seconds) {
 }
 
 int AudioMixer::read(float* interleaved, int frames) {
-    const int count = static_cast<int>(std::clamp<std::int64_t>(totalFrames_ - position_, 0, frames));
+    const int count =
+        static_cast<int>(std::clamp<std::int64_t>(totalFrames_ - position_, 0, frames));
     std::fill(interleaved, interleaved + static_cast<std::ptrdiff_t>(count) * kChannels, 0.0f);
     for (TrackReader& track : tracks_)
         addTrack(track, interleaved, count);
@@ -54,8 +55,7 @@ void AudioMixer::addTrack(TrackReader& track, float* interleaved, int frames) {
             continue;
         if (track.segment != &segment || track.next != from || !track.reader) {
             track.reader = std::make_unique<AudioSourceReader>(
-                segment.source,
-                segment.sourceStart + MediaTime(from - segmentStart, kSampleRate));
+                segment.source, segment.sourceStart + MediaTime(from - segmentStart, kSampleRate));
             track.segment = &segment;
         }
         const int wanted = static_cast<int>(to - from);

@@ -41,9 +41,8 @@ AudioSourceReader::AudioSourceReader(const SourceTrack& track, const MediaTime& 
         stream->start_time != AV_NOPTS_VALUE ? stream->start_time * av_q2d(stream->time_base) : 0;
     const double seekSeconds = from_ - kPreRollSeconds;
     if (seekSeconds > start)
-        file_.seekBackward(streamIndex_,
-                           static_cast<std::int64_t>(std::floor(seekSeconds /
-                                                                av_q2d(stream->time_base))));
+        file_.seekBackward(streamIndex_, static_cast<std::int64_t>(
+                                             std::floor(seekSeconds / av_q2d(stream->time_base))));
 }
 
 int AudioSourceReader::read(float* interleaved, int frames) {

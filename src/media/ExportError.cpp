@@ -17,7 +17,8 @@ QString ExportError::message() const {
         return QStringLiteral("The video couldn\u2019t be prepared for export. One of the clips "
                               "may use an unsupported format.");
     case Kind::destinationNotWritable:
-        return QStringLiteral("%1 can\u2019t save to that folder. Choose a different export folder.")
+        return QStringLiteral(
+                   "%1 can\u2019t save to that folder. Choose a different export folder.")
             .arg(QLatin1String(kAppName));
     case Kind::invalidOutput:
         return QStringLiteral(

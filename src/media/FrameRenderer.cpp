@@ -13,6 +13,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tavrin {
 
@@ -61,8 +62,9 @@ bool fitsInside(const QRect& area, const QImage& frame) {
 
 } // namespace
 
-FrameRenderer::FrameRenderer(BuiltComposition composition, QSize outputSize)
-    : composition_(std::move(composition)),
+FrameRenderer::FrameRenderer(BuiltComposition composition, QList<RenderedCaption> captions,
+                             QSize outputSize)
+    : composition_(std::move(composition)), captions_(std::move(captions)),
       frameSize_(outputSize.isEmpty() ? composition_.renderSize.toSize() : outputSize) {
     const QSizeF renderSize = composition_.renderSize;
     if (renderSize.width() > 0 && renderSize.height() > 0)
@@ -81,20 +83,37 @@ void FrameRenderer::render(const MediaTime& time, QImage& frame) {
         frame = QImage(frameSize_, kFrameFormat);
     if (frame.isNull())
         throw MediaError(MediaError::Kind::decodeFailed, QStringLiteral("frame allocation"));
-    const VideoInstruction* instruction =
-        composition_.videoComposition ? composition_.videoComposition->instructionAt(time)
-                                      : nullptr;
+    const VideoInstruction* instruction = composition_.videoComposition
+                                              ? composition_.videoComposition->instructionAt(time)
+                                              : nullptr;
     frame.fill(instruction ? instruction->backgroundColor : QColor(Qt::black));
-    if (!instruction)
-        return;
-    // The first layer is on top, so the last is drawn first.
-    for (auto layer = instruction->layers.crbegin(); layer != instruction->layers.crend();
-         ++layer)
-        drawLayer(*layer, time, frame);
+    if (instruction) {
+        // The first layer is on top, so the last is drawn first.
+        for (auto layer = instruction->layers.crbegin(); layer != instruction->layers.crend();
+             ++layer)
+            drawLayer(*layer, time, frame);
+    }
+    drawCaptions(time, frame);
 }
 
-void FrameRenderer::drawLayer(const LayerInstruction& layer, const MediaTime& time,
-                              QImage& frame) {
+// The captions shown at `time` (start <= t < end), later ones over earlier ones, clipped
+// to the frame.
+void FrameRenderer::drawCaptions(const MediaTime& time, QImage& frame) const {
+    const double seconds = time.seconds();
+    std::optional<QPainter> painter;
+    for (const RenderedCaption& caption : captions_) {
+        if (!(caption.start <= seconds && seconds < caption.end))
+            continue;
+        if (!painter) {
+            painter.emplace(&frame);
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            painter->setTransform(outputScale_.toQTransform());
+        }
+        painter->drawImage(caption.frame, caption.image);
+    }
+}
+
+void FrameRenderer::drawLayer(const LayerInstruction& layer, const MediaTime& time, QImage& frame) {
     const double opacity = std::clamp(layer.opacityAt(time), 0.0, 1.0);
     if (!(opacity > 0))
         return;
@@ -105,9 +124,8 @@ void FrameRenderer::drawLayer(const LayerInstruction& layer, const MediaTime& ti
     const AVFrame* picture =
         sources_.frameAt(segment->source.filePath, segment->sourceTime(time).seconds());
     const Affine transform = layer.transformAt(time).then(outputScale_);
-    const auto placement = LayerPlacement::compute(QSize(picture->width, picture->height),
-                                                   transform, frame.size(),
-                                                   chromaAlignment(picture));
+    const auto placement = LayerPlacement::compute(
+        QSize(picture->width, picture->height), transform, frame.size(), chromaAlignment(picture));
     if (!placement) {
         drawTransformed(picture, transform, opacity, frame);
         return;
@@ -133,8 +151,8 @@ void FrameRenderer::drawLayer(const LayerInstruction& layer, const MediaTime& ti
 
 // Any other transform (a free rotation or a shear): the picture at its stored size, drawn
 // through the transform with smooth sampling.
-void FrameRenderer::drawTransformed(const AVFrame* picture, const Affine& transform,
-                                    double opacity, QImage& frame) {
+void FrameRenderer::drawTransformed(const AVFrame* picture, const Affine& transform, double opacity,
+                                    QImage& frame) {
     ScaleContext scaler;
     const QImage stored =
         scaler.toImage(picture, QSize(picture->width, picture->height), kPictureFormat);

@@ -2,26 +2,31 @@
 
 #include "media/Affine.h"
 #include "media/BuiltComposition.h"
+#include "media/RenderedCaption.h"
 #include "media/ScaleContext.h"
 #include "media/VideoSourceCache.h"
 
 #include <QHash>
-#include <unordered_map>
 #include <QImage>
+#include <QList>
 #include <QSize>
+
+#include <unordered_map>
 
 namespace tavrin {
 
 // The picture of a composition at any time: each layer's source frame scaled once by
 // swscale (with the source's colour matrix and range) to the size it shows at, then placed
 // and blended on an ARGB32_Premultiplied frame, first layer on top, the instruction's
-// background behind. Times asked in order decode each source frame once and never seek;
-// any other time seeks. One thread at a time; the export and the preview each own one.
+// background behind, and the captions of that moment drawn over it all, clipped to the
+// frame. Times asked in order decode each source frame once and never seek; any other time
+// seeks. One thread at a time; the export and the preview each own one.
 class FrameRenderer {
 public:
     // outputSize defaults to the composition's render size; another size scales the whole
     // picture to it.
-    explicit FrameRenderer(BuiltComposition composition, QSize outputSize = {});
+    explicit FrameRenderer(BuiltComposition composition, QList<RenderedCaption> captions = {},
+                           QSize outputSize = {});
 
     QSize frameSize() const { return frameSize_; }
 
@@ -36,10 +41,12 @@ public:
 
 private:
     void drawLayer(const LayerInstruction& layer, const MediaTime& time, QImage& frame);
+    void drawCaptions(const MediaTime& time, QImage& frame) const;
     void drawTransformed(const AVFrame* picture, const Affine& transform, double opacity,
                          QImage& frame);
 
     BuiltComposition composition_;
+    QList<RenderedCaption> captions_;
     QSize frameSize_;
     // From the composition's render size to the output frame.
     Affine outputScale_;

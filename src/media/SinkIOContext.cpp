@@ -29,8 +29,8 @@ std::int64_t seekTo(void* opaque, std::int64_t offset, int whence) {
 SinkIOContext::SinkIOContext(std::unique_ptr<FileSink> sink) : sink_(std::move(sink)) {
     auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
     if (buffer)
-        context_ = avio_alloc_context(buffer, kBufferBytes, 1, sink_.get(), nullptr, writeBytes,
-                                      seekTo);
+        context_ =
+            avio_alloc_context(buffer, kBufferBytes, 1, sink_.get(), nullptr, writeBytes, seekTo);
     if (!context_) {
         av_free(buffer);
         throw MediaError(MediaError::Kind::writeFailed, QStringLiteral("avio_alloc_context"));
