@@ -8,28 +8,22 @@
 namespace tavrin {
 namespace {
 
+constexpr int kTooManyRequests = 429;
 const QString kInsufficientQuota = QStringLiteral("insufficient_quota");
 const QString kModelNotFound = QStringLiteral("model_not_found");
 
 AIError errorForStatus(int status, const VendorErrorReply& reply,
                        const std::optional<QString>& model) {
-    switch (status) {
-    case 401:
-        return AIError(AIError::Kind::invalidKey);
-    case 402:
-        return AIError(AIError::Kind::insufficientCredits);
-    case 403:
-    case 404:
-        return modelUnavailableError(model);
-    case 429:
+    if (std::optional<AIError> common = commonStatusError(status, model))
+        return *common;
+    if (status == kTooManyRequests) {
         if (reply.code == kInsufficientQuota || reply.type == kInsufficientQuota)
             return AIError(AIError::Kind::insufficientCredits);
         return AIError(AIError::Kind::rateLimited);
-    default:
-        if (reply.code == kModelNotFound)
-            return modelUnavailableError(model);
-        return AIError::server(status);
     }
+    if (reply.code == kModelNotFound)
+        return modelUnavailableError(model);
+    return AIError::server(status);
 }
 
 } // namespace

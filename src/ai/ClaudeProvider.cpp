@@ -3,10 +3,8 @@
 #include "ai/AIBaseURLs.h"
 #include "ai/AIError.h"
 #include "ai/AIRequestTimeouts.h"
-#include "ai/APIKeyText.h"
 #include "ai/HTTPStatus.h"
 #include "ai/ModelListReply.h"
-#include "ai/SendRequest.h"
 #include "ai/VendorErrorReply.h"
 #include "ai/VendorJSON.h"
 #include "storage/DiagnosticsLog.h"
@@ -23,6 +21,8 @@ namespace {
 // The vendor needs room for its own reasoning besides the answer: never ask for less.
 constexpr int kMinimumMaxTokens = 16000;
 constexpr int kModelListLimit = 100;
+constexpr int kBadRequest = 400;
+constexpr int kTooManyRequests = 429;
 
 const QString kCreditBalance = QStringLiteral("credit balance");
 
@@ -65,23 +65,14 @@ QJsonObject messagesBody(const StructuredRequest& request, const QString& model)
 
 AIError errorForStatus(int status, const VendorErrorReply& reply,
                        const std::optional<QString>& model) {
-    switch (status) {
-    case 400:
-        if (reply.message.toLower().contains(kCreditBalance))
-            return AIError(AIError::Kind::insufficientCredits);
-        return AIError::server(status);
-    case 401:
-        return AIError(AIError::Kind::invalidKey);
-    case 402:
+    if (std::optional<AIError> common = commonStatusError(status, model))
+        return *common;
+    // The vendor answers an empty prepaid balance with a plain 400.
+    if (status == kBadRequest && reply.message.toLower().contains(kCreditBalance))
         return AIError(AIError::Kind::insufficientCredits);
-    case 403:
-    case 404:
-        return modelUnavailableError(model);
-    case 429:
+    if (status == kTooManyRequests)
         return AIError(AIError::Kind::rateLimited);
-    default:
-        return AIError::server(status);
-    }
+    return AIError::server(status);
 }
 
 // The first text block's text; later blocks are not looked at, whatever their kind.
@@ -119,8 +110,8 @@ std::optional<AIUsage> usageOf(const QJsonObject& reply) {
 
 ClaudeProvider::ClaudeProvider(AIProviderDescriptor descriptor, QString apiKey,
                                std::shared_ptr<HTTPClient> http, QUrl baseURL)
-    : descriptor_(std::move(descriptor)), apiKey_(std::move(apiKey)), http_(std::move(http)),
-      baseURL_(std::move(baseURL)) {}
+    : VendorAIProvider(std::move(descriptor), std::move(apiKey), std::move(http),
+                       std::move(baseURL)) {}
 
 const QSet<QString>& ClaudeProvider::fallbackModels() {
     static const QSet<QString> models{
@@ -131,19 +122,15 @@ const QSet<QString>& ClaudeProvider::fallbackModels() {
 }
 
 HTTPRequest ClaudeProvider::makeRequest(const QString& method, const QUrl& url) const {
-    requireHeaderSafeAPIKey(apiKey_);
-    HTTPRequest request;
-    request.method = method;
-    request.url = url;
-    request.timeout = kAnthropicRequestTimeout;
-    request.setHeader(QStringLiteral("x-api-key"), apiKey_);
+    HTTPRequest request = newRequest(method, url, kAnthropicRequestTimeout);
+    request.setHeader(QStringLiteral("x-api-key"), apiKey());
     request.setHeader(QStringLiteral("anthropic-version"), QLatin1String(kAPIVersion));
     return request;
 }
 
 QList<AIModelInfo> ClaudeProvider::listModels(std::stop_token token) const {
-    const HTTPRequest request = makeRequest(QStringLiteral("GET"), modelListURL(baseURL_));
-    const HTTPResponse response = sendRequest(request, *http_, token);
+    const HTTPRequest request = makeRequest(QStringLiteral("GET"), modelListURL(baseURL()));
+    const HTTPResponse response = send(request, token);
     checkHTTPStatus(response, std::nullopt);
 
     const QList<ModelListEntry> models =
@@ -160,14 +147,14 @@ StructuredResponse ClaudeProvider::sendStructuredRequest(const StructuredRequest
                                                          std::stop_token token) const {
     QJsonObject body = messagesBody(request, model);
     HTTPRequest httpRequest =
-        makeRequest(QStringLiteral("POST"), appendingPath(baseURL_, QStringLiteral("messages")));
+        makeRequest(QStringLiteral("POST"), appendingPath(baseURL(), QStringLiteral("messages")));
     if (fallbackModels().contains(model)) {
         body.insert(QStringLiteral("fallbacks"), QStringLiteral("default"));
         httpRequest.setHeader(QStringLiteral("anthropic-beta"), QLatin1String(kFallbackBeta));
     }
     httpRequest.body = vendorjson::compact(body);
     httpRequest.setHeader(QStringLiteral("content-type"), QStringLiteral("application/json"));
-    const HTTPResponse response = sendRequest(httpRequest, *http_, token);
+    const HTTPResponse response = send(httpRequest, token);
     checkHTTPStatus(response, model);
     return parseMessagesReply(response.body, model);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ai/AIProvider.h"
-#include "ai/HTTPClient.h"
+#include "ai/VendorAIProvider.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -16,17 +15,13 @@ namespace tavrin {
 // The AIProvider over Anthropic's web API: the models the key can use, and structured
 // requests through the Messages API with a JSON-Schema output format. For a few models it
 // also asks for the vendor's server-side fallback.
-class ClaudeProvider final : public AIProvider {
+class ClaudeProvider final : public VendorAIProvider {
 public:
     static constexpr const char* kAPIVersion = "2026-10-21";
     static constexpr const char* kFallbackBeta = "server-side-fallback-2026-07-01";
 
     ClaudeProvider(AIProviderDescriptor descriptor, QString apiKey,
                    std::shared_ptr<HTTPClient> http, QUrl baseURL);
-
-    const AIProviderDescriptor& descriptor() const override { return descriptor_; }
-    const QString& apiKey() const { return apiKey_; }
-    const QUrl& baseURL() const { return baseURL_; }
 
     QList<AIModelInfo> listModels(std::stop_token token) const override;
     StructuredResponse sendStructuredRequest(const StructuredRequest& request, const QString& model,
@@ -43,11 +38,6 @@ public:
 
 private:
     HTTPRequest makeRequest(const QString& method, const QUrl& url) const;
-
-    AIProviderDescriptor descriptor_;
-    QString apiKey_;
-    std::shared_ptr<HTTPClient> http_;
-    QUrl baseURL_;
 };
 
 } // namespace tavrin

@@ -17,4 +17,8 @@ inline bool isSuccessStatus(int status) {
 // of "selected model".
 AIError modelUnavailableError(const std::optional<QString>& model);
 
+// The statuses both vendors mean alike: 401 a key that is not accepted, 402 no credits,
+// 403 and 404 a model out of reach. Nothing for any other status.
+std::optional<AIError> commonStatusError(int status, const std::optional<QString>& model);
+
 } // namespace tavrin

@@ -3,10 +3,8 @@
 #include "ai/AIBaseURLs.h"
 #include "ai/AIError.h"
 #include "ai/AIRequestTimeouts.h"
-#include "ai/APIKeyText.h"
 #include "ai/CheckOpenAIStatus.h"
 #include "ai/ModelListReply.h"
-#include "ai/SendRequest.h"
 #include "ai/VendorJSON.h"
 
 #include <QJsonArray>
@@ -101,22 +99,18 @@ std::optional<AIUsage> usageOf(const QJsonObject& reply) {
 
 OpenAIProvider::OpenAIProvider(AIProviderDescriptor descriptor, QString apiKey,
                                std::shared_ptr<HTTPClient> http, QUrl baseURL)
-    : descriptor_(std::move(descriptor)), apiKey_(std::move(apiKey)), http_(std::move(http)),
-      baseURL_(std::move(baseURL)) {}
+    : VendorAIProvider(std::move(descriptor), std::move(apiKey), std::move(http),
+                       std::move(baseURL)) {}
 
 HTTPRequest OpenAIProvider::makeRequest(const QString& method, const QString& path) const {
-    requireHeaderSafeAPIKey(apiKey_);
-    HTTPRequest request;
-    request.method = method;
-    request.url = appendingPath(baseURL_, path);
-    request.timeout = kOpenAIRequestTimeout;
-    request.setHeader(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + apiKey_);
+    HTTPRequest request = newRequest(method, appendingPath(baseURL(), path), kOpenAIRequestTimeout);
+    request.setHeader(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + apiKey());
     return request;
 }
 
 QList<AIModelInfo> OpenAIProvider::listModels(std::stop_token token) const {
     const HTTPRequest request = makeRequest(QStringLiteral("GET"), QStringLiteral("models"));
-    const HTTPResponse response = sendRequest(request, *http_, token);
+    const HTTPResponse response = send(request, token);
     checkOpenAIStatus(response, std::nullopt);
 
     QList<ModelListEntry> models =
@@ -144,7 +138,7 @@ StructuredResponse OpenAIProvider::sendStructuredRequest(const StructuredRequest
     HTTPRequest httpRequest = makeRequest(QStringLiteral("POST"), QStringLiteral("responses"));
     httpRequest.body = vendorjson::compact(responsesBody(request, model));
     httpRequest.setHeader(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
-    const HTTPResponse response = sendRequest(httpRequest, *http_, token);
+    const HTTPResponse response = send(httpRequest, token);
     checkOpenAIStatus(response, model);
     return parseResponsesReply(response.body, model);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ai/AIProvider.h"
-#include "ai/HTTPClient.h"
+#include "ai/VendorAIProvider.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,14 +12,10 @@ namespace tavrin {
 
 // The AIProvider over OpenAI's web API: the chat models the key can use, and structured
 // requests through the Responses API with a strict JSON-Schema output format.
-class OpenAIProvider final : public AIProvider {
+class OpenAIProvider final : public VendorAIProvider {
 public:
     OpenAIProvider(AIProviderDescriptor descriptor, QString apiKey,
                    std::shared_ptr<HTTPClient> http, QUrl baseURL);
-
-    const AIProviderDescriptor& descriptor() const override { return descriptor_; }
-    const QString& apiKey() const { return apiKey_; }
-    const QUrl& baseURL() const { return baseURL_; }
 
     QList<AIModelInfo> listModels(std::stop_token token) const override;
     StructuredResponse sendStructuredRequest(const StructuredRequest& request, const QString& model,
@@ -31,11 +26,6 @@ public:
 
 private:
     HTTPRequest makeRequest(const QString& method, const QString& path) const;
-
-    AIProviderDescriptor descriptor_;
-    QString apiKey_;
-    std::shared_ptr<HTTPClient> http_;
-    QUrl baseURL_;
 };
 
 } // namespace tavrin
