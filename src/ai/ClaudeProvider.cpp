@@ -18,7 +18,7 @@
 namespace tavrin {
 namespace {
 
-// The vendor needs room for its own reasoning besides the answer: never ask for less.
+// The floor of "max_tokens": requests for less (the usual 8000) are sent with this.
 constexpr int kMinimumMaxTokens = 16000;
 constexpr int kModelListLimit = 100;
 constexpr int kBadRequest = 400;
