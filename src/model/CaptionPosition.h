@@ -1,17 +1,25 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-
-#include <optional>
+#include "model/RawValueTable.h"
 
 namespace tavrin {
 
 // The vertical band of the frame in which a caption stands.
 enum class CaptionPosition { top, middle, bottom };
 
-QString rawValue(CaptionPosition position);
-std::optional<CaptionPosition> captionPositionFromRaw(const QString& raw);
-const QList<CaptionPosition>& allCaptionPositions();
+template <> struct RawValues<CaptionPosition> {
+    static constexpr std::pair<CaptionPosition, const char*> entries[]{
+        {CaptionPosition::top, "top"},
+        {CaptionPosition::middle, "middle"},
+        {CaptionPosition::bottom, "bottom"},
+    };
+};
+
+inline std::optional<CaptionPosition> captionPositionFromRaw(const QString& raw) {
+    return enumFromRaw<CaptionPosition>(raw);
+}
+inline const QList<CaptionPosition>& allCaptionPositions() {
+    return allEnumCases<CaptionPosition>();
+}
 
 } // namespace tavrin

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-
-#include <optional>
+#include "model/RawValueTable.h"
 
 namespace tavrin {
 
@@ -11,8 +8,19 @@ namespace tavrin {
 // backdrop made from the same picture, whole picture alone, or filling and cropped.
 enum class FramingMode { fitWithBackground, fit, fill };
 
-QString rawValue(FramingMode mode);
-std::optional<FramingMode> framingModeFromRaw(const QString& raw);
-const QList<FramingMode>& allFramingModes();
+template <> struct RawValues<FramingMode> {
+    static constexpr std::pair<FramingMode, const char*> entries[]{
+        {FramingMode::fitWithBackground, "fitWithBackground"},
+        {FramingMode::fit, "fit"},
+        {FramingMode::fill, "fill"},
+    };
+};
+
+inline std::optional<FramingMode> framingModeFromRaw(const QString& raw) {
+    return enumFromRaw<FramingMode>(raw);
+}
+inline const QList<FramingMode>& allFramingModes() {
+    return allEnumCases<FramingMode>();
+}
 
 } // namespace tavrin
