@@ -1,3 +1,4 @@
+#include "ai/AudioFileDuration.h"
 #include "ai/EspeakSpeechEngine.h"
 #include "ai/SystemVoiceoverService.h"
 #include "ai/support/WaveFileInfo.h"
@@ -53,6 +54,7 @@ TEST(EspeakSpeechEngineTest, SpeaksAShortSentenceIntoAWaveFile) {
     // Ten words at espeak's default rate of 175 words a minute: about three seconds.
     EXPECT_GT(wave->seconds(), 2.0);
     EXPECT_LT(wave->seconds(), 6.0);
+    EXPECT_NEAR(audioFileDuration(output), wave->seconds(), 0.001);
 }
 
 } // namespace
