@@ -2,6 +2,7 @@
 #include "ai/AudioFileDuration.h"
 #include "ai/TranscriptionError.h"
 #include "ai/support/ReferenceAudio.h"
+#include "ai/support/ThrownErrorKind.h"
 #include "media/support/MovieFixture.h"
 #include "model/Cancellation.h"
 
@@ -16,6 +17,7 @@ namespace tavrin {
 namespace {
 
 using testing::ReferenceAudio;
+using testing::thrownErrorKind;
 
 constexpr double kToneAmplitude = 0.25;
 const double kToneRMS = kToneAmplitude / std::sqrt(2.0);
@@ -33,16 +35,6 @@ protected:
         options.audio = true;
         options.toneAmplitude = amplitude;
         return options;
-    }
-
-    TranscriptionError::Kind failure(const QString& video, const QString& output) {
-        try {
-            extractAudio(video, output, {});
-        } catch (const TranscriptionError& error) {
-            return error.kind();
-        }
-        ADD_FAILURE() << "no TranscriptionError was thrown";
-        return TranscriptionError::Kind::noSpeech;
     }
 
     QTemporaryDir folder;
@@ -99,7 +91,8 @@ TEST_F(AudioExtractionTest, AClipWithoutSoundOrNotAMovieHasNoAudio) {
 
     for (const QString& video : {silentMovie, text, folder.filePath(QStringLiteral("gone.mp4"))}) {
         SCOPED_TRACE(video.toStdString());
-        EXPECT_EQ(failure(video, output), TranscriptionError::Kind::noAudio);
+        EXPECT_EQ(thrownErrorKind<TranscriptionError>([&] { extractAudio(video, output, {}); }),
+                  TranscriptionError::Kind::noAudio);
     }
 }
 
@@ -110,7 +103,8 @@ TEST_F(AudioExtractionTest, AnOutputThatCannotBeWrittenFails) {
     QFile file(blocker);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    EXPECT_EQ(failure(video, blocker + QStringLiteral("/audio.m4a")),
+    EXPECT_EQ(thrownErrorKind<TranscriptionError>(
+                  [&] { extractAudio(video, blocker + QStringLiteral("/audio.m4a"), {}); }),
               TranscriptionError::Kind::extractionFailed);
 }
 

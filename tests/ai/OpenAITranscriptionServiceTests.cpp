@@ -5,6 +5,7 @@
 #include "ai/support/AIErrorPrinter.h"
 #include "ai/support/FakeHTTPClient.h"
 #include "ai/support/ThrownAIError.h"
+#include "ai/support/ThrownErrorKind.h"
 #include "storage/FileAccessError.h"
 
 #include <QFile>
@@ -16,6 +17,8 @@
 namespace tavrin {
 namespace {
 
+using testing::thrownErrorKind;
+
 using testing::FakeHTTPClient;
 using testing::thrownAIError;
 
@@ -23,16 +26,6 @@ const QString kPath = QStringLiteral("audio/transcriptions");
 const QByteArray kAudio = QByteArray("\x00\x01\r\n--fake m4a\xff", 17);
 const QByteArray kSegmentsReply =
     R"({"language":"tagalog","segments":[{"start":0,"end":1.5,"text":" Hi "}]})";
-
-TranscriptionError::Kind transcriptionFailure(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const TranscriptionError& error) {
-        return error.kind();
-    }
-    ADD_FAILURE() << "no TranscriptionError was thrown";
-    return TranscriptionError::Kind::extractionFailed;
-}
 
 class OpenAITranscriptionServiceTest : public ::testing::Test {
 protected:
@@ -116,7 +109,8 @@ TEST_F(OpenAITranscriptionServiceTest, UploadsTheAudioAsAMultipartForm) {
 TEST_F(OpenAITranscriptionServiceTest, RefusesAudioOverTheLimitBeforeSendingAnything) {
     QFile file(audioPath);
     ASSERT_TRUE(file.resize(OpenAITranscriptionService::kMaxAudioBytes + 1));
-    EXPECT_EQ(transcriptionFailure([&] { service().transcribe(audioPath, std::nullopt, 10, {}); }),
+    EXPECT_EQ(thrownErrorKind<TranscriptionError>(
+                  [&] { service().transcribe(audioPath, std::nullopt, 10, {}); }),
               TranscriptionError::Kind::tooLarge);
     EXPECT_TRUE(http->requests().isEmpty());
 
@@ -199,7 +193,7 @@ TEST(TranscriptRepairTest, FindsNoSpeechInBlankReplies) {
          {R"({"text":"Real words","segments":[{"start":0,"end":1,"text":"  "}]})",
           R"({"text":" \n\t "})", R"({"segments":[]})", "{}"}) {
         SCOPED_TRACE(reply);
-        EXPECT_EQ(transcriptionFailure([&] { transcriptOf(reply); }),
+        EXPECT_EQ(thrownErrorKind<TranscriptionError>([&] { transcriptOf(reply); }),
                   TranscriptionError::Kind::noSpeech);
     }
 }

@@ -1,6 +1,7 @@
 #include "ai/SystemVoiceoverService.h"
 #include "ai/VoiceoverError.h"
 #include "ai/support/FakeSpeechEngine.h"
+#include "ai/support/ThrownErrorKind.h"
 #include "ai/support/WaveFileInfo.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 
 namespace tavrin {
 namespace {
+
+using testing::thrownErrorKind;
 
 using testing::FakeSpeechEngine;
 using testing::WaveFileInfo;
@@ -38,16 +41,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QByteArray contentsOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-VoiceoverError::Kind voiceoverFailure(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const VoiceoverError& error) {
-        return error.kind();
-    }
-    ADD_FAILURE() << "no VoiceoverError was thrown";
-    return VoiceoverError::Kind::synthesisFailed;
 }
 
 TEST(SystemVoicesTest, KeepsVoicesOfTheLanguageOrderedByQualityThenName) {
@@ -164,7 +157,7 @@ TEST_F(SystemVoiceoverTest, FailsWhenTheStreamGivesNoCompleteAudio) {
         SCOPED_TRACE(stream.name);
         writeFile(output, "old voiceover");
         engine->chunks = stream.chunks;
-        EXPECT_EQ(voiceoverFailure([&] { synthesize(QStringLiteral("Hello.")); }),
+        EXPECT_EQ(thrownErrorKind<VoiceoverError>([&] { synthesize(QStringLiteral("Hello.")); }),
                   VoiceoverError::Kind::synthesisFailed);
         EXPECT_NE(contentsOf(output), QByteArray("old voiceover"))
             << "the old file is deleted before synthesis";
@@ -175,7 +168,7 @@ TEST_F(SystemVoiceoverTest, FailsWhenTheFileCannotBeCreated) {
     // A path whose parent is a file: cannot be created even as root.
     writeFile(folder.filePath(QStringLiteral("plain")), "x");
     output = folder.filePath(QStringLiteral("plain/voiceover.wav"));
-    EXPECT_EQ(voiceoverFailure([&] { synthesize(QStringLiteral("Hello.")); }),
+    EXPECT_EQ(thrownErrorKind<VoiceoverError>([&] { synthesize(QStringLiteral("Hello.")); }),
               VoiceoverError::Kind::synthesisFailed);
 }
 
@@ -193,11 +186,12 @@ TEST_F(SystemVoiceoverTest, AStaleVoiceFallsBackToTheBestVoiceOfTheLanguage) {
 
 TEST_F(SystemVoiceoverTest, RefusesBeforeTouchingTheFile) {
     writeFile(output, "old voiceover");
-    EXPECT_EQ(voiceoverFailure([&] { synthesize(QStringLiteral(" \n\t \r\n")); }),
+    EXPECT_EQ(thrownErrorKind<VoiceoverError>([&] { synthesize(QStringLiteral(" \n\t \r\n")); }),
               VoiceoverError::Kind::emptyScript);
 
     engine->voices = {voice("german", "Anna", "de-DE")};
-    EXPECT_EQ(voiceoverFailure([&] { synthesize(QStringLiteral("Hi."), QStringLiteral("gone")); }),
+    EXPECT_EQ(thrownErrorKind<VoiceoverError>(
+                  [&] { synthesize(QStringLiteral("Hi."), QStringLiteral("gone")); }),
               VoiceoverError::Kind::noVoices);
 
     EXPECT_TRUE(engine->rendered.isEmpty());
