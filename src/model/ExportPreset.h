@@ -1,6 +1,8 @@
 #pragma once
 
+#include "model/RecordField.h"
 #include "model/SafeArea.h"
+#include "model/ValueEquality.h"
 
 #include <QList>
 #include <QString>
@@ -15,7 +17,18 @@ struct ExportPreset {
     SafeArea safeArea;
     QString note;
 
-    bool operator==(const ExportPreset&) const = default;
+    static constexpr auto fields() {
+        return std::tuple{
+            field("id", &ExportPreset::id),
+            field("name", &ExportPreset::name),
+            field("safeArea", &ExportPreset::safeArea),
+            field("note", &ExportPreset::note),
+        };
+    }
+
+    friend bool operator==(const ExportPreset& a, const ExportPreset& b) {
+        return valuesEqual(a, b);
+    }
 
     // The built-in presets, in the order the pickers show them.
     static const QList<ExportPreset>& all();

@@ -2,6 +2,8 @@
 
 #include "model/ExportQuality.h"
 #include "model/ExportResolution.h"
+#include "model/RecordField.h"
+#include "model/ValueEquality.h"
 
 #include <QString>
 
@@ -17,7 +19,20 @@ struct ExportSettings {
     QString destinationFolder;
     bool exportSRT = false;
 
-    bool operator==(const ExportSettings&) const = default;
+    static constexpr auto fields() {
+        return std::tuple{
+            field("presetID", &ExportSettings::presetID),
+            field("resolution", &ExportSettings::resolution),
+            field("quality", &ExportSettings::quality),
+            field("fileName", &ExportSettings::fileName),
+            field("destinationFolder", &ExportSettings::destinationFolder),
+            field("exportSRT", &ExportSettings::exportSRT),
+        };
+    }
+
+    friend bool operator==(const ExportSettings& a, const ExportSettings& b) {
+        return valuesEqual(a, b);
+    }
 };
 
 } // namespace tavrin

@@ -1,13 +1,21 @@
 #include "model/Preferences.h"
 
 #include "model/AppIdentity.h"
+#include "model/ExportPreset.h"
 #include "model/PreferenceKey.h"
+#include "model/VideoTemplate.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QStandardPaths>
 
 namespace tavrin {
 namespace {
+
+// A stored default duration outside this range, in seconds, gives the standard one.
+constexpr double kShortestDefaultDuration = 5;
+constexpr double kLongestDefaultDuration = 180;
+constexpr double kFallbackSizeScale = 1.0;
 
 // A folder path preference: its text when present and not empty.
 std::optional<QString> chosenFolder(const PreferenceStore& store, const QString& key) {
@@ -63,6 +71,62 @@ QString Preferences::exportFolderURL(const PreferenceStore& store, const QString
     return movies + '/' + QString::fromLatin1(kAppName);
 }
 
+EditingTimeline Preferences::newTimeline(const PreferenceStore& store) {
+    const double storedDuration = store.real(PreferenceKey::defaultDuration);
+    const bool durationInRange =
+        storedDuration >= kShortestDefaultDuration && storedDuration <= kLongestDefaultDuration;
+    const VideoTemplate videoTemplate = VideoTemplate::templateForID(
+        store.string(PreferenceKey::defaultTemplate).value_or(QString()));
+    const double storedScale = store.real(PreferenceKey::captionSizeScale);
+    const auto storedCase = [&store](const QString& key) {
+        return store.string(key).value_or(QString());
+    };
+
+    // No cuts or captions, captions visible with no colour of their own, volumes 1, 1
+    // and 0.2: a new timeline's own defaults.
+    EditingTimeline timeline;
+    timeline.targetDuration = durationInRange ? storedDuration : kDefaultTargetDuration;
+    timeline.templateID = videoTemplate.id;
+    timeline.defaultFraming = videoTemplate.defaultFraming;
+    timeline.captionStyle.preset = captionPresetFromRaw(storedCase(PreferenceKey::captionPreset))
+                                       .value_or(CaptionPreset::clean);
+    timeline.captionStyle.sizeScale = storedScale > 0 ? storedScale : kFallbackSizeScale;
+    timeline.captionStyle.position =
+        captionPositionFromRaw(storedCase(PreferenceKey::captionPosition))
+            .value_or(videoTemplate.captionPosition);
+    timeline.audio.mode =
+        audioModeFromRaw(storedCase(PreferenceKey::audioDefaultMode)).value_or(AudioMode::original);
+    return timeline;
+}
+
+VoiceoverSettings Preferences::newVoiceover(const PreferenceStore& store) {
+    VoiceoverSettings voiceover;
+    voiceover.providerID = textOr(store, PreferenceKey::voiceProvider, "openai");
+    voiceover.voiceID = textOr(store, PreferenceKey::voiceID, "");
+    voiceover.languageCode = textOr(store, PreferenceKey::voiceLanguage, "fil");
+    return voiceover;
+}
+
+QString Preferences::exportFileName(const PreferenceStore& store, const StudioProject& project,
+                                    const QString& presetID, const QDateTime& date) {
+    const std::optional<NamingFormat> format =
+        namingFormatFromRaw(store.string(PreferenceKey::exportNaming).value_or(QString()));
+    switch (format.value_or(NamingFormat::projectName)) {
+    case NamingFormat::projectAndDate:
+        // The user's own locale and time zone, as the date is part of a name they read.
+        return project.name + ' ' + QLocale().toString(date.toLocalTime(), u"yyyy-MM-dd");
+    case NamingFormat::productAndPlatform: {
+        const QString product =
+            project.product.name.isEmpty() ? project.name : project.product.name;
+        QString platform = ExportPreset::presetForID(presetID).name;
+        return product + QStringLiteral(" - ") + platform.replace('/', '-');
+    }
+    case NamingFormat::projectName:
+        break;
+    }
+    return project.name;
+}
+
 Preferences::Appearance Preferences::appearance(const PreferenceStore& store) {
     const std::optional<Appearance> stored =
         appearanceFromRaw(store.string(PreferenceKey::appearance).value_or(QString()));
@@ -101,60 +165,6 @@ QString Preferences::transcriptionModel(const PreferenceStore& store) {
 
 QString Preferences::speechModel(const PreferenceStore& store) {
     return textOr(store, PreferenceKey::aiSpeechModel, "gpt-4o-mini-tts");
-}
-
-QString rawValue(Preferences::Appearance appearance) {
-    switch (appearance) {
-    case Preferences::Appearance::dark:
-        return QStringLiteral("dark");
-    case Preferences::Appearance::light:
-        return QStringLiteral("light");
-    case Preferences::Appearance::system:
-        return QStringLiteral("system");
-    }
-    return {};
-}
-
-std::optional<Preferences::Appearance> appearanceFromRaw(const QString& raw) {
-    for (Preferences::Appearance appearance : allAppearances()) {
-        if (rawValue(appearance) == raw)
-            return appearance;
-    }
-    return std::nullopt;
-}
-
-const QList<Preferences::Appearance>& allAppearances() {
-    static const QList<Preferences::Appearance> appearances{Preferences::Appearance::dark,
-                                                            Preferences::Appearance::light,
-                                                            Preferences::Appearance::system};
-    return appearances;
-}
-
-QString rawValue(Preferences::NamingFormat format) {
-    switch (format) {
-    case Preferences::NamingFormat::projectName:
-        return QStringLiteral("projectName");
-    case Preferences::NamingFormat::projectAndDate:
-        return QStringLiteral("projectAndDate");
-    case Preferences::NamingFormat::productAndPlatform:
-        return QStringLiteral("productAndPlatform");
-    }
-    return {};
-}
-
-std::optional<Preferences::NamingFormat> namingFormatFromRaw(const QString& raw) {
-    for (Preferences::NamingFormat format : allNamingFormats()) {
-        if (rawValue(format) == raw)
-            return format;
-    }
-    return std::nullopt;
-}
-
-const QList<Preferences::NamingFormat>& allNamingFormats() {
-    static const QList<Preferences::NamingFormat> formats{
-        Preferences::NamingFormat::projectName, Preferences::NamingFormat::projectAndDate,
-        Preferences::NamingFormat::productAndPlatform};
-    return formats;
 }
 
 } // namespace tavrin

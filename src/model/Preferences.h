@@ -1,9 +1,14 @@
 #pragma once
 
+#include "model/EditingTimeline.h"
 #include "model/ExportQuality.h"
 #include "model/ExportResolution.h"
 #include "model/PreferenceStore.h"
+#include "model/RawValueTable.h"
+#include "model/StudioProject.h"
+#include "model/VoiceoverSettings.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -32,6 +37,16 @@ public:
     static QString exportFolderURL(const PreferenceStore& store);
     static QString exportFolderURL(const PreferenceStore& store, const QString& moviesFolder);
 
+    // The timeline and voiceover of a new project, from the "general.", "caption.",
+    // "audio." and "voice." keys.
+    static EditingTimeline newTimeline(const PreferenceStore& store);
+    static VoiceoverSettings newVoiceover(const PreferenceStore& store);
+
+    // The default name of an export, without extension, by "export.naming". It is not
+    // cleaned here: the export makes it a safe, unused file name.
+    static QString exportFileName(const PreferenceStore& store, const StudioProject& project,
+                                  const QString& presetID, const QDateTime& date);
+
     // Keys read in one place each, with their fallbacks.
     static Appearance appearance(const PreferenceStore& store);
     static bool copyOnImport(const PreferenceStore& store);
@@ -44,12 +59,34 @@ public:
     static QString speechModel(const PreferenceStore& store);
 };
 
-QString rawValue(Preferences::Appearance appearance);
-std::optional<Preferences::Appearance> appearanceFromRaw(const QString& raw);
-const QList<Preferences::Appearance>& allAppearances();
+template <> struct RawValues<Preferences::Appearance> {
+    static constexpr std::pair<Preferences::Appearance, const char*> entries[]{
+        {Preferences::Appearance::dark, "dark"},
+        {Preferences::Appearance::light, "light"},
+        {Preferences::Appearance::system, "system"},
+    };
+};
 
-QString rawValue(Preferences::NamingFormat format);
-std::optional<Preferences::NamingFormat> namingFormatFromRaw(const QString& raw);
-const QList<Preferences::NamingFormat>& allNamingFormats();
+template <> struct RawValues<Preferences::NamingFormat> {
+    static constexpr std::pair<Preferences::NamingFormat, const char*> entries[]{
+        {Preferences::NamingFormat::projectName, "projectName"},
+        {Preferences::NamingFormat::projectAndDate, "projectAndDate"},
+        {Preferences::NamingFormat::productAndPlatform, "productAndPlatform"},
+    };
+};
+
+inline std::optional<Preferences::Appearance> appearanceFromRaw(const QString& raw) {
+    return enumFromRaw<Preferences::Appearance>(raw);
+}
+inline const QList<Preferences::Appearance>& allAppearances() {
+    return allEnumCases<Preferences::Appearance>();
+}
+
+inline std::optional<Preferences::NamingFormat> namingFormatFromRaw(const QString& raw) {
+    return enumFromRaw<Preferences::NamingFormat>(raw);
+}
+inline const QList<Preferences::NamingFormat>& allNamingFormats() {
+    return allEnumCases<Preferences::NamingFormat>();
+}
 
 } // namespace tavrin

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/RecordField.h"
+#include "model/ValueEquality.h"
+
 namespace tavrin {
 
 // The bands of the output frame that captions keep clear of, as fractions: top and
@@ -9,7 +12,15 @@ struct SafeArea {
     double bottom = 0;
     double side = 0;
 
-    bool operator==(const SafeArea&) const = default;
+    static constexpr auto fields() {
+        return std::tuple{
+            field("top", &SafeArea::top),
+            field("bottom", &SafeArea::bottom),
+            field("side", &SafeArea::side),
+        };
+    }
+
+    friend bool operator==(const SafeArea& a, const SafeArea& b) { return valuesEqual(a, b); }
 };
 
 } // namespace tavrin

@@ -1,7 +1,8 @@
 #include "model/VideoTemplate.h"
 
+#include "model/JSONCoding.h"
+
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace tavrin {
@@ -10,122 +11,7 @@ namespace {
 const QString kCatalogueResource = QStringLiteral(":/templates.json");
 const QString kCleanReviewID = QStringLiteral("clean-review");
 
-// Any decoding failure empties the whole catalogue, so one exception type is enough.
-struct MalformedCatalogue {};
-
-// A missing or null key has its own JSON type, so one type check covers all three faults.
-QJsonValue required(const QJsonObject& object, const QString& key, QJsonValue::Type type) {
-    const QJsonValue value = object.value(key);
-    if (value.type() != type)
-        throw MalformedCatalogue{};
-    return value;
-}
-
-QString requiredString(const QJsonObject& object, const QString& key) {
-    return required(object, key, QJsonValue::String).toString();
-}
-
-double requiredNumber(const QJsonObject& object, const QString& key) {
-    return required(object, key, QJsonValue::Double).toDouble();
-}
-
-bool requiredBool(const QJsonObject& object, const QString& key) {
-    return required(object, key, QJsonValue::Bool).toBool();
-}
-
-QJsonObject requiredObject(const QJsonObject& object, const QString& key) {
-    return required(object, key, QJsonValue::Object).toObject();
-}
-
-std::optional<QString> optionalString(const QJsonObject& object, const QString& key) {
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return std::nullopt;
-    return requiredString(object, key);
-}
-
-template <typename Enum>
-Enum requiredCase(const QJsonObject& object, const QString& key,
-                  std::optional<Enum> (*fromRaw)(const QString&)) {
-    const std::optional<Enum> value = fromRaw(requiredString(object, key));
-    if (!value)
-        throw MalformedCatalogue{};
-    return *value;
-}
-
-VideoTemplate::TextStyle textStyleFromJSON(const QJsonObject& object) {
-    VideoTemplate::TextStyle style;
-    style.fontName = requiredString(object, QStringLiteral("fontName"));
-    style.sizeFraction = requiredNumber(object, QStringLiteral("sizeFraction"));
-    style.colorHex = requiredString(object, QStringLiteral("colorHex"));
-    style.strokeHex = optionalString(object, QStringLiteral("strokeHex"));
-    style.strokeFraction = requiredNumber(object, QStringLiteral("strokeFraction"));
-    style.backgroundHex = optionalString(object, QStringLiteral("backgroundHex"));
-    style.backgroundOpacity = requiredNumber(object, QStringLiteral("backgroundOpacity"));
-    style.uppercase = requiredBool(object, QStringLiteral("uppercase"));
-    style.shadow = requiredBool(object, QStringLiteral("shadow"));
-    return style;
-}
-
-VideoTemplate templateFromJSON(const QJsonObject& object) {
-    VideoTemplate result;
-    result.id = requiredString(object, QStringLiteral("id"));
-    result.name = requiredString(object, QStringLiteral("name"));
-    result.summary = requiredString(object, QStringLiteral("summary"));
-    result.captionStyle = textStyleFromJSON(requiredObject(object, QStringLiteral("captionStyle")));
-    result.titleStyle = textStyleFromJSON(requiredObject(object, QStringLiteral("titleStyle")));
-    result.captionPosition =
-        requiredCase(object, QStringLiteral("captionPosition"), captionPositionFromRaw);
-    result.titlePosition =
-        requiredCase(object, QStringLiteral("titlePosition"), captionPositionFromRaw);
-    result.titleDuration = requiredNumber(object, QStringLiteral("titleDuration"));
-    result.defaultFraming =
-        requiredCase(object, QStringLiteral("defaultFraming"), framingModeFromRaw);
-    result.transition = requiredCase(object, QStringLiteral("transition"), transitionStyleFromRaw);
-    result.maxCutLength = requiredNumber(object, QStringLiteral("maxCutLength"));
-    result.minCutLength = requiredNumber(object, QStringLiteral("minCutLength"));
-    result.endCardText = requiredString(object, QStringLiteral("endCardText"));
-    result.endCardDuration = requiredNumber(object, QStringLiteral("endCardDuration"));
-    return result;
-}
-
 } // namespace
-
-QJsonObject VideoTemplate::TextStyle::toJSON() const {
-    QJsonObject object{
-        {QStringLiteral("fontName"), fontName},
-        {QStringLiteral("sizeFraction"), sizeFraction},
-        {QStringLiteral("colorHex"), colorHex},
-        {QStringLiteral("strokeFraction"), strokeFraction},
-        {QStringLiteral("backgroundOpacity"), backgroundOpacity},
-        {QStringLiteral("uppercase"), uppercase},
-        {QStringLiteral("shadow"), shadow},
-    };
-    if (strokeHex)
-        object.insert(QStringLiteral("strokeHex"), *strokeHex);
-    if (backgroundHex)
-        object.insert(QStringLiteral("backgroundHex"), *backgroundHex);
-    return object;
-}
-
-QJsonObject VideoTemplate::toJSON() const {
-    return QJsonObject{
-        {QStringLiteral("id"), id},
-        {QStringLiteral("name"), name},
-        {QStringLiteral("summary"), summary},
-        {QStringLiteral("captionStyle"), captionStyle.toJSON()},
-        {QStringLiteral("titleStyle"), titleStyle.toJSON()},
-        {QStringLiteral("captionPosition"), rawValue(captionPosition)},
-        {QStringLiteral("titlePosition"), rawValue(titlePosition)},
-        {QStringLiteral("titleDuration"), titleDuration},
-        {QStringLiteral("defaultFraming"), rawValue(defaultFraming)},
-        {QStringLiteral("transition"), rawValue(transition)},
-        {QStringLiteral("maxCutLength"), maxCutLength},
-        {QStringLiteral("minCutLength"), minCutLength},
-        {QStringLiteral("endCardText"), endCardText},
-        {QStringLiteral("endCardDuration"), endCardDuration},
-    };
-}
 
 VideoTemplate VideoTemplate::cleanReview() {
     const auto whiteOnDarkBox = [](const char* fontName, double sizeFraction) {
@@ -160,17 +46,12 @@ QList<VideoTemplate> VideoTemplate::catalogueFromJSON(const QByteArray& json) {
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
         return {};
-    QList<VideoTemplate> templates;
+    // One bad entry empties the whole catalogue.
     try {
-        for (const QJsonValue entry : document.array()) {
-            if (!entry.isObject())
-                return {};
-            templates.append(templateFromJSON(entry.toObject()));
-        }
-    } catch (const MalformedCatalogue&) {
+        return decodeJSON<QList<VideoTemplate>>(document.array());
+    } catch (const DocumentCodingError&) {
         return {};
     }
-    return templates;
 }
 
 QList<VideoTemplate> VideoTemplate::loadCatalogue(const QString& path) {

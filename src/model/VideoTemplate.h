@@ -2,10 +2,11 @@
 
 #include "model/CaptionPosition.h"
 #include "model/FramingMode.h"
+#include "model/RecordField.h"
 #include "model/TransitionStyle.h"
+#include "model/ValueEquality.h"
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -27,9 +28,21 @@ struct VideoTemplate {
         bool uppercase = false;
         bool shadow = false;
 
-        bool operator==(const TextStyle&) const = default;
+        static constexpr auto fields() {
+            return std::tuple{
+                field("fontName", &TextStyle::fontName),
+                field("sizeFraction", &TextStyle::sizeFraction),
+                field("colorHex", &TextStyle::colorHex),
+                field("strokeHex", &TextStyle::strokeHex),
+                field("strokeFraction", &TextStyle::strokeFraction),
+                field("backgroundHex", &TextStyle::backgroundHex),
+                field("backgroundOpacity", &TextStyle::backgroundOpacity),
+                field("uppercase", &TextStyle::uppercase),
+                field("shadow", &TextStyle::shadow),
+            };
+        }
 
-        QJsonObject toJSON() const;
+        friend bool operator==(const TextStyle& a, const TextStyle& b) { return valuesEqual(a, b); }
     };
 
     QString id;
@@ -47,10 +60,29 @@ struct VideoTemplate {
     QString endCardText;
     double endCardDuration = 0;
 
-    bool operator==(const VideoTemplate&) const = default;
+    // The catalogue's JSON form is the shared document form of these fields.
+    static constexpr auto fields() {
+        return std::tuple{
+            field("id", &VideoTemplate::id),
+            field("name", &VideoTemplate::name),
+            field("summary", &VideoTemplate::summary),
+            field("captionStyle", &VideoTemplate::captionStyle),
+            field("titleStyle", &VideoTemplate::titleStyle),
+            field("captionPosition", &VideoTemplate::captionPosition),
+            field("titlePosition", &VideoTemplate::titlePosition),
+            field("titleDuration", &VideoTemplate::titleDuration),
+            field("defaultFraming", &VideoTemplate::defaultFraming),
+            field("transition", &VideoTemplate::transition),
+            field("maxCutLength", &VideoTemplate::maxCutLength),
+            field("minCutLength", &VideoTemplate::minCutLength),
+            field("endCardText", &VideoTemplate::endCardText),
+            field("endCardDuration", &VideoTemplate::endCardDuration),
+        };
+    }
 
-    // The catalogue's object form; an absent optional is left out.
-    QJsonObject toJSON() const;
+    friend bool operator==(const VideoTemplate& a, const VideoTemplate& b) {
+        return valuesEqual(a, b);
+    }
 
     // The one template built into the program, the last fallback of every lookup.
     static VideoTemplate cleanReview();

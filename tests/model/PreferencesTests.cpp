@@ -1,11 +1,16 @@
 #include "model/InMemoryPreferenceStore.h"
 #include "model/PreferenceKey.h"
 #include "model/Preferences.h"
+#include "model/VideoTemplate.h"
+#include "model/support/QtPrinters.h"
 
 #include <QDir>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 namespace tavrin {
 namespace {
@@ -122,6 +127,139 @@ TEST_F(PreferencesTest, ExportFolderIsTheChosenFolderElseTavrinInTheVideosFolder
     EXPECT_EQ(Preferences::exportFolderURL(registered, QStringLiteral("/v")), "/v/Tavrin");
     registered.setValue(key::exportFolderPath, QStringLiteral("/exports"));
     EXPECT_EQ(Preferences::exportFolderURL(registered, QStringLiteral("/v")), "/exports");
+}
+
+EditingTimeline timelineOfRegisteredDefaults() {
+    EditingTimeline expected;
+    expected.targetDuration = 30;
+    expected.templateID = QStringLiteral("clean-review");
+    expected.defaultFraming = FramingMode::fitWithBackground;
+    expected.captionStyle = {true, CaptionPreset::clean, 1.0, std::nullopt,
+                             CaptionPosition::bottom};
+    expected.audio = {AudioMode::original, 1.0, 1.0, 0.2};
+    return expected;
+}
+
+TEST_F(PreferencesTest, NewTimelineFromRegisteredDefaults) {
+    EXPECT_EQ(Preferences::newTimeline(registered), timelineOfRegisteredDefaults());
+}
+
+TEST_F(PreferencesTest, NewTimelineFromOddStoredValues) {
+    using Edit = std::function<void(EditingTimeline&)>;
+    const auto target = [](double seconds) -> Edit {
+        return [seconds](EditingTimeline& t) { t.targetDuration = seconds; };
+    };
+    const auto size = [](double scale) -> Edit {
+        return [scale](EditingTimeline& t) { t.captionStyle.sizeScale = scale; };
+    };
+    const auto position = [](CaptionPosition p) -> Edit {
+        return [p](EditingTimeline& t) { t.captionStyle.position = p; };
+    };
+    const Edit unchanged = [](EditingTimeline&) {};
+    struct Case {
+        QString key;
+        QVariant stored;
+        Edit expectedChange;
+    };
+    const Case cases[] = {
+        {key::defaultDuration, 4.9, unchanged},
+        {key::defaultDuration, 5, target(5)},
+        {key::defaultDuration, 180, target(180)},
+        {key::defaultDuration, 180.5, unchanged},
+        {key::defaultDuration, QStringLiteral("45"), target(45)},
+        {key::defaultDuration, QStringLiteral("long"), unchanged},
+        {key::defaultDuration, std::nan(""), unchanged},
+        {key::captionSizeScale, 0, unchanged},
+        {key::captionSizeScale, -1, unchanged},
+        {key::captionSizeScale, 2.5, size(2.5)},
+        {key::captionPosition, QStringLiteral("center"), unchanged},
+        {key::captionPosition, QString(), unchanged},
+        {key::captionPosition, QStringLiteral("top"), position(CaptionPosition::top)},
+        {key::captionPreset, QStringLiteral("Bold"), unchanged},
+        {key::captionPreset, QStringLiteral("minimal"),
+         [](EditingTimeline& t) { t.captionStyle.preset = CaptionPreset::minimal; }},
+        {key::audioDefaultMode, QStringLiteral("voiceoverWithOriginal"),
+         [](EditingTimeline& t) { t.audio.mode = AudioMode::voiceoverWithOriginal; }},
+        {key::audioDefaultMode, QStringLiteral("Muted"), unchanged},
+        {key::defaultTemplate, QStringLiteral("no-such-template"), unchanged},
+        {key::defaultTemplate, QStringLiteral("Clean-Review"), unchanged},
+        {key::defaultTemplate, QStringLiteral("bold-hype"),
+         [](EditingTimeline& t) {
+             t.templateID = QStringLiteral("bold-hype");
+             t.defaultFraming = FramingMode::fill;
+         }},
+    };
+    for (const Case& c : cases) {
+        registered.setValue(c.key, c.stored);
+        EditingTimeline expected = timelineOfRegisteredDefaults();
+        c.expectedChange(expected);
+        EXPECT_EQ(Preferences::newTimeline(registered), expected)
+            << c.key.toStdString() << " = " << c.stored.toString().toStdString();
+        registered.remove(c.key);
+    }
+}
+
+TEST_F(PreferencesTest, NewProjectFromABareStore) {
+    const EditingTimeline timeline = Preferences::newTimeline(bare);
+    EXPECT_EQ(timeline.targetDuration, 30);
+    EXPECT_EQ(timeline.templateID, "clean-review");
+    EXPECT_EQ(timeline.captionStyle.sizeScale, 1.0);
+    EXPECT_EQ(timeline.captionStyle.preset, CaptionPreset::clean);
+    EXPECT_EQ(timeline.captionStyle.position, VideoTemplate::cleanReview().captionPosition);
+    EXPECT_EQ(timeline.audio.mode, AudioMode::original);
+
+    // Without a stored caption position the template's own one stands.
+    bare.setValue(key::defaultTemplate, QStringLiteral("bold-hype"));
+    EXPECT_EQ(Preferences::newTimeline(bare).captionStyle.position,
+              VideoTemplate::templateForID(QStringLiteral("bold-hype")).captionPosition);
+
+    EXPECT_EQ(Preferences::newVoiceover(bare), VoiceoverSettings{});
+    EXPECT_EQ(Preferences::newVoiceover(bare).providerID, "openai");
+    EXPECT_EQ(Preferences::newVoiceover(bare).voiceID, "");
+    EXPECT_EQ(Preferences::newVoiceover(bare).languageCode, "fil");
+}
+
+TEST_F(PreferencesTest, NewVoiceoverTakesStoredTextsUnchanged) {
+    registered.setValue(key::voiceProvider, QStringLiteral("system"));
+    registered.setValue(key::voiceID, QStringLiteral("en-us+f3"));
+    registered.setValue(key::voiceLanguage, QString());
+
+    VoiceoverSettings expected;
+    expected.providerID = QStringLiteral("system");
+    expected.voiceID = QStringLiteral("en-us+f3");
+    expected.languageCode = QString();
+    EXPECT_EQ(Preferences::newVoiceover(registered), expected);
+}
+
+TEST_F(PreferencesTest, ExportFileNameByNamingFormat) {
+    StudioProject project(QStringLiteral("Blender Review"),
+                          {QStringLiteral("Mini Blender"), {}, {}});
+    StudioProject unnamedProduct(QStringLiteral("Desk Lamp"), {});
+    // A local time: the name carries the user's own calendar day.
+    const QDateTime date(QDate(2025, 3, 7), QTime(12, 0), Qt::LocalTime);
+    struct Case {
+        QVariant naming;
+        const StudioProject& project;
+        QString presetID;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QVariant(), project, "shopee", "Blender Review"},
+        {"projectName", project, "shopee", "Blender Review"},
+        {"projectAndDate", project, "shopee", "Blender Review 2025-03-07"},
+        {"productAndPlatform", project, "shopee", "Mini Blender - Shopee Video"},
+        {"productAndPlatform", unnamedProduct, "tiktok", "Desk Lamp - TikTok - TikTok Shop"},
+        {"productAndPlatform", unnamedProduct, "reels", "Desk Lamp - Facebook - Instagram Reels"},
+        {"productAndPlatform", project, "youtube", "Mini Blender - Custom"},
+        {"ProjectAndDate", project, "shopee", "Blender Review"},
+        {"byDate", project, "shopee", "Blender Review"},
+    };
+    for (const Case& c : cases) {
+        if (c.naming.isValid())
+            registered.setValue(key::exportNaming, c.naming);
+        EXPECT_EQ(Preferences::exportFileName(registered, c.project, c.presetID, date), c.expected)
+            << c.naming.toString().toStdString() << " / " << c.presetID.toStdString();
+    }
 }
 
 TEST(PreferencesEnumerationTest, RawValuesMatchExactly) {

@@ -1,8 +1,10 @@
+#include "model/JSONCoding.h"
 #include "model/VideoTemplate.h"
 #include "resources/TemplateFonts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,10 @@ VideoTemplate namedTemplate(const QString& id, const QString& name) {
     return result;
 }
 
+QJsonObject templateJSON(const VideoTemplate& value) {
+    return encodeJSON(value).toObject();
+}
+
 QByteArray catalogueJSON(const QList<QJsonObject>& entries) {
     QJsonArray array;
     for (const QJsonObject& entry : entries)
@@ -29,7 +35,7 @@ QByteArray catalogueJSON(const QList<QJsonObject>& entries) {
 using Edit = std::function<void(QJsonObject&)>;
 
 QJsonObject editedEntry(const Edit& edit) {
-    QJsonObject entry = VideoTemplate::cleanReview().toJSON();
+    QJsonObject entry = templateJSON(VideoTemplate::cleanReview());
     edit(entry);
     return entry;
 }
@@ -75,7 +81,7 @@ TEST(VideoTemplateTest, BuiltInCleanReviewHasItsPublishedValues) {
 }
 
 TEST(VideoTemplateTest, CatalogueThatCannotBeDecodedIsEmpty) {
-    const QJsonObject good = VideoTemplate::cleanReview().toJSON();
+    const QJsonObject good = templateJSON(VideoTemplate::cleanReview());
     struct Case {
         const char* what;
         QByteArray json;
@@ -130,14 +136,14 @@ TEST(VideoTemplateTest, CatalogueKeepsFileOrderDuplicatesAndOptionalColours) {
         editCaptionStyle(entry, QStringLiteral("strokeHex"), QJsonValue::Null);
     });
     const QList<VideoTemplate> catalogue = VideoTemplate::catalogueFromJSON(
-        catalogueJSON({outlined.toJSON(), nullStroke, outlined.toJSON()}));
+        catalogueJSON({templateJSON(outlined), nullStroke, templateJSON(outlined)}));
 
     ASSERT_EQ(catalogue.size(), 3);
     EXPECT_EQ(catalogue[0], outlined);
     EXPECT_EQ(catalogue[1], namedTemplate(QStringLiteral("null-stroke"), "Clean Review"));
     EXPECT_FALSE(catalogue[1].captionStyle.strokeHex.has_value());
     EXPECT_EQ(catalogue[2], outlined);
-    EXPECT_FALSE(outlined.toJSON()
+    EXPECT_FALSE(templateJSON(outlined)
                      .value(QStringLiteral("titleStyle"))
                      .toObject()
                      .contains(QStringLiteral("backgroundHex")));
