@@ -10,6 +10,9 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <cstdint>
+#include <vector>
+
 namespace tavrin {
 
 namespace {
@@ -45,8 +48,12 @@ void ResampleContext::prepare(const AVFrame* input) {
                                 nullptr),
             MediaError::Kind::decodeFailed, "swr_alloc_set_opts2");
     context_.reset(raw);
-    if (input->ch_layout.nb_channels == 1)
-        av_opt_set_double(raw, "center_mix_level", kUnityGain, 0);
+    if (input->ch_layout.nb_channels == 1) {
+        // One coefficient per output channel (rows of one input each).
+        const std::vector<double> spread(static_cast<std::size_t>(outputChannels_), kUnityGain);
+        checkAV(swr_set_matrix(raw, spread.data(), 1), MediaError::Kind::decodeFailed,
+                "swr_set_matrix");
+    }
     checkAV(swr_init(raw), MediaError::Kind::decodeFailed, "swr_init");
     inputChannels_ = input->ch_layout.nb_channels;
     inputRate_ = input->sample_rate;
@@ -59,10 +66,19 @@ int ResampleContext::convert(const AVFrame* input, Frame& output) {
         prepare(input);
     else if (!context_)
         return 0;
+    const int inputSamples = input ? input->nb_samples : 0;
+    const int capacity = swr_get_out_samples(context_.get(), inputSamples);
+    if (capacity <= 0)
+        return 0;
     describeOutput(output.get());
-    checkAV(swr_convert_frame(context_.get(), output.get(), input), MediaError::Kind::decodeFailed,
-            "swr_convert_frame");
-    return output->nb_samples;
+    output->nb_samples = capacity;
+    output.allocateBuffers();
+    const auto** planes = input ? const_cast<const std::uint8_t**>(input->extended_data) : nullptr;
+    const int converted =
+        checkAV(swr_convert(context_.get(), output->extended_data, capacity, planes, inputSamples),
+                MediaError::Kind::decodeFailed, "swr_convert");
+    output->nb_samples = converted;
+    return converted;
 }
 
 void ResampleContext::Deleter::operator()(SwrContext* context) const {

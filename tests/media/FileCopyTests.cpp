@@ -1,11 +1,11 @@
 #include "media/FileCopy.h"
 #include "media/MediaError.h"
+#include "media/support/FixtureFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -16,11 +16,7 @@ namespace {
 class FileCopyTest : public ::testing::Test {
 protected:
     QString write(const QString& name, const QByteArray& content) {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
+        return folder.file(name, content);
     }
     static QByteArray read(const QString& path) {
         QFile file(path);
@@ -36,17 +32,17 @@ protected:
         return data;
     }
 
-    QTemporaryDir dir;
+    fixtures::FixtureFolder folder;
 };
 
 TEST_F(FileCopyTest, CopiesEveryByteUnderTheNewName) {
     const QByteArray content = pattern(3 << 20 | 12345); // several chunks and a remainder
     const QString from = write(QStringLiteral("clip.MOV"), content);
-    QDir(dir.path()).mkdir(QStringLiteral("source"));
-    const QString to = dir.filePath(QStringLiteral("source/copy.MOV"));
+    QDir(folder.path()).mkdir(QStringLiteral("source"));
+    const QString to = folder.path(QStringLiteral("source/copy.MOV"));
     copyFileWithoutReplacing(from, to);
     EXPECT_EQ(read(to), content);
-    EXPECT_EQ(entries(dir.filePath(QStringLiteral("source"))), QStringList{"copy.MOV"});
+    EXPECT_EQ(entries(folder.path(QStringLiteral("source"))), QStringList{"copy.MOV"});
 }
 
 TEST_F(FileCopyTest, NeverReplacesAnExistingFile) {
@@ -54,20 +50,20 @@ TEST_F(FileCopyTest, NeverReplacesAnExistingFile) {
     const QString to = write(QStringLiteral("old.mov"), "old");
     EXPECT_THROW(copyFileWithoutReplacing(from, to), MediaError);
     EXPECT_EQ(read(to), QByteArray("old"));
-    EXPECT_EQ(entries(dir.path()), (QStringList{"new.mov", "old.mov"}));
+    EXPECT_EQ(entries(folder.path()), (QStringList{"new.mov", "old.mov"}));
 }
 
 TEST_F(FileCopyTest, AMissingSourceLeavesNothing) {
-    EXPECT_THROW(copyFileWithoutReplacing(dir.filePath(QStringLiteral("gone.mov")),
-                                          dir.filePath(QStringLiteral("copy.mov"))),
+    EXPECT_THROW(copyFileWithoutReplacing(folder.path(QStringLiteral("gone.mov")),
+                                          folder.path(QStringLiteral("copy.mov"))),
                  MediaError);
-    EXPECT_TRUE(entries(dir.path()).isEmpty());
+    EXPECT_TRUE(entries(folder.path()).isEmpty());
 }
 
 TEST_F(FileCopyTest, ACopyThatRunsOutOfSpaceMidwayLeavesNoPartialFile) {
     const QString from = write(QStringLiteral("big.mov"), pattern(3 << 20));
-    QDir(dir.path()).mkdir(QStringLiteral("source"));
-    const QString to = dir.filePath(QStringLiteral("source/big.mov"));
+    QDir(folder.path()).mkdir(QStringLiteral("source"));
+    const QString to = folder.path(QStringLiteral("source/big.mov"));
 
     // A file-size limit makes writes fail past 1 MiB, as a full disk would.
     rlimit saved{};
@@ -88,7 +84,7 @@ TEST_F(FileCopyTest, ACopyThatRunsOutOfSpaceMidwayLeavesNoPartialFile) {
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_TRUE(failed);
-    EXPECT_TRUE(entries(dir.filePath(QStringLiteral("source"))).isEmpty());
+    EXPECT_TRUE(entries(folder.path(QStringLiteral("source"))).isEmpty());
 }
 
 } // namespace

@@ -1,13 +1,12 @@
 #include "media/FrameSampler.h"
 #include "media/support/FixtureColours.h"
-#include "media/support/MovieFixture.h"
+#include "media/support/FixtureFolder.h"
 #include "model/Cancellation.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <map>
@@ -245,7 +244,7 @@ TEST_F(FrameSamplerTest, CancellationDropsTheFramesGathered) {
 }
 
 TEST(FrameSamplerFileTest, SamplesRealRecordingsAsUprightJPEGs) {
-    QTemporaryDir dir;
+    fixtures::FixtureFolder folder;
     fixtures::MovieFixtureOptions options;
     options.width = 192;
     options.height = 108;
@@ -253,12 +252,11 @@ TEST(FrameSamplerFileTest, SamplesRealRecordingsAsUprightJPEGs) {
     options.clockwiseRotation = 90;
     options.marker = false;
     options.frameColour = fixtures::colourOfFrame;
-    const QString portrait = dir.filePath(QStringLiteral("portrait.mp4"));
-    fixtures::writeMovieFixture(portrait, options);
+    const QString portrait = folder.movie(QStringLiteral("portrait.mp4"), options);
 
     ClipFile file = clip(0.9, portrait);
     const QList<VideoFrame> frames = sampleFrames(
-        {file, clip(1.0, dir.filePath(QStringLiteral("missing.mp4")))}, 12, 0.3, 64, 0.6, {});
+        {file, clip(1.0, folder.path(QStringLiteral("missing.mp4")))}, 12, 0.3, 64, 0.6, {});
     // Budget 7 for 1.9 s: three slots for this clip, none from the missing file.
     ASSERT_EQ(frames.size(), 3);
     for (const VideoFrame& frame : frames) {

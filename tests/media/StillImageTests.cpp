@@ -3,7 +3,7 @@
 #include "media/MediaError.h"
 #include "media/Thumbnail.h"
 #include "media/support/FixtureColours.h"
-#include "media/support/MovieFixture.h"
+#include "media/support/FixtureFolder.h"
 #include "media/support/ReferenceDecoder.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <limits>
@@ -60,9 +59,7 @@ void expectMarkerAt(const QImage& image, Corner expected) {
 class StillImageTest : public ::testing::Test {
 protected:
     QString movie(const QString& name, const MovieFixtureOptions& options) {
-        const QString path = dir.filePath(name);
-        fixtures::writeMovieFixture(path, options);
-        return path;
+        return folder.movie(name, options);
     }
     static MovieFixtureOptions sized(int width, int height, int rotation = 0) {
         MovieFixtureOptions options;
@@ -73,7 +70,7 @@ protected:
         return options;
     }
 
-    QTemporaryDir dir;
+    fixtures::FixtureFolder folder;
 };
 
 TEST(ThumbnailTimeTest, IsATenthInNeverNearTheEndNorBeforeTheStart) {
@@ -112,7 +109,7 @@ TEST_F(StillImageTest, TurnsRotatedRecordingsUprightAndFitsThemInTheBox) {
 
 TEST_F(StillImageTest, PortraitPhoneRecordingGivesAnUprightThumbnailWithin480Pixels) {
     const QString video = movie(QStringLiteral("portrait.mp4"), sized(1920, 1080, 90));
-    const QString thumbnail = dir.filePath(QStringLiteral("thumb.jpg"));
+    const QString thumbnail = folder.path(QStringLiteral("thumb.jpg"));
     QFile::remove(thumbnail);
     writeThumbnail(video, thumbnail, 0.5);
 
@@ -166,7 +163,7 @@ TEST_F(StillImageTest, KeepsTheRecordingsColours) {
 }
 
 TEST_F(StillImageTest, AThumbnailThatCannotBeEncodedLeavesNoFile) {
-    const QString path = dir.filePath(QStringLiteral("none.jpg"));
+    const QString path = folder.path(QStringLiteral("none.jpg"));
     try {
         writeJPEGFile(QImage(), 0.8, path);
         FAIL() << "expected a write failure";
@@ -184,7 +181,7 @@ TEST_F(StillImageTest, AFileWithoutPicturesGivesNoStill) {
     options.audio = true;
     const QString audio = movie(QStringLiteral("voice.m4a"), options);
     EXPECT_THROW(frameImage(audio, 0.1, 480), MediaError);
-    EXPECT_THROW(frameImage(dir.filePath(QStringLiteral("absent.mp4")), 0.1, 480), MediaError);
+    EXPECT_THROW(frameImage(folder.path(QStringLiteral("absent.mp4")), 0.1, 480), MediaError);
 }
 
 } // namespace

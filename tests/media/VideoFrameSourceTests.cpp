@@ -1,10 +1,8 @@
 #include "media/VideoFrameSource.h"
 #include "media/support/FixtureColours.h"
-#include "media/support/MovieFixture.h"
+#include "media/support/FixtureFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <QTemporaryDir>
 
 #include <vector>
 
@@ -27,16 +25,14 @@ protected:
         options.marker = false;
         options.keyFrameInterval = 10;
         options.frameColour = fixtures::colourOfFrame;
-        const QString path = dir.filePath(QStringLiteral("colours.mp4"));
-        fixtures::writeMovieFixture(path, options);
-        return path;
+        return folder.movie(QStringLiteral("colours.mp4"), options);
     }
     static int frameShown(VideoFrameSource& source, double seconds) {
         return fixtures::frameIndexOfColour(
             fixtures::centreColour(source.imageAt(seconds, QSize(32, 24))), kFrames);
     }
 
-    QTemporaryDir dir;
+    fixtures::FixtureFolder folder;
 };
 
 TEST_F(VideoFrameSourceTest, GivesTheLastFrameStartingAtOrBeforeTheTime) {

@@ -1,12 +1,9 @@
 #include "media/VideoImportError.h"
 #include "media/VideoInspection.h"
-#include "media/support/MovieFixture.h"
+#include "media/support/FixtureFolder.h"
 #include "model/Cancellation.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <optional>
 #include <vector>
@@ -19,16 +16,10 @@ using fixtures::MovieFixtureOptions;
 class VideoInspectionTest : public ::testing::Test {
 protected:
     QString movie(const QString& name, const MovieFixtureOptions& options) {
-        const QString path = dir.filePath(name);
-        fixtures::writeMovieFixture(path, options);
-        return path;
+        return folder.movie(name, options);
     }
     QString textFile(const QString& name, const QByteArray& content) {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
+        return folder.file(name, content);
     }
     static std::optional<VideoImportError::Kind> refusal(const QString& path) {
         try {
@@ -44,7 +35,7 @@ protected:
         return options;
     }
 
-    QTemporaryDir dir;
+    fixtures::FixtureFolder folder;
 };
 
 TEST_F(VideoInspectionTest, RefusesWhatIsNotAnEditableMovieInTheCheckOrder) {
@@ -74,7 +65,7 @@ TEST_F(VideoInspectionTest, RefusesWhatIsNotAnEditableMovieInTheCheckOrder) {
         {textFile(QStringLiteral("list.m3u8"), "#EXTM3U\n#EXTINF:1,\nok.mp4\n"), Kind::unsupported},
         {textFile(QStringLiteral("list.mp4"), "#EXTM3U\n#EXTINF:1,\nok.mp4\n"), Kind::unsupported},
         {textFile(QStringLiteral("empty.mov"), ""), Kind::unsupported},
-        {dir.filePath(QStringLiteral("absent.mov")), Kind::unsupported},
+        {folder.path(QStringLiteral("absent.mov")), Kind::unsupported},
     };
     for (const Case& c : cases)
         EXPECT_EQ(refusal(c.path), c.refusal) << c.path.toStdString();
