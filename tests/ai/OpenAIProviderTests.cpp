@@ -7,44 +7,25 @@
 
 #include <gtest/gtest.h>
 
-#include <variant>
 #include <vector>
 
 namespace tavrin {
 namespace {
 
-using testing::FakeHTTPServer;
 using testing::thrownAIError;
-using Reply = FakeHTTPServer::Reply;
 using Kind = AIError::Kind;
 
-const QString kModel = QStringLiteral("gpt-test");
-
-StructuredRequest requestWithImages(QList<QByteArray> images) {
-    return {QStringLiteral("You help."),
-            QStringLiteral("Describe the clips."),
-            std::move(images),
-            QByteArray(R"({"type":"object","properties":{"a":{"type":"string"}},)"
-                       R"("required":["a"],"additionalProperties":false})"),
-            QStringLiteral("footage_analysis"),
-            8000};
-}
+const QByteArray kTextReply =
+    R"({"output":[{"type":"message","content":[{"type":"output_text","text":"{}"}]}]})";
 
 class OpenAIProviderTest : public testing::VendorServerTest {
 protected:
-    OpenAIProvider provider{AIProviderDescriptor::openAI(), QString::fromLatin1(kKey), http,
-                            server.baseURL()};
+    OpenAIProviderTest() : VendorServerTest(QStringLiteral("/v1/responses"), "gpt-test") {}
 
-    void replyToResponses(int status, const QByteArray& body) {
-        server.on(QStringLiteral("POST"), QStringLiteral("/v1/responses"),
-                  Reply::json(status, body));
-    }
-    void replyToModels(int status, const QByteArray& body) {
-        server.on(QStringLiteral("GET"), QStringLiteral("/v1/models"), Reply::json(status, body));
-    }
-    StructuredResponse send(const StructuredRequest& request = requestWithImages({})) {
-        return provider.sendStructuredRequest(request, kModel, {});
-    }
+    const AIProvider& provider() const override { return openAI; }
+
+    OpenAIProvider openAI{AIProviderDescriptor::openAI(), QString::fromLatin1(kKey), http,
+                          server.baseURL()};
 };
 
 TEST_F(OpenAIProviderTest, ListsChatModelsNewestFirst) {
@@ -59,21 +40,21 @@ TEST_F(OpenAIProviderTest, ListsChatModelsNewestFirst) {
         {"id":"gpt-5-codex","created":5},
         {"id":"gpt-4o-audio-preview","created":5},
         {"id":"gpt-3.5-turbo-instruct","created":5},
+        {"id":"gpt-computer-use","created":5},
         {"id":"o1","created":200},
         {"id":"o3-mini","created":200},
         {"id":"o4-mini"},
+        {"id":"o4-mini-high","created":null},
         {"id":"chatgpt-4o-latest","created":1000},
         {"id":"text-embedding-3-small","created":1000},
         {"id":"omni-moderation-latest","created":1000},
         {"id":"whisper-1","created":1000}]})");
 
-    const QList<AIModelInfo> models = provider.listModels({});
+    const QList<AIModelInfo> models = openAI.listModels({});
 
-    const QList<AIModelInfo> expected{{"GPT-Upper", "GPT-Upper"},
-                                      {"o1", "o1"},
-                                      {"o3-mini", "o3-mini"},
-                                      {"gpt-old", "gpt-old"},
-                                      {"o4-mini", "o4-mini"}};
+    const QList<AIModelInfo> expected{{"GPT-Upper", "GPT-Upper"}, {"o1", "o1"},
+                                      {"o3-mini", "o3-mini"},     {"gpt-old", "gpt-old"},
+                                      {"o4-mini", "o4-mini"},     {"o4-mini-high", "o4-mini-high"}};
     EXPECT_EQ(models, expected);
     const HTTPRequest sent = takeOnlyRequest();
     EXPECT_EQ(sent.method, QStringLiteral("GET"));
@@ -86,36 +67,28 @@ TEST_F(OpenAIProviderTest, ListsChatModelsNewestFirst) {
 
 TEST_F(OpenAIProviderTest, AModelListThatDoesNotDecodeIsMalformed) {
     const std::vector<std::pair<const char*, QByteArray>> cases{
-        {"empty list is fine", R"({"data":[]})"},
         {"not JSON", "<html>"},
         {"no data", R"({"models":[]})"},
         {"data not a list", R"({"data":{}})"},
         {"entry without id", R"({"data":[{"id":"gpt-a"},{"created":1}]})"},
         {"id not text", R"({"data":[{"id":7}]})"},
-        {"created not a number", R"({"data":[{"id":"gpt-a","created":"yesterday"}]})"},
+        {"created not a whole number", R"({"data":[{"id":"gpt-a","created":"yesterday"}]})"},
         {"entry not an object", R"({"data":["gpt-a"]})"},
     };
     for (const auto& [name, body] : cases) {
         SCOPED_TRACE(name);
         replyToModels(200, body);
-        const std::optional<AIError> error = thrownAIError([&] { provider.listModels({}); });
-        if (QByteArray(name) == "empty list is fine")
-            EXPECT_EQ(error, std::nullopt);
-        else
-            EXPECT_EQ(error, AIError(Kind::malformedResponse));
+        EXPECT_EQ(thrownAIError([&] { openAI.listModels({}); }), AIError(Kind::malformedResponse));
     }
+    replyToModels(200, R"({"data":[{"id":"dall-e-3"}]})");
+    EXPECT_TRUE(openAI.listModels({}).isEmpty());
 }
 
 TEST_F(OpenAIProviderTest, SendsTheGoldenResponsesRequest) {
     const QByteArray first("\xFF\xD8\xFF\xE0one", 7);
     const QByteArray second("\xFF\xD8two?", 6);
-    struct Case {
-        const char* name;
-        StructuredRequest request;
-        QByteArray expectedBody;
-    };
-    const std::vector<Case> cases{
-        {"two images", requestWithImages({first, second}), R"({
+    const std::vector<std::tuple<const char*, QList<QByteArray>, QByteArray>> cases{
+        {"two images", {first, second}, R"({
             "model":"gpt-test",
             "instructions":"You help.",
             "input":[{"role":"user","content":[
@@ -123,37 +96,33 @@ TEST_F(OpenAIProviderTest, SendsTheGoldenResponsesRequest) {
                 {"type":"input_image","image_url":"data:image/jpeg;base64,/9j/4G9uZQ==","detail":"low"},
                 {"type":"input_image","image_url":"data:image/jpeg;base64,/9h0d28/","detail":"low"}]}],
             "max_output_tokens":8000,
-            "text":{"format":{"type":"json_schema","name":"footage_analysis","strict":true,
-                "schema":{"type":"object","properties":{"a":{"type":"string"}},
-                          "required":["a"],"additionalProperties":false}}}})"},
-        {"no images", requestWithImages({}), R"({
+            "text":{"format":{"type":"json_schema","name":"editing_plan","strict":true,
+                "schema":{"type":"object","required":["cuts"],"additionalProperties":false}}}})"},
+        {"no images", {}, R"({
             "model":"gpt-test",
             "instructions":"You help.",
             "input":[{"role":"user","content":[
                 {"type":"input_text","text":"Describe the clips."}]}],
             "max_output_tokens":8000,
-            "text":{"format":{"type":"json_schema","name":"footage_analysis","strict":true,
-                "schema":{"type":"object","properties":{"a":{"type":"string"}},
-                          "required":["a"],"additionalProperties":false}}}})"},
+            "text":{"format":{"type":"json_schema","name":"editing_plan","strict":true,
+                "schema":{"type":"object","required":["cuts"],"additionalProperties":false}}}})"},
     };
-    replyToResponses(200, R"({"output":[{"type":"message","content":[
-        {"type":"output_text","text":"{}"}]}]})");
-    for (const Case& testCase : cases) {
-        SCOPED_TRACE(testCase.name);
-        send(testCase.request);
+    replyToRequests(200, kTextReply);
+    for (const auto& [name, images, expectedBody] : cases) {
+        SCOPED_TRACE(name);
+        send(sampleRequest(images));
         const HTTPRequest sent = takeOnlyRequest();
         EXPECT_EQ(sent.method, QStringLiteral("POST"));
         EXPECT_EQ(sent.url.path(), QStringLiteral("/v1/responses"));
         EXPECT_EQ(sent.header(QStringLiteral("Authorization")),
                   QStringLiteral("Bearer ") + QString::fromLatin1(kKey));
         EXPECT_EQ(sent.header(QStringLiteral("Content-Type")), QStringLiteral("application/json"));
-        EXPECT_EQ(jsonOf(sent.body), jsonOf(testCase.expectedBody));
+        EXPECT_EQ(jsonOf(sent.body), jsonOf(expectedBody));
     }
 }
 
 TEST_F(OpenAIProviderTest, SendsASchemaThatIsNotJSONAsAnEmptyObjectAndTheBudgetUnchanged) {
-    replyToResponses(200, R"({"output":[{"type":"message","content":[
-        {"type":"output_text","text":"{}"}]}]})");
+    replyToRequests(200, kTextReply);
     const std::vector<std::pair<QByteArray, QJsonValue>> schemas{
         {"not json", QJsonObject()},
         {"42", QJsonObject()},
@@ -162,9 +131,8 @@ TEST_F(OpenAIProviderTest, SendsASchemaThatIsNotJSONAsAnEmptyObjectAndTheBudgetU
     };
     for (const auto& [schemaJSON, expected] : schemas) {
         SCOPED_TRACE(schemaJSON.toStdString());
-        StructuredRequest request = requestWithImages({});
+        StructuredRequest request = sampleRequest({}, 123);
         request.schemaJSON = schemaJSON;
-        request.maxOutputTokens = 123;
         send(request);
         const QJsonObject body = jsonOf(takeOnlyRequest().body);
         EXPECT_EQ(body[QStringLiteral("text")][QStringLiteral("format")][QStringLiteral("schema")],
@@ -176,54 +144,44 @@ TEST_F(OpenAIProviderTest, SendsASchemaThatIsNotJSONAsAnEmptyObjectAndTheBudgetU
 TEST(OpenAIProviderTimeoutTest, BothRequestsWait180Seconds) {
     auto fake = std::make_shared<testing::FakeHTTPClient>();
     fake->reply(QStringLiteral("models"), 200, R"({"data":[]})");
-    fake->reply(
-        QStringLiteral("responses"), 200,
-        R"({"output":[{"type":"message","content":[{"type":"output_text","text":"{}"}]}]})");
+    fake->reply(QStringLiteral("responses"), 200, kTextReply);
     const OpenAIProvider provider(AIProviderDescriptor::openAI(), QStringLiteral("sk-x"), fake,
                                   QUrl(QStringLiteral("https://api.example.test/v1/")));
     provider.listModels({});
-    provider.sendStructuredRequest(requestWithImages({}), kModel, {});
+    provider.sendStructuredRequest(testing::VendorServerTest::sampleRequest(), "gpt-test", {});
     const QList<HTTPRequest> sent = fake->requests();
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[0].timeout, 180);
     EXPECT_EQ(sent[1].timeout, 180);
 }
 
-struct StatusCase {
-    const char* name;
-    int status;
-    QByteArray body;
-    bool modelList;
-    AIError expected;
-    const char* logLine;
-};
-
 TEST_F(OpenAIProviderTest, MapsEveryFailingStatusAndLogsOneLine) {
-    const std::vector<StatusCase> cases{
+    const AIError credits(Kind::insufficientCredits);
+    expectStatusCases({
         {"401 not json", 401, "Unauthorized", false, AIError(Kind::invalidKey),
          "OpenAI HTTP 401 code= type="},
-        {"402", 402, R"({"error":{"code":"billing","type":"payment"}})", false,
-         AIError(Kind::insufficientCredits), "OpenAI HTTP 402 code=billing type=payment"},
-        {"403", 403, R"({"error":{"type":"permission"}})", false, AIError::modelUnavailable(kModel),
-         "OpenAI HTTP 403 code= type=permission"},
-        {"404 on a request", 404, "{}", false, AIError::modelUnavailable(kModel),
+        {"402", 402, R"({"error":{"code":"billing","type":"payment"}})", false, credits,
+         "OpenAI HTTP 402 code=billing type=payment"},
+        {"403", 403, R"({"error":{"type":"permission"}})", false,
+         AIError::modelUnavailable("gpt-test"), "OpenAI HTTP 403 code= type=permission"},
+        {"404 on a request", 404, "{}", false, AIError::modelUnavailable("gpt-test"),
          "OpenAI HTTP 404 code= type="},
         {"404 on the model list", 404, "{}", true, AIError::modelUnavailable("selected model"),
          "OpenAI HTTP 404 code= type="},
         {"429 quota by code", 429, R"({"error":{"code":"insufficient_quota","type":"x"}})", false,
-         AIError(Kind::insufficientCredits), "OpenAI HTTP 429 code=insufficient_quota type=x"},
+         credits, "OpenAI HTTP 429 code=insufficient_quota type=x"},
         {"429 quota by type", 429, R"({"error":{"code":null,"type":"insufficient_quota"}})", false,
-         AIError(Kind::insufficientCredits), "OpenAI HTTP 429 code= type=insufficient_quota"},
+         credits, "OpenAI HTTP 429 code= type=insufficient_quota"},
         {"429 other", 429, R"({"error":{"code":"rate_limit_exceeded","type":"requests"}})", false,
          AIError(Kind::rateLimited), "OpenAI HTTP 429 code=rate_limit_exceeded type=requests"},
         {"400 model not found", 400, R"({"error":{"code":"model_not_found"}})", false,
-         AIError::modelUnavailable(kModel), "OpenAI HTTP 400 code=model_not_found type="},
-        {"400 on the model list, model not found", 400, R"({"error":{"code":"model_not_found"}})",
+         AIError::modelUnavailable("gpt-test"), "OpenAI HTTP 400 code=model_not_found type="},
+        {"400 model not found on the model list", 400, R"({"error":{"code":"model_not_found"}})",
          true, AIError::modelUnavailable("selected model"),
          "OpenAI HTTP 400 code=model_not_found type="},
         {"400 other", 400, R"({"error":{"code":"bad","type":"invalid_request_error"}})", false,
          AIError::server(400), "OpenAI HTTP 400 code=bad type=invalid_request_error"},
-        {"500", 500, "", false, AIError::server(500), "OpenAI HTTP 500 code= type="},
+        {"500 empty body", 500, "", false, AIError::server(500), "OpenAI HTTP 500 code= type="},
         {"503 fields not text", 503, R"({"error":{"code":5,"type":["x"]}})", false,
          AIError::server(503), "OpenAI HTTP 503 code= type="},
         {"error not an object", 500, R"({"error":"boom"})", false, AIError::server(500),
@@ -232,37 +190,13 @@ TEST_F(OpenAIProviderTest, MapsEveryFailingStatusAndLogsOneLine) {
          "{\"error\":{\"code\":\"bad\\r\\nOpenAI HTTP 200 code=ok\","
          "\"type\":\"t\\u0000y\\u001b[2J\\u0085\"}}",
          false, AIError::server(500), "OpenAI HTTP 500 code=badOpenAI HTTP 200 code=ok type=ty[2J"},
-    };
-    for (const StatusCase& testCase : cases) {
-        SCOPED_TRACE(testCase.name);
-        log.clear();
-        std::optional<AIError> error;
-        if (testCase.modelList) {
-            replyToModels(testCase.status, testCase.body);
-            error = thrownAIError([&] { provider.listModels({}); });
-        } else {
-            replyToResponses(testCase.status, testCase.body);
-            error = thrownAIError([&] { send(); });
-        }
-        EXPECT_EQ(error, testCase.expected);
-        EXPECT_EQ(log.errorLines(), QList<QString>{QString::fromUtf8(testCase.logLine)});
-        EXPECT_EQ(log.entries().size(), 1);
-    }
+    });
 }
 
-struct ReplyCase {
-    const char* name;
-    QByteArray body;
-    std::variant<StructuredResponse, AIError> expected;
-};
-
 TEST_F(OpenAIProviderTest, ReadsResponsesReplies) {
-    const auto answer = [](const char* json, std::optional<AIUsage> usage, const char* model) {
-        return StructuredResponse{QByteArray(json), usage, QString::fromUtf8(model)};
-    };
-    const std::vector<ReplyCase> cases{
-        {"parts joined", R"({"model":"gpt-test-2025","output":[{"type":"message","content":[
-            {"type":"output_text","text":"{\"a\":"},{"type":"output_text","text":"\"b\"}"}]}],
+    expectReplyCases({
+        {"parts joined, usage", R"({"model":"gpt-test-2025","output":[{"type":"message",
+            "content":[{"type":"output_text","text":"{\"a\":"},{"type":"output_text","text":"\"b\"}"}]}],
             "usage":{"input_tokens":120,"output_tokens":30}})",
          answer(R"({"a":"b"})", AIUsage{120, 30}, "gpt-test-2025")},
         {"two messages and a reasoning item", R"({"output":[
@@ -292,63 +226,27 @@ TEST_F(OpenAIProviderTest, ReadsResponsesReplies) {
         {"usage without output tokens", R"({"output":[{"type":"message","content":[
             {"type":"output_text","text":"{}"}]}],"usage":{"input_tokens":5}})",
          answer("{}", std::nullopt, "gpt-test")},
-        {"usage counts as text", R"({"output":[{"type":"message","content":[
+        {"usage count as text", R"({"output":[{"type":"message","content":[
             {"type":"output_text","text":"{}"}]}],"usage":{"input_tokens":"5","output_tokens":1}})",
          answer("{}", std::nullopt, "gpt-test")},
-        {"usage with whole reals, model not text", R"({"model":7,"output":[{"type":"message",
+        {"usage in whole reals, model not text", R"({"model":7,"output":[{"type":"message",
             "content":[{"type":"output_text","text":"{}"}]}],
             "usage":{"input_tokens":5.0,"output_tokens":2}})",
          answer("{}", AIUsage{5, 2}, "gpt-test")},
-    };
-    for (const ReplyCase& testCase : cases) {
-        SCOPED_TRACE(testCase.name);
-        replyToResponses(200, testCase.body);
-        if (const auto* expected = std::get_if<StructuredResponse>(&testCase.expected)) {
-            EXPECT_EQ(send(), *expected);
-        } else {
-            EXPECT_EQ(thrownAIError([&] { send(); }), std::get<AIError>(testCase.expected));
-        }
-    }
-    EXPECT_TRUE(log.entries().isEmpty());
+    });
 }
 
 TEST_F(OpenAIProviderTest, NoLogLineOrErrorTextHoldsTheKey) {
-    const std::vector<std::pair<int, QByteArray>> failures{
-        {401,
-         QByteArray(R"({"error":{"code":"invalid_api_key","type":"x","message":"Incorrect key )") +
-             kKey + R"("}})"},
-        {403, "{}"},
-        {429, "{}"},
-        {500, "{}"},
-    };
-    QList<QString> texts;
-    for (const auto& [status, body] : failures) {
-        replyToResponses(status, body);
-        replyToModels(status, body);
-        texts.append(thrownAIError([&] { send(); }).value().message());
-        texts.append(thrownAIError([&] { provider.listModels({}); }).value().message());
-    }
-    replyToResponses(200, "{}");
-    texts.append(thrownAIError([&] { send(); }).value().message());
-    for (const auto& entry : log.entries())
-        texts.append(entry.text);
-    ASSERT_EQ(log.entries().size(), 8);
-    for (const QString& text : texts)
-        EXPECT_FALSE(text.contains(QString::fromLatin1(kKey))) << text.toStdString();
+    expectKeyNowhere({400, 401, 403, 429, 500},
+                     QByteArray(R"({"error":{"code":"invalid_api_key","message":"Incorrect key )") +
+                         kKey + R"("}})");
 }
 
 TEST_F(OpenAIProviderTest, AKeyThatCouldInjectHeadersIsNeverSent) {
-    for (const char* key : {"sk-a\r\nX-Injected: 1", "sk-a\nb", "sk a", "sk-a\t", "sk-\x01"}) {
-        SCOPED_TRACE(key);
-        const OpenAIProvider unsafe(AIProviderDescriptor::openAI(), QString::fromLatin1(key), http,
-                                    server.baseURL());
-        EXPECT_EQ(thrownAIError([&] { unsafe.listModels({}); }), AIError(Kind::invalidKey));
-        EXPECT_EQ(
-            thrownAIError([&] { unsafe.sendStructuredRequest(requestWithImages({}), kModel, {}); }),
-            AIError(Kind::invalidKey));
-    }
-    EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_TRUE(log.entries().isEmpty());
+    expectUnsafeKeysNeverSent([this](const QString& key) {
+        return std::make_unique<OpenAIProvider>(AIProviderDescriptor::openAI(), key, http,
+                                                server.baseURL());
+    });
 }
 
 } // namespace
