@@ -1,5 +1,6 @@
 #include "model/JSONCoding.h"
 #include "model/StudioProject.h"
+#include "model/support/DocumentPrinters.h"
 #include "model/support/QtPrinters.h"
 #include "model/support/SampleProjects.h"
 

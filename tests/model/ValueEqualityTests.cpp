@@ -1,4 +1,5 @@
 #include "model/StudioProject.h"
+#include "model/support/DocumentPrinters.h"
 #include "model/support/QtPrinters.h"
 #include "model/support/SampleProjects.h"
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/UserFacingError.h"
+
+#include <QFileInfo>
+#include <QString>
+
+namespace tavrin {
+
+// A file-system operation of the store that failed (making a folder, writing a file, copying
+// a project folder, moving one to the Trash). The reason is the system's, for the log;
+// callers show their own sentence for these.
+class FileOperationError : public UserFacingError {
+public:
+    enum class Kind { createFolder, writeFile, copyFolder, moveToTrash };
+
+    FileOperationError(Kind kind, QString path, QString reason)
+        : kind_(kind), path_(std::move(path)), reason_(std::move(reason)) {}
+
+    Kind kind() const { return kind_; }
+    const QString& path() const { return path_; }
+    const QString& reason() const { return reason_; }
+
+    QString message() const override {
+        const QString name = QFileInfo(path_).fileName();
+        switch (kind_) {
+        case Kind::createFolder:
+            return QStringLiteral("The folder \u201C%1\u201D could not be created.").arg(name);
+        case Kind::writeFile:
+            return QStringLiteral("The file \u201C%1\u201D could not be saved.").arg(name);
+        case Kind::copyFolder:
+            return QStringLiteral("The folder \u201C%1\u201D could not be copied.").arg(name);
+        case Kind::moveToTrash:
+            return QStringLiteral("\u201C%1\u201D could not be moved to the Trash.").arg(name);
+        }
+        return {};
+    }
+
+private:
+    Kind kind_;
+    QString path_;
+    QString reason_;
+};
+
+} // namespace tavrin

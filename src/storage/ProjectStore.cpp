@@ -1,0 +1,219 @@
+#include "storage/ProjectStore.h"
+
+#include "model/ContainedPath.h"
+#include "model/JSONCoding.h"
+#include "model/UuidText.h"
+#include "storage/AssetLocatorError.h"
+#include "storage/FileBookmark.h"
+#include "storage/FileOperationError.h"
+#include "storage/ProjectStoreError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace tavrin {
+namespace {
+
+const QString kProjectFileName = QStringLiteral("project.json");
+const QStringList kProjectSubfolders{QStringLiteral("source"),   QStringLiteral("thumbnails"),
+                                     QStringLiteral("audio"),    QStringLiteral("captions"),
+                                     QStringLiteral("previews"), QStringLiteral("exports")};
+const QString kCopySuffix = QStringLiteral(" copy");
+constexpr int kFirstNewerSchemaVersion = 2;
+
+std::filesystem::path fsPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+void makeFolder(const QString& path) {
+    if (!QDir().mkpath(path))
+        throw FileOperationError(FileOperationError::Kind::createFolder, path,
+                                 QStringLiteral("cannot make the folder"));
+}
+
+// Copies a folder with everything in it to a path that does not exist yet; symbolic links
+// are copied as links. Anything it made is removed again when the copy fails.
+void copyFolder(const QString& from, const QString& to) {
+    std::error_code error;
+    std::filesystem::copy(fsPath(from), fsPath(to),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::copy_symlinks,
+                          error);
+    if (!error)
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(fsPath(to), ignored);
+    throw FileOperationError(FileOperationError::Kind::copyFolder, from,
+                             QString::fromStdString(error.message()));
+}
+
+// Qt reports success yet drops the item into the working folder when the Trash's folders
+// are missing, so they are made first.
+void ensureTrashFolders() {
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/Trash");
+    for (const char* name : {"files", "info"}) {
+        const QString folder = trash + u'/' + QLatin1String(name);
+        if (!QFileInfo(folder).isDir() && QDir().mkpath(folder))
+            QFile::setPermissions(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+ProjectStatus statusOfCopy(const StudioProject& project) {
+    if (project.assets.isEmpty())
+        return ProjectStatus::draft;
+    if (project.timeline.segments.isEmpty())
+        return ProjectStatus::readyForAnalysis;
+    return ProjectStatus::readyForEditing;
+}
+
+} // namespace
+
+QString ProjectStore::defaultWorkspaceURL() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Tavrin/Projects");
+}
+
+ProjectStore::ProjectStore(QString workspaceFolder) : workspace_(std::move(workspaceFolder)) {}
+
+QString ProjectStore::projectFolder(const QUuid& projectID) const {
+    return QDir(workspace_).filePath(uuidText(projectID));
+}
+
+QString ProjectStore::projectFile(const QUuid& projectID) const {
+    return QDir(projectFolder(projectID)).filePath(kProjectFileName);
+}
+
+void ProjectStore::ensureProjectFolders(const QUuid& projectID) const {
+    const QDir folder(projectFolder(projectID));
+    for (const QString& name : kProjectSubfolders)
+        makeFolder(folder.filePath(name));
+}
+
+ProjectListing ProjectStore::list() const {
+    ProjectListing listing;
+    const QStringList names =
+        QDir(workspace_)
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::NoSort);
+    for (const QString& name : names) {
+        const std::optional<QUuid> id = uuidFromText(name);
+        if (!id || !QFileInfo::exists(projectFile(*id)))
+            continue;
+        try {
+            listing.projects.append(load(*id));
+        } catch (const std::exception&) {
+            listing.failures.append(name);
+        }
+    }
+    std::stable_sort(
+        listing.projects.begin(), listing.projects.end(),
+        [](const StudioProject& a, const StudioProject& b) { return a.modifiedAt > b.modifiedAt; });
+    return listing;
+}
+
+StudioProject ProjectStore::load(const QUuid& projectID) const {
+    const QString path = projectFile(projectID);
+    if (!QFileInfo::exists(path))
+        throw ProjectStoreError::notFound();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ProjectStoreError::unreadable(uuidText(projectID));
+    StudioProject project;
+    try {
+        project = decodeJSONDocument<StudioProject>(file.readAll());
+    } catch (const DocumentCodingError&) {
+        throw ProjectStoreError::unreadable(uuidText(projectID));
+    }
+    if (project.schemaVersion >= kFirstNewerSchemaVersion)
+        throw ProjectStoreError::newerSchema();
+    // A document copied into another project's folder must not pass for that project: saving
+    // it would write into the folder its own id names.
+    if (project.id != projectID)
+        throw ProjectStoreError::unreadable(uuidText(projectID));
+    return project;
+}
+
+void ProjectStore::save(const StudioProject& project) const {
+    ensureProjectFolders(project.id);
+    const QByteArray data = encodeJSONDocument(project);
+    QSaveFile file(projectFile(project.id));
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        throw FileOperationError(FileOperationError::Kind::writeFile, file.fileName(),
+                                 file.errorString());
+}
+
+StudioProject ProjectStore::duplicate(const QUuid& projectID) const {
+    StudioProject copy = load(projectID);
+    copy.id = QUuid::createUuid();
+    makeFolder(workspace_);
+    copyFolder(projectFolder(projectID), projectFolder(copy.id));
+
+    copy.name += kCopySuffix;
+    copy.createdAt = QDateTime::currentDateTimeUtc();
+    copy.modifiedAt = QDateTime::currentDateTimeUtc();
+    copy.exports.clear();
+    copy.status = statusOfCopy(copy);
+    try {
+        save(copy);
+    } catch (...) {
+        // The copy still holds the source's document; left behind it would list as unreadable.
+        std::error_code ignored;
+        std::filesystem::remove_all(fsPath(projectFolder(copy.id)), ignored);
+        throw;
+    }
+    return copy;
+}
+
+void ProjectStore::trash(const QUuid& projectID) const {
+    const QString folder = projectFolder(projectID);
+    if (!QFileInfo::exists(folder))
+        return;
+    ensureTrashFolders();
+    if (!QFile::moveToTrash(folder) || QFileInfo::exists(folder))
+        throw FileOperationError(FileOperationError::Kind::moveToTrash, folder,
+                                 QStringLiteral("cannot move the folder to the Trash"));
+}
+
+AssetLocation ProjectStore::locateAsset(const VideoAsset& asset, const QUuid& projectID) const {
+    if (const AssetStorage::Managed* managed = asset.storage.asManaged())
+        return locateManaged(asset, *managed, projectID);
+    return locateReferenced(asset, *asset.storage.asReference());
+}
+
+AssetLocation ProjectStore::locateManaged(const VideoAsset& asset,
+                                          const AssetStorage::Managed& managed,
+                                          const QUuid& projectID) const {
+    // The path comes from the project file: it may only name something inside the folder.
+    const std::optional<QString> path =
+        pathInsideFolder(projectFolder(projectID), managed.relativePath);
+    if (!path || !QFileInfo::exists(*path))
+        throw AssetLocatorError::missing(asset.originalFilename, std::nullopt);
+    return {*path, std::nullopt};
+}
+
+AssetLocation ProjectStore::locateReferenced(const VideoAsset& asset,
+                                             const AssetStorage::Reference& reference) {
+    const std::optional<FileBookmark::Resolved> resolved =
+        FileBookmark::resolve(reference.bookmark);
+    if (resolved && QFileInfo::exists(resolved->path)) {
+        // Paths are compared exactly: two spellings of one name are two files here.
+        if (!resolved->isStale && resolved->path == reference.lastKnownPath)
+            return {resolved->path, std::nullopt};
+        const std::optional<QByteArray> renewed = FileBookmark::make(resolved->path);
+        if (!renewed)
+            return {resolved->path, std::nullopt};
+        return {resolved->path, AssetStorage::reference(*renewed, resolved->path)};
+    }
+    if (QFileInfo::exists(reference.lastKnownPath))
+        return {reference.lastKnownPath, std::nullopt};
+    throw AssetLocatorError::missing(asset.originalFilename, reference.lastKnownPath);
+}
+
+} // namespace tavrin

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/StudioProject.h"
+#include "storage/AssetLocation.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+namespace tavrin {
+
+// What list() found: the readable projects, newest modification first, and the names of the
+// project folders whose project file was there but could not be read.
+struct ProjectListing {
+    QList<StudioProject> projects;
+    QStringList failures;
+};
+
+// The projects of one workspace folder: one folder per project, named by its id as upper-case
+// UUID text, holding "project.json" and six media folders. Holds nothing but the workspace
+// path, so calls from several threads share no state; a new workspace means a new store.
+class ProjectStore {
+public:
+    // The default workspace folder (the per-user data folder, then "Tavrin/Projects"). Not
+    // created here.
+    static QString defaultWorkspaceURL();
+
+    explicit ProjectStore(QString workspaceFolder);
+
+    const QString& workspaceURL() const { return workspace_; }
+    QString projectFolder(const QUuid& projectID) const;
+    QString projectFile(const QUuid& projectID) const;
+
+    // Makes the six media folders (and the project and workspace folders above them);
+    // throws FileOperationError at the first that cannot be made.
+    void ensureProjectFolders(const QUuid& projectID) const;
+
+    // Never throws: a workspace that cannot be listed gives nothing.
+    ProjectListing list() const;
+
+    // Throws ProjectStoreError.
+    StudioProject load(const QUuid& projectID) const;
+
+    // Writes the document as it is (modifiedAt is the caller's) in one step: a failed save
+    // leaves the previous file as it was. Throws FileOperationError or DocumentCodingError.
+    void save(const StudioProject& project) const;
+
+    // Copies the project's folder under a new id and saves the copy as a new project:
+    // " copy" added to the name, new dates, no exports, the status its clips and cuts give.
+    StudioProject duplicate(const QUuid& projectID) const;
+
+    // Moves the project's folder to the Trash; nothing happens when it does not exist.
+    void trash(const QUuid& projectID) const;
+
+    // Where a clip's recording is now; throws AssetLocatorError when it cannot be found.
+    // Changes nothing on disk.
+    AssetLocation locateAsset(const VideoAsset& asset, const QUuid& projectID) const;
+
+private:
+    AssetLocation locateManaged(const VideoAsset& asset, const AssetStorage::Managed& managed,
+                                const QUuid& projectID) const;
+    static AssetLocation locateReferenced(const VideoAsset& asset,
+                                          const AssetStorage::Reference& reference);
+
+    QString workspace_;
+};
+
+} // namespace tavrin

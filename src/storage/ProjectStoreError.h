@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/UserFacingError.h"
+
+#include <QString>
+
+namespace tavrin {
+
+// What the project store itself refuses: a project file that is not there, cannot be read
+// (payload: the project's id as upper-case UUID text), or comes from a newer version.
+class ProjectStoreError : public UserFacingError {
+public:
+    enum class Kind { notFound, unreadable, newerSchema };
+
+    static ProjectStoreError notFound() { return ProjectStoreError(Kind::notFound, {}); }
+    static ProjectStoreError unreadable(QString id) {
+        return ProjectStoreError(Kind::unreadable, std::move(id));
+    }
+    static ProjectStoreError newerSchema() { return ProjectStoreError(Kind::newerSchema, {}); }
+
+    Kind kind() const { return kind_; }
+    const QString& projectID() const { return projectID_; }
+
+    QString message() const override {
+        switch (kind_) {
+        case Kind::notFound:
+            return QStringLiteral(
+                "This project could not be found. It may have been moved or deleted.");
+        case Kind::unreadable:
+            return QStringLiteral("The project \u201C%1\u201D could not be read. Its project file "
+                                  "may be damaged.")
+                .arg(projectID_);
+        case Kind::newerSchema:
+            return QStringLiteral("This project was saved by a newer version of Tavrin. Update "
+                                  "the app to open it.");
+        }
+        return {};
+    }
+
+private:
+    ProjectStoreError(Kind kind, QString projectID)
+        : kind_(kind), projectID_(std::move(projectID)) {}
+
+    Kind kind_;
+    QString projectID_;
+};
+
+} // namespace tavrin

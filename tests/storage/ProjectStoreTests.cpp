@@ -1,0 +1,247 @@
+#include "model/JSONCoding.h"
+#include "model/UuidText.h"
+#include "model/support/DocumentPrinters.h"
+#include "model/support/QtPrinters.h"
+#include "model/support/SampleProjects.h"
+#include "storage/FileOperationError.h"
+#include "storage/ProjectStore.h"
+#include "storage/ProjectStoreError.h"
+#include "storage/support/TemporaryHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sys/stat.h>
+
+namespace tavrin {
+namespace {
+
+const QStringList kSubfolders{"source", "thumbnails", "audio", "captions", "previews", "exports"};
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(content);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ProjectStoreTest : public ::testing::Test {
+protected:
+    StudioProject savedProject(const QString& name, const QDateTime& modifiedAt) {
+        StudioProject project(name, {});
+        project.createdAt = modifiedAt;
+        project.modifiedAt = modifiedAt;
+        store.save(project);
+        return project;
+    }
+
+    testing::TemporaryHome home;
+    QString workspace = home.filePath(QStringLiteral("Workspace"));
+    ProjectStore store{workspace};
+};
+
+ProjectStoreError::Kind loadFailure(const ProjectStore& store, const QUuid& id) {
+    try {
+        store.load(id);
+    } catch (const ProjectStoreError& error) {
+        return error.kind();
+    }
+    ADD_FAILURE() << "loaded " << uuidText(id).toStdString();
+    return ProjectStoreError::Kind::notFound;
+}
+
+TEST_F(ProjectStoreTest, ListGivesReadableProjectsNewestFirstAndNamesTheUnreadableFolders) {
+    EXPECT_TRUE(store.list().projects.isEmpty());
+    EXPECT_TRUE(store.list().failures.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(workspace));
+
+    const StudioProject older = savedProject("Older", testing::utcDate(2025, 1, 1, 0, 0, 0));
+    const StudioProject newer = savedProject("Newer", testing::utcDate(2025, 6, 1, 0, 0, 0));
+    const StudioProject middle = savedProject("Middle", testing::utcDate(2025, 3, 1, 0, 0, 0));
+    const QDir root(workspace);
+
+    QDir().mkpath(root.filePath("notes"));
+    writeFile(root.filePath(uuidText(QUuid::createUuid())), "{}");
+    QDir().mkpath(root.filePath(uuidText(QUuid::createUuid()) + "/source"));
+    StudioProject lowerCase("Lower", {});
+    writeFile(root.filePath(uuidText(lowerCase.id).toLower() + "/project.json"),
+              encodeJSONDocument(lowerCase));
+    const QString corrupt = uuidText(QUuid::createUuid());
+    writeFile(root.filePath(corrupt + "/project.json"), "{ \"schemaVersion\": 1, ");
+    StudioProject newerVersion("Future", {});
+    newerVersion.schemaVersion = 2;
+    writeFile(root.filePath(uuidText(newerVersion.id) + "/project.json"),
+              encodeJSONDocument(newerVersion));
+    const QString foreign = uuidText(QUuid::createUuid());
+    writeFile(root.filePath(foreign + "/project.json"), readFile(store.projectFile(older.id)));
+
+    const ProjectListing listing = store.list();
+    QStringList names;
+    for (const StudioProject& project : listing.projects)
+        names.append(project.name);
+    EXPECT_EQ(names, (QStringList{"Newer", "Middle", "Older"}));
+    EXPECT_EQ(listing.projects[2], older);
+    QStringList failures = listing.failures;
+    failures.sort();
+    QStringList expected{corrupt, uuidText(newerVersion.id), foreign};
+    expected.sort();
+    EXPECT_EQ(failures, expected);
+}
+
+TEST_F(ProjectStoreTest, LoadTellsMissingUnreadableAndNewerDocumentsApart) {
+    const QUuid absent = QUuid::createUuid();
+    EXPECT_EQ(loadFailure(store, absent), ProjectStoreError::Kind::notFound);
+
+    StudioProject project("P", {});
+    store.save(project);
+    QFile::resize(store.projectFile(project.id), 40);
+    try {
+        store.load(project.id);
+        FAIL();
+    } catch (const ProjectStoreError& error) {
+        EXPECT_EQ(error.kind(), ProjectStoreError::Kind::unreadable);
+        EXPECT_EQ(error.message(), "The project \u201C" + uuidText(project.id) +
+                                       "\u201D could not be read. Its project file may be "
+                                       "damaged.");
+    }
+
+    for (int version : {0, -3, 1})
+        EXPECT_NO_THROW(
+            (project.schemaVersion = version, store.save(project), store.load(project.id)))
+            << version;
+    project.schemaVersion = 2;
+    store.save(project);
+    EXPECT_EQ(loadFailure(store, project.id), ProjectStoreError::Kind::newerSchema);
+    EXPECT_EQ(ProjectStoreError::newerSchema().message(),
+              "This project was saved by a newer version of Tavrin. Update the app to open it.");
+    EXPECT_EQ(ProjectStoreError::notFound().message(),
+              "This project could not be found. It may have been moved or deleted.");
+}
+
+TEST_F(ProjectStoreTest, SaveRecreatesTheWholeFolderAndWritesTheDocumentAsItIs) {
+    const StudioProject project = testing::fullSampleProject();
+    store.save(project);
+    QDir(store.projectFolder(project.id)).removeRecursively();
+
+    store.save(project);
+    for (const QString& name : kSubfolders)
+        EXPECT_TRUE(QFileInfo(store.projectFolder(project.id) + u'/' + name).isDir()) << name;
+    EXPECT_EQ(readFile(store.projectFile(project.id)), encodeJSONDocument(project));
+    EXPECT_EQ(store.load(project.id), project);
+}
+
+TEST_F(ProjectStoreTest, AFailedSaveLeavesThePreviousFileByteForByte) {
+    StudioProject project = testing::fullSampleProject();
+    store.save(project);
+    const QByteArray before = readFile(store.projectFile(project.id));
+
+    project.estimatedAICostUSD = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(store.save(project), DocumentCodingError);
+    EXPECT_EQ(readFile(store.projectFile(project.id)), before);
+    EXPECT_EQ(QDir(store.projectFolder(project.id)).entryList(QDir::Files),
+              QStringList{"project.json"});
+
+    // A project file that is a folder cannot be replaced.
+    StudioProject blocked("Blocked", {});
+    QDir().mkpath(store.projectFile(blocked.id));
+    EXPECT_THROW(store.save(blocked), FileOperationError);
+}
+
+TEST_F(ProjectStoreTest, SaveIntoAWorkspaceBelowAFileFailsWithoutWriting) {
+    writeFile(home.filePath("plain-file"), "x");
+    const ProjectStore unwritable(home.filePath("plain-file/Projects"));
+    try {
+        unwritable.save(StudioProject("P", {}));
+        FAIL();
+    } catch (const FileOperationError& error) {
+        EXPECT_EQ(error.kind(), FileOperationError::Kind::createFolder);
+    }
+}
+
+TEST_F(ProjectStoreTest, DuplicateCopiesTheFolderUnderANewIdentity) {
+    StudioProject source = testing::fullSampleProject();
+    store.save(source);
+    writeFile(store.projectFolder(source.id) + "/source/11111111-2222-4333-8444-555555555555.mov",
+              "movie");
+    const QByteArray sourceFile = readFile(store.projectFile(source.id));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+
+    const StudioProject copy = store.duplicate(source.id);
+    EXPECT_NE(copy.id, source.id);
+    EXPECT_EQ(copy.name, "Rice cooker review copy");
+    EXPECT_GE(copy.createdAt, before);
+    EXPECT_GE(copy.modifiedAt, copy.createdAt);
+    EXPECT_TRUE(copy.exports.isEmpty());
+    EXPECT_EQ(copy.status, ProjectStatus::readyForEditing);
+    EXPECT_EQ(
+        readFile(store.projectFolder(copy.id) + "/source/11111111-2222-4333-8444-555555555555.mov"),
+        "movie");
+    EXPECT_EQ(store.load(copy.id).name, copy.name);
+    EXPECT_EQ(readFile(store.projectFile(source.id)), sourceFile);
+
+    StudioProject carried = copy;
+    carried.id = source.id;
+    carried.name = source.name;
+    carried.createdAt = source.createdAt;
+    carried.modifiedAt = source.modifiedAt;
+    carried.exports = source.exports;
+    carried.status = source.status;
+    EXPECT_EQ(carried, source);
+
+    EXPECT_EQ(store.duplicate(copy.id).name, "Rice cooker review copy copy");
+}
+
+TEST_F(ProjectStoreTest, DuplicateStatusFollowsClipsAndCuts) {
+    StudioProject project = testing::fullSampleProject();
+    project.timeline.segments.clear();
+    store.save(project);
+    EXPECT_EQ(store.duplicate(project.id).status, ProjectStatus::readyForAnalysis);
+    project.assets.clear();
+    store.save(project);
+    EXPECT_EQ(store.duplicate(project.id).status, ProjectStatus::draft);
+}
+
+TEST_F(ProjectStoreTest, AFailedDuplicateLeavesNoPartialCopy) {
+    const StudioProject project = savedProject("P", QDateTime::currentDateTimeUtc());
+    const QString fifo = store.projectFolder(project.id) + "/previews/pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    EXPECT_THROW(store.duplicate(project.id), FileOperationError);
+    EXPECT_EQ(QDir(workspace).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{uuidText(project.id)});
+}
+
+TEST_F(ProjectStoreTest, TrashMovesTheFolderIntoTheUsersTrash) {
+    const StudioProject project = savedProject("P", QDateTime::currentDateTimeUtc());
+    // With no data folder at all, Qt on its own would report success yet leave the item in
+    // the working folder.
+    ASSERT_TRUE(QDir(home.filePath(".local/share")).removeRecursively());
+    const QString trash = home.filePath(".local/share/Trash");
+
+    store.trash(project.id);
+    EXPECT_FALSE(QFileInfo::exists(store.projectFolder(project.id)));
+    EXPECT_TRUE(QFileInfo::exists(trash + "/files/" + uuidText(project.id) + "/project.json"));
+    EXPECT_TRUE(QFileInfo::exists(trash + "/info/" + uuidText(project.id) + ".trashinfo"));
+
+    EXPECT_NO_THROW(store.trash(project.id));
+    EXPECT_NO_THROW(store.trash(QUuid::createUuid()));
+}
+
+TEST_F(ProjectStoreTest, DefaultWorkspaceLiesInTheUsersDataFolder) {
+    EXPECT_EQ(ProjectStore::defaultWorkspaceURL(), home.filePath(".local/share/Tavrin/Projects"));
+    EXPECT_EQ(store.workspaceURL(), workspace);
+}
+
+} // namespace
+} // namespace tavrin
