@@ -1,5 +1,6 @@
 #include "ai/EditingPlanValidator.h"
 
+#include "ai/FootageAnalysisService.h"
 #include "ai/SpanClamp.h"
 #include "ai/TextSegmentation.h"
 
@@ -138,9 +139,7 @@ QString EditingPlanValidator::ValidationError::message() const {
 EditingPlanValidator::ValidatedPlan
 EditingPlanValidator::validatePlan(const EditingPlan& plan, const QList<VideoAsset>& assets,
                                    double targetDuration) {
-    QMap<QString, VideoAsset> clips;
-    for (qsizetype i = 0; i < assets.size(); ++i)
-        clips.insert(QStringLiteral("clip-%1").arg(i + 1), assets.at(i));
+    const QMap<QString, VideoAsset> clips = FootageAnalysisService::assetsByAlias(assets);
 
     ValidatedPlan result;
     for (qsizetype p = 0; p < plan.cuts.size(); ++p) {

@@ -37,7 +37,7 @@ QString tenLetterWords(int count) {
 }
 
 TEST(CaptionTimingTest, SplitCaptionTextChunksBelowSixtyFiveCharacters) {
-    const QString sixtyFour(64, QLatin1Char('x'));
+    const QString sixtyFour = QString(31, QLatin1Char('a')) + ' ' + QString(32, QLatin1Char('b'));
     expectCaptions(splitCaptionText(sixtyFour, 0, 2), {{sixtyFour, 0, 2}});
 
     // 65 characters: two words that cannot share a chunk.
@@ -68,10 +68,12 @@ TEST(CaptionTimingTest, SplitCaptionTextEdges) {
     const QString joined = QStringList(8, QString(10, QLatin1Char('w'))).join('\n');
     expectCaptions(splitCaptionText(joined, 0, 4), {{joined, 0, 4}});
 
-    // Lengths are user-perceived characters: 64 flags are 256 code units but one caption.
+    // Lengths are user-perceived characters: 62 flags and two spaces are 64 characters
+    // (250 code units), so they stay one caption with the inner spaces as they were.
     QString flags;
-    for (int i = 0; i < 64; ++i)
+    for (int i = 0; i < 31; ++i)
         flags += QString::fromUtf8("\U0001F1F5\U0001F1ED");
+    flags = flags + "  " + flags;
     expectCaptions(splitCaptionText(flags, 0, 2), {{flags, 0, 2}});
 }
 
@@ -139,11 +141,11 @@ TEST(CaptionTimingTest, TranscriptsLaidOntoTheTimeline) {
     const QUuid second = QUuid::createUuid();
     QMap<QString, Transcript> transcripts;
     // A cut of 2 ... 8 s after a 5-second cut: half of 7 ... 9 lies inside, kept; 7.7 ... 9
-    // overlaps only 0.3 s; 6 ... 10 is kept at exactly half; 6.1 ... 10 (1.9 of 3.9) is not.
+    // overlaps only 0.3 s; 6 ... 10 is kept at exactly half; 6.02 ... 10 (1.98 of 3.98) is not.
     transcripts.insert(key(second), transcriptOf({{"Half inside", 7, 9},
                                                   {"Too little", 7.7, 9},
                                                   {"Exactly half", 6, 10},
-                                                  {"Just under half", 6.1, 10}}));
+                                                  {"Just under half", 6.02, 10}}));
     const QList<VideoSegment> cuts{cutOf(first, 0, 5), cutOf(second, 2, 8)};
     expectCaptions(captionsFromTranscripts(cuts, transcripts),
                    {{"Half inside", 10, 11}, {"Exactly half", 9, 11}});

@@ -1,5 +1,7 @@
 #include "ai/EditingPlanValidator.h"
 
+#include "ai/support/ClipFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,21 +12,14 @@
 namespace tavrin {
 namespace {
 
+using testing::clipAsset;
+
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInfinity = std::numeric_limits<double>::infinity();
 
-VideoAsset asset(double duration) {
-    VideoAsset made;
-    made.id = QUuid::createUuid();
-    made.duration = duration;
-    made.width = 1080;
-    made.height = 1920;
-    return made;
-}
-
 // clip-1 and clip-2 last 10 s, clip-3 60 s.
 const QList<VideoAsset>& assets() {
-    static const QList<VideoAsset> list{asset(10), asset(10), asset(60)};
+    static const QList<VideoAsset> list{clipAsset(10), clipAsset(10), clipAsset(60)};
     return list;
 }
 
@@ -74,6 +69,13 @@ QList<EditingPlan::Overlay> eightOverlays() {
     QList<EditingPlan::Overlay> list;
     for (int i : {7, 2, 5, 0, 3, 6, 1, 4})
         list.append(overlay(QStringLiteral("Text %1").arg(i), 1 + 2 * i, 2 + 2 * i));
+    return list;
+}
+
+QList<EditingPlan::Overlay> twentySameStart() {
+    QList<EditingPlan::Overlay> list;
+    for (int i = 0; i < 20; ++i)
+        list.append(overlay(QStringLiteral("Same %1").arg(i), 1, 3));
     return list;
 }
 
@@ -189,6 +191,13 @@ std::vector<PlanCase> planCases() {
          {{"clip-3", 0, 30}},
          sixEarliest(),
          {"2 text overlays could not be placed and were removed."}},
+        {"equal starts keep plan order",
+         {cut("clip-3", 0, 30)},
+         twentySameStart(),
+         30,
+         {{"clip-3", 0, 30}},
+         {{"Same 0", 1, 3}},
+         {"19 text overlays could not be placed and were removed."}},
         {"overlapping overlay starts after the one before",
          {cut("clip-3", 0, 30)},
          {overlay("Second", 2, 5), overlay("First", 1, 3)},

@@ -1,6 +1,8 @@
 #include "ai/FootageAnalysisService.h"
 #include "ai/PromptNumbers.h"
 
+#include "ai/support/ClipFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -8,17 +10,7 @@
 namespace tavrin {
 namespace {
 
-VideoAsset clip(double duration, int width, int height, bool hasAudio) {
-    VideoAsset made;
-    made.id = QUuid::createUuid();
-    made.originalFilename = QStringLiteral("clip.mov");
-    made.duration = duration;
-    made.width = width;
-    made.height = height;
-    made.frameRate = 30;
-    made.hasAudio = hasAudio;
-    return made;
-}
+using testing::clipAsset;
 
 TranscriptSegment spoken(double start, double end, const QString& text) {
     TranscriptSegment segment;
@@ -63,8 +55,8 @@ TEST(FootageAnalysisPromptTest, ContextTextGolden) {
     VideoContext context;
     context.productName = QString();
     context.productDetails = QStringLiteral("Stainless jar\nHolds 1.5 L");
-    context.assets = {clip(3, 1920, 1080, true), clip(14.62, 1080, 1920, false),
-                      clip(7.25, 0, 0, true)};
+    context.assets = {clipAsset(3, 1920, 1080, true), clipAsset(14.62, 1080, 1920, false),
+                      clipAsset(7.25, 0, 0, true)};
     context.language = QStringLiteral("Taglish");
 
     QList<TranscriptSegment> many;
@@ -100,7 +92,7 @@ TEST(FootageAnalysisPromptTest, ContextTextEdges) {
     EXPECT_EQ(FootageAnalysisService::contextText(context), QStringLiteral("Product:    \nClips:"));
 
     context.productName = QStringLiteral("Jar");
-    context.assets = {clip(1, 1080, 1080, false)};
+    context.assets = {clipAsset(1, 1080, 1080, false)};
     EXPECT_EQ(FootageAnalysisService::contextText(context),
               QStringLiteral("Product: Jar\nClips:\n- clip-1: 1.0s, square, no audio"));
 }
@@ -108,7 +100,7 @@ TEST(FootageAnalysisPromptTest, ContextTextEdges) {
 TEST(FootageAnalysisPromptTest, ClipAliasesFollowPositions) {
     QList<VideoAsset> assets;
     for (int i = 0; i < 12; ++i)
-        assets.append(clip(1, 10, 10, false));
+        assets.append(clipAsset(1, 10, 10, false));
     const QMap<QUuid, QString> aliases = FootageAnalysisService::clipAliases(assets);
     const QMap<QString, VideoAsset> byAlias = FootageAnalysisService::assetsByAlias(assets);
     EXPECT_EQ(aliases.size(), 12);
@@ -130,7 +122,7 @@ AnalyzedMoment moment(const QUuid& asset, double start, double end, AnalyzedMome
 }
 
 TEST(FootageAnalysisPromptTest, AnalysisDigest) {
-    const QList<VideoAsset> assets{clip(10, 1080, 1920, true)};
+    const QList<VideoAsset> assets{clipAsset(10, 1080, 1920, true)};
     FootageAnalysis analysis;
     analysis.summary = QStringLiteral("A jar is filled.");
     analysis.moments = {
