@@ -71,16 +71,6 @@ int supportedSampleRate(const AVCodec* codec, int wanted) {
     return kFallbackSampleRate;
 }
 
-// Plain WAV files state only a channel count; swresample takes such a layout as the
-// default one for that count and then refuses frames that still say "unspecified".
-void giveDefaultLayout(AVFrame* frame) {
-    if (frame->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
-        return;
-    const int channels = frame->ch_layout.nb_channels;
-    av_channel_layout_uninit(&frame->ch_layout);
-    av_channel_layout_default(&frame->ch_layout, channels);
-}
-
 // An AAC track is copied as it is when it carries its decoder setup (as MPEG-4 files do).
 bool copyable(const AVStream* stream) {
     return stream->codecpar->codec_id == AV_CODEC_ID_AAC && stream->codecpar->extradata_size > 0;
@@ -156,7 +146,6 @@ private:
 
     void receiveDecoded() {
         while (decoder_.receiveFrame(decoded_) == CodecContext::Result::ready) {
-            giveDefaultLayout(decoded_.get());
             queueConverted(decoded_.get());
             decoded_.unref();
             encodeQueued(false);
