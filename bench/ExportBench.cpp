@@ -10,6 +10,7 @@
 //
 //   ExportBench [--keep DIR]     everything; DIR keeps (and reuses) the generated files
 //   ExportBench --ours-only DIR  only our export of the files in DIR (for /usr/bin/time -v)
+//   ExportBench --ffmpeg-only DIR  only the ffmpeg tool's (its peak memory, for comparison)
 #include "media/CaptionRenderingService.h"
 #include "media/RenderedProject.h"
 #include "media/VideoExportService.h"
@@ -221,6 +222,18 @@ std::optional<double> timed(const QString& program, const QStringList& arguments
     return seconds;
 }
 
+std::optional<double> runFFmpeg(const QString& dir) {
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    const auto seconds =
+        ffmpeg.isEmpty() ? std::nullopt : timed(ffmpeg, ffmpegArguments(dir, caption()));
+    if (!seconds) {
+        std::fprintf(stderr, "the ffmpeg tool is missing or failed\n");
+        return std::nullopt;
+    }
+    std::printf("ffmpeg_seconds %.3f\n", *seconds);
+    return seconds;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -230,6 +243,8 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = app.arguments();
     if (arguments.size() == 3 && arguments[1] == QStringLiteral("--ours-only"))
         return runOurs(arguments[2]);
+    if (arguments.size() == 3 && arguments[1] == QStringLiteral("--ffmpeg-only"))
+        return runFFmpeg(arguments[2]) ? 0 : 1;
 
     std::optional<QTemporaryDir> temporary;
     QString dir;

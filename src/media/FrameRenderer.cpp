@@ -3,6 +3,7 @@
 #include "media/Frame.h"
 #include "media/LayerPlacement.h"
 #include "media/MediaError.h"
+#include "media/PictureOrientation.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -44,16 +45,10 @@ Frame croppedView(const AVFrame* picture, const QRect& crop) {
     return view;
 }
 
-// A scaled picture turned by a quarter-turn or mirror orientation; QImage turns by
-// exact multiples of 90 degrees without resampling.
-QImage oriented(const QImage& picture, const QTransform& orientation) {
-    if (orientation.isIdentity())
-        return picture;
-    const bool mirrored = orientation.determinant() < 0;
-    const QTransform mirror = QTransform::fromScale(-1, 1);
-    const QTransform turn = mirrored ? mirror * orientation : orientation;
-    const QImage source = mirrored ? picture.mirrored(true, false) : picture;
-    return turn.isIdentity() ? source : source.transformed(turn);
+QImage& sizedImage(QImage& image, QSize size) {
+    if (image.size() != size)
+        image = ScaleContext::paddedImage(size, kPictureFormat);
+    return image;
 }
 
 // Whether the scaler can write the area straight into the frame: inside it and reaching
@@ -94,6 +89,8 @@ void FrameRenderer::render(const MediaTime& time, QImage& frame) {
              ++layer)
             drawLayer(*layer, time, frame);
     }
+    sources_.closeUnused();
+    dropUndrawnLayers();
     drawCaptions(time, frame);
 }
 
@@ -133,21 +130,35 @@ void FrameRenderer::drawLayer(const LayerInstruction& layer, const MediaTime& ti
     }
     if (placement->isEmpty())
         return;
+    LayerState& state = layers_[layer.trackID];
+    state.drawn = true;
     const Frame cropped = croppedView(picture, placement->sourceCrop);
-    ScaleContext& scaler = scalers_[layer.trackID];
+    // A turned picture is turned before it is scaled, plane by plane, where its format
+    // allows: cheaper than turning the scaled RGB, and it can then be scaled into place.
+    const bool turns = !placement->orientation.isIdentity();
+    const bool turnsPlanes = turns && canOrientPlanes(cropped.get());
+    if (turnsPlanes)
+        orientPlanes(cropped.get(), placement->orientation, state.turned);
+    const AVFrame* toScale = turnsPlanes ? state.turned.get() : cropped.get();
     const QRect area(placement->destination, placement->orientedSize());
-    if (opacity >= 1 && placement->orientation.isIdentity() && scalesInPlace(area, frame)) {
-        // An opaque upright picture replaces what lies under it: scale straight into place.
-        scaler.toImage(cropped.get(), frame, area);
+    if (opacity >= 1 && (!turns || turnsPlanes) && scalesInPlace(area, frame)) {
+        // An opaque picture replaces what lies under it: scale straight into place.
+        state.scaler.toImage(toScale, frame, area);
         return;
     }
-    QImage& scaled = scratch_[layer.trackID];
-    if (scaled.size() != placement->scaledSize)
-        scaled = ScaleContext::paddedImage(placement->scaledSize, kPictureFormat);
-    scaler.toImage(cropped.get(), scaled, scaled.rect());
+    QImage& scaled = sizedImage(state.scaled, turnsPlanes ? area.size() : placement->scaledSize);
+    state.scaler.toImage(toScale, scaled, scaled.rect());
+    if (turns && !turnsPlanes)
+        orientImage(scaled, placement->orientation, state.turnedImage);
     QPainter painter(&frame);
     painter.setOpacity(opacity);
-    painter.drawImage(placement->destination, oriented(scaled, placement->orientation));
+    painter.drawImage(placement->destination, turns && !turnsPlanes ? state.turnedImage : scaled);
+}
+
+void FrameRenderer::dropUndrawnLayers() {
+    std::erase_if(layers_, [](const auto& entry) { return !entry.second.drawn; });
+    for (auto& [track, state] : layers_)
+        state.drawn = false;
 }
 
 // Any other transform (a free rotation or a shear): the picture at its stored size, drawn

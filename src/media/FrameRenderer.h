@@ -2,11 +2,11 @@
 
 #include "media/Affine.h"
 #include "media/BuiltComposition.h"
+#include "media/Frame.h"
 #include "media/RenderedCaption.h"
 #include "media/ScaleContext.h"
 #include "media/VideoSourceCache.h"
 
-#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QSize>
@@ -51,10 +51,18 @@ private:
     // From the composition's render size to the output frame.
     Affine outputScale_;
     VideoSourceCache sources_;
-    // One scaler and one scratch picture per track, so a layer keeps its set-up from
-    // frame to frame.
-    std::unordered_map<int, ScaleContext> scalers_;
-    QHash<int, QImage> scratch_;
+    // What drawing one track's layer keeps from frame to frame: its scaler's set-up and its
+    // buffers. Dropped when a frame does not draw the track.
+    struct LayerState {
+        ScaleContext scaler;
+        Frame turned;
+        QImage scaled;
+        QImage turnedImage;
+        bool drawn = false;
+    };
+    void dropUndrawnLayers();
+
+    std::unordered_map<int, LayerState> layers_;
 };
 
 } // namespace tavrin
