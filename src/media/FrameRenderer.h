@@ -3,6 +3,7 @@
 #include "media/Affine.h"
 #include "media/BuiltComposition.h"
 #include "media/Frame.h"
+#include "media/LayerPlacement.h"
 #include "media/RenderedCaption.h"
 #include "media/ScaleContext.h"
 #include "media/VideoSourceCache.h"
@@ -11,6 +12,7 @@
 #include <QList>
 #include <QSize>
 
+#include <optional>
 #include <unordered_map>
 
 namespace tavrin {
@@ -40,7 +42,23 @@ public:
     int seekCount() const { return sources_.seekCount(); }
 
 private:
-    void drawLayer(const LayerInstruction& layer, const MediaTime& time, QImage& frame);
+    // One layer of the frame being drawn: its decoded picture and where it goes.
+    struct PreparedLayer {
+        int trackID = 0;
+        double opacity = 1;
+        const AVFrame* picture = nullptr;
+        Affine transform;
+        // Nothing for a transform that does not keep the axes.
+        std::optional<LayerPlacement> placement;
+
+        QRect area() const;
+        bool scalesInPlaceOver(const QImage& frame, bool onBackground) const;
+    };
+
+    std::optional<PreparedLayer> prepareLayer(const LayerInstruction& layer, const MediaTime& time,
+                                              QSize frameSize);
+    void drawLayer(const PreparedLayer& layer, QImage& frame, bool onBackground,
+                   const QColor& background);
     void drawCaptions(const MediaTime& time, QImage& frame) const;
     void drawTransformed(const AVFrame* picture, const Affine& transform, double opacity,
                          QImage& frame);
