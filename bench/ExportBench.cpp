@@ -45,6 +45,8 @@ constexpr double kSafeBottom = 0.22;
 constexpr int kSourceBitRate = 12000000;
 constexpr int kSourceKeyFrames = 30;
 constexpr int kToolTimeoutMs = 600000;
+// The export's own x264 frame threads, given to the tool too so both encoders work alike.
+constexpr int kEncoderThreads = 6;
 
 const char* const kFitted = "landscape-backdrop.mp4";
 const char* const kSideways = "sideways.mp4";
@@ -126,7 +128,8 @@ int runOurs(const QString& dir) {
 // The same edit as a filter graph: trims laid end to end, the backdrop scaled to cover
 // with 8 % to spare and dimmed to 0.38 (a linear scale of Y'CbCr about black), the fitted
 // picture over it, the sideways clip turned upright by the tool itself, the fill scaled and
-// cropped, the caption overlaid for its time; the same encoder settings as ours.
+// cropped, the caption overlaid for its time; the same encoder settings as ours, its
+// thread count included.
 QStringList ffmpegArguments(const QString& dir, const RenderedCaption& text) {
     const QString graph =
         QStringLiteral(
@@ -174,6 +177,8 @@ QStringList ffmpegArguments(const QString& dir, const RenderedCaption& text) {
             QStringLiteral("libx264"),
             QStringLiteral("-preset"),
             QStringLiteral("veryfast"),
+            QStringLiteral("-threads:v"),
+            QString::number(kEncoderThreads),
             QStringLiteral("-profile:v"),
             QStringLiteral("high"),
             QStringLiteral("-b:v"),
