@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "model/AppIdentity.h"
+#include "resources/TemplateFonts.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -10,6 +11,8 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QString::fromLatin1(tavrin::kAppName));
     QApplication::setDesktopFileName(QString::fromLatin1(tavrin::kAppIdentifier));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Captions are drawn with the fonts compiled into the program, never the machine's own.
+    tavrin::registerBundledFonts();
 
     tavrin::MainWindow window;
     window.show();

@@ -36,8 +36,9 @@ void write(DiagnosticsLevel level, const QString& message) {
     // A masked level costs only this check: the message is not converted.
     if ((setlogmask(0) & LOG_MASK(priority)) == 0)
         return;
-    // The message is always an argument, never the format.
-    syslog(priority, "%s", message.toUtf8().constData());
+    // The message is always an argument, never the format. The fixed prefix is the
+    // log's category, as syslog itself carries only the identifier.
+    syslog(priority, "diagnostics: %s", message.toUtf8().constData());
 }
 
 } // namespace

@@ -7,7 +7,8 @@
 namespace tavrin {
 
 // The sparse diagnostic trail: failures the user sees only as a short sentence are
-// written here in full. Entries go to syslog under the application identifier.
+// written here in full. Entries go to syslog under the application identifier, in the
+// category "diagnostics".
 enum class DiagnosticsLevel { error, info };
 
 void logError(const QString& message);

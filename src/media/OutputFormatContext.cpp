@@ -1,0 +1,72 @@
+#include "media/OutputFormatContext.h"
+
+#include "media/CodecContext.h"
+#include "media/Dictionary.h"
+#include "media/MediaError.h"
+#include "media/Packet.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <QFileInfo>
+
+namespace tavrin {
+
+namespace {
+
+QByteArray fileURL(const QString& path) {
+    return "file:" + QFileInfo(path).absoluteFilePath().toUtf8();
+}
+
+} // namespace
+
+OutputFormatContext OutputFormatContext::create(const QString& path) {
+    AVFormatContext* raw = nullptr;
+    const QByteArray url = fileURL(path);
+    checkAV(avformat_alloc_output_context2(&raw, nullptr, nullptr, url.constData()),
+            MediaError::Kind::encodeFailed, "avformat_alloc_output_context2");
+    return OutputFormatContext(raw, path);
+}
+
+AVStream* OutputFormatContext::addStream(const CodecContext& encoder) {
+    AVStream* stream = avformat_new_stream(context_.get(), nullptr);
+    if (!stream)
+        throw MediaError(MediaError::Kind::encodeFailed, QStringLiteral("avformat_new_stream"));
+    checkAV(avcodec_parameters_from_context(stream->codecpar, encoder.get()),
+            MediaError::Kind::encodeFailed, "avcodec_parameters_from_context");
+    stream->time_base = encoder->time_base;
+    return stream;
+}
+
+void OutputFormatContext::writeHeader(Dictionary& options) {
+    if (!(context_->oformat->flags & AVFMT_NOFILE)) {
+        const QByteArray url = fileURL(path_);
+        checkAV(avio_open(&context_->pb, url.constData(), AVIO_FLAG_WRITE),
+                MediaError::Kind::encodeFailed, "avio_open");
+    }
+    checkAV(avformat_write_header(context_.get(), options.address()),
+            MediaError::Kind::encodeFailed, "avformat_write_header");
+}
+
+void OutputFormatContext::writePacket(Packet& packet, const CodecContext& encoder,
+                                      const AVStream* stream) {
+    av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
+    packet->stream_index = stream->index;
+    checkAV(av_interleaved_write_frame(context_.get(), packet.get()),
+            MediaError::Kind::encodeFailed, "av_interleaved_write_frame");
+}
+
+void OutputFormatContext::finish() {
+    checkAV(av_write_trailer(context_.get()), MediaError::Kind::encodeFailed, "av_write_trailer");
+    checkAV(avio_closep(&context_->pb), MediaError::Kind::encodeFailed, "avio_closep");
+}
+
+void OutputFormatContext::Deleter::operator()(AVFormatContext* context) const {
+    if (!(context->oformat->flags & AVFMT_NOFILE))
+        avio_closep(&context->pb);
+    avformat_free_context(context);
+}
+
+} // namespace tavrin

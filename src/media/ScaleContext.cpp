@@ -1,0 +1,192 @@
+#include "media/ScaleContext.h"
+
+#include "media/Frame.h"
+#include "media/MediaError.h"
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <thread>
+#include <tuple>
+
+namespace tavrin {
+
+namespace {
+
+// Pictures from this many pixels up are converted in slices on several threads.
+constexpr int kThreadedPixels = 640 * 360;
+constexpr int kMaxScaleThreads = 4;
+// Untagged pictures this tall or taller are HD and use BT.709, smaller ones BT.601.
+constexpr int kHDHeight = 720;
+constexpr int kUnitContrast = 1 << 16;
+
+AVPixelFormat pixelFormatOf(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGB32:
+        return AV_PIX_FMT_RGB32;
+    case QImage::Format_RGB888:
+        return AV_PIX_FMT_RGB24;
+    case QImage::Format_Grayscale8:
+        return AV_PIX_FMT_GRAY8;
+    default:
+        throw MediaError(MediaError::Kind::decodeFailed,
+                         QStringLiteral("unsupported image format"));
+    }
+}
+
+void keepBuffer(void*, std::uint8_t*) {}
+
+// A frame that points at the image's pixels without owning them; it must not outlive it.
+Frame frameOver(const QImage& image) {
+    Frame frame;
+    auto* bits = const_cast<std::uint8_t*>(image.constBits());
+    frame->format = pixelFormatOf(image.format());
+    frame->width = image.width();
+    frame->height = image.height();
+    frame->data[0] = bits;
+    frame->linesize[0] = static_cast<int>(image.bytesPerLine());
+    frame->color_range = AVCOL_RANGE_JPEG;
+    frame->buf[0] = av_buffer_create(bits, static_cast<std::size_t>(image.sizeInBytes()),
+                                     keepBuffer, nullptr, 0);
+    if (!frame->buf[0])
+        throw MediaError(MediaError::Kind::decodeFailed, QStringLiteral("av_buffer_create"));
+    return frame;
+}
+
+bool isRGB(int format) {
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(format));
+    return descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_RGB);
+}
+
+bool isFullRange(const AVFrame* frame) {
+    if (isRGB(frame->format) || frame->color_range == AVCOL_RANGE_JPEG)
+        return true;
+    switch (frame->format) {
+    case AV_PIX_FMT_YUVJ420P:
+    case AV_PIX_FMT_YUVJ422P:
+    case AV_PIX_FMT_YUVJ444P:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int colourMatrixOf(const AVFrame* frame) {
+    switch (frame->colorspace) {
+    case AVCOL_SPC_UNSPECIFIED:
+    case AVCOL_SPC_RESERVED:
+    case AVCOL_SPC_RGB:
+        return frame->height >= kHDHeight ? SWS_CS_ITU709 : SWS_CS_ITU601;
+    default:
+        return frame->colorspace;
+    }
+}
+
+// The legacy full-range formats are announced to swscale as their plain counterparts,
+// with the range passed separately.
+int plainFormat(int format) {
+    switch (format) {
+    case AV_PIX_FMT_YUVJ420P:
+        return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P:
+        return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P:
+        return AV_PIX_FMT_YUV444P;
+    default:
+        return format;
+    }
+}
+
+} // namespace
+
+struct ScaleContext::Setup {
+    int sourceWidth, sourceHeight, sourceFormat, sourceMatrix;
+    bool sourceFull;
+    int destinationWidth, destinationHeight, destinationFormat, destinationMatrix;
+    bool destinationFull;
+
+    static Setup of(const AVFrame* source, const AVFrame* destination) {
+        return Setup{source->width,
+                     source->height,
+                     plainFormat(source->format),
+                     colourMatrixOf(source),
+                     isFullRange(source),
+                     destination->width,
+                     destination->height,
+                     plainFormat(destination->format),
+                     colourMatrixOf(destination),
+                     isFullRange(destination)};
+    }
+    auto key() const {
+        return std::tie(sourceWidth, sourceHeight, sourceFormat, sourceMatrix, sourceFull,
+                        destinationWidth, destinationHeight, destinationFormat, destinationMatrix,
+                        destinationFull);
+    }
+};
+
+ScaleContext::ScaleContext() = default;
+ScaleContext::~ScaleContext() = default;
+ScaleContext::ScaleContext(ScaleContext&&) noexcept = default;
+ScaleContext& ScaleContext::operator=(ScaleContext&&) noexcept = default;
+
+void ScaleContext::prepare(const AVFrame* source, const AVFrame* destination) {
+    const Setup wanted = Setup::of(source, destination);
+    if (context_ && setup_ && setup_->key() == wanted.key())
+        return;
+    context_.reset(sws_alloc_context());
+    if (!context_)
+        throw MediaError(MediaError::Kind::decodeFailed, QStringLiteral("sws_alloc_context"));
+    SwsContext* c = context_.get();
+    const int pixels = wanted.destinationWidth * wanted.destinationHeight;
+    const int threads =
+        pixels >= kThreadedPixels
+            ? std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxScaleThreads)
+            : 1;
+    av_opt_set_int(c, "srcw", wanted.sourceWidth, 0);
+    av_opt_set_int(c, "srch", wanted.sourceHeight, 0);
+    av_opt_set_int(c, "src_format", wanted.sourceFormat, 0);
+    av_opt_set_int(c, "dstw", wanted.destinationWidth, 0);
+    av_opt_set_int(c, "dsth", wanted.destinationHeight, 0);
+    av_opt_set_int(c, "dst_format", wanted.destinationFormat, 0);
+    av_opt_set_int(c, "sws_flags", SWS_BILINEAR, 0);
+    av_opt_set_int(c, "threads", threads, 0);
+    checkAV(sws_init_context(c, nullptr, nullptr), MediaError::Kind::decodeFailed,
+            "sws_init_context");
+    sws_setColorspaceDetails(c, sws_getCoefficients(wanted.sourceMatrix), wanted.sourceFull,
+                             sws_getCoefficients(wanted.destinationMatrix), wanted.destinationFull,
+                             0, kUnitContrast, kUnitContrast);
+    setup_ = std::make_unique<Setup>(wanted);
+}
+
+void ScaleContext::convert(const AVFrame* source, AVFrame* destination) {
+    prepare(source, destination);
+    checkAV(sws_scale_frame(context_.get(), destination, source), MediaError::Kind::decodeFailed,
+            "sws_scale_frame");
+}
+
+QImage ScaleContext::toImage(const AVFrame* source, QSize size, QImage::Format format) {
+    QImage image(size, format);
+    if (image.isNull())
+        throw MediaError(MediaError::Kind::decodeFailed, QStringLiteral("image allocation"));
+    Frame destination = frameOver(image);
+    convert(source, destination.get());
+    return image;
+}
+
+void ScaleContext::convert(const QImage& source, AVFrame* destination) {
+    const Frame wrapped = frameOver(source);
+    convert(wrapped.get(), destination);
+}
+
+void ScaleContext::Deleter::operator()(SwsContext* context) const {
+    sws_freeContext(context);
+}
+
+} // namespace tavrin

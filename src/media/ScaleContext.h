@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+#include <memory>
+
+struct AVFrame;
+struct SwsContext;
+
+namespace tavrin {
+
+// Owner of a swscale conversion. It is set up again only when the source or destination
+// size, format, colour matrix or range changes, so converting every frame of a movie to
+// the same size costs one set-up.
+class ScaleContext {
+public:
+    ScaleContext();
+    ~ScaleContext();
+    ScaleContext(ScaleContext&&) noexcept;
+    ScaleContext& operator=(ScaleContext&&) noexcept;
+
+    // A decoded picture scaled to `size`, converted to RGB with the picture's own colour
+    // matrix and range. Formats: ARGB32(_Premultiplied), RGB32, RGB888, Grayscale8.
+    QImage toImage(const AVFrame* source, QSize size,
+                   QImage::Format format = QImage::Format_ARGB32_Premultiplied);
+    // A picture converted into a frame whose format, size, colour matrix and range are set
+    // and whose buffers are allocated (the input of an encoder).
+    void convert(const QImage& source, AVFrame* destination);
+    // Frame to frame, both described by their own fields.
+    void convert(const AVFrame* source, AVFrame* destination);
+
+private:
+    struct Deleter {
+        void operator()(SwsContext* context) const;
+    };
+    struct Setup;
+    void prepare(const AVFrame* source, const AVFrame* destination);
+
+    std::unique_ptr<SwsContext, Deleter> context_;
+    std::unique_ptr<Setup> setup_;
+};
+
+} // namespace tavrin

@@ -1,0 +1,39 @@
+#include "media/VideoInspection.h"
+
+#include "media/MediaError.h"
+#include "media/MediaSource.h"
+#include "media/VideoImportError.h"
+#include "model/Cancellation.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace tavrin {
+
+namespace {
+
+constexpr double kShortestClip = 0.5;
+
+} // namespace
+
+VideoInspection inspectVideo(const QString& path, std::stop_token token) {
+    const QString filename = QFileInfo(path).fileName();
+    throwIfCancelled(token);
+    MediaSource source;
+    try {
+        source = loadSource(path);
+    } catch (const MediaError&) {
+        throw VideoImportError(VideoImportError::Kind::unsupported, filename);
+    }
+    throwIfCancelled(token);
+    if (!source.video)
+        throw VideoImportError(VideoImportError::Kind::noVideoTrack, filename);
+    if (!std::isfinite(source.duration) || source.duration < kShortestClip)
+        throw VideoImportError(VideoImportError::Kind::tooShort, filename);
+    const QSize upright = source.video->uprightSize();
+    return VideoInspection{source.duration, upright.width(), upright.height(),
+                           source.video->nominalFrameRate, source.hasAudio};
+}
+
+} // namespace tavrin

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace tavrin {
+
+// Where API keys live, by account name; never in preferences or project files.
+class SecretStore {
+public:
+    virtual ~SecretStore() = default;
+
+    // The secret of the account, or nothing when there is none.
+    virtual std::optional<QString> read(const QString& account) = 0;
+    // Stores the value under the account, replacing an earlier one.
+    virtual void write(const QString& value, const QString& account) = 0;
+    // Removing an account that holds nothing succeeds.
+    virtual void remove(const QString& account) = 0;
+};
+
+} // namespace tavrin

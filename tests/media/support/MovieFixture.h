@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+namespace tavrin::fixtures {
+
+// What a generated fixture file holds. The defaults give a tiny silent H.264 movie:
+// 160 x 90, 0.5 s at 30 fps, mid grey with a red marker in the stored top-left corner.
+struct MovieFixtureOptions {
+    bool video = true;
+    int width = 160; // even sizes only (4:2:0 chroma)
+    int height = 90;
+    double duration = 0.5;
+    int frameRate = 30;
+    int frameRateDenominator = 1; // 30000 / 1001 gives 29.97
+    // The quarter turns, clockwise, that show the stored picture upright (0, 90, 180, 270),
+    // written as the track's display matrix the way phones do.
+    int clockwiseRotation = 0;
+    // The solid colour of each frame, by frame index.
+    std::function<QColor(int frame)> frameColour = [](int) { return QColor(128, 128, 128); };
+    bool marker = true;
+    QColor markerColour = QColor(255, 0, 0);
+    // Moving gradients and grain over the colour, so decoding costs what a real
+    // recording's would; for benchmarks.
+    bool texture = false;
+    int videoBitRate = 0;     // 0: constant quality
+    int keyFrameInterval = 0; // a key frame exactly every so many frames; 0: the encoder's choice
+
+    bool audio = false;
+    int sampleRate = 44100;
+    int channels = 1;
+    double toneFrequency = 440;
+    double toneAmplitude = 0.25; // peak, of full scale 1.0
+
+    // A cover picture (an attached-picture stream, as music files carry); ".m4a", ".mp4".
+    bool coverArt = false;
+};
+
+// Writes the file with the project's own FFmpeg wrappers (libx264, native AAC; PCM for
+// ".wav"). The container follows the extension: ".mp4", ".mov", ".m4a" or ".wav".
+// Every packet carries its duration so the file measures exactly `duration`.
+void writeMovieFixture(const QString& path, const MovieFixtureOptions& options);
+
+// Side of the square marker drawn in the stored top-left corner of every frame.
+int fixtureMarkerSize(int width, int height);
+
+} // namespace tavrin::fixtures
