@@ -19,17 +19,31 @@ namespace {
 
 constexpr mode_t kPrivateMode = 0700;
 
+// An open file descriptor, closed when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
 // Opens the folder itself (never through a link), checks it is this user's and makes it
 // private; checking and changing the same open folder leaves no gap for a swap.
 bool makePrivate(const QByteArray& path) {
-    const int fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    const FileDescriptor folder(
+        open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
-    const bool ok = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
-                    fchmod(fd, kPrivateMode) == 0;
-    close(fd);
-    return ok;
+    return folder.get() >= 0 && fstat(folder.get(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == geteuid() && fchmod(folder.get(), kPrivateMode) == 0;
 }
 
 } // namespace
