@@ -43,14 +43,15 @@ AVPixelFormat pixelFormatOf(QImage::Format format) {
 
 void keepBuffer(void*, std::uint8_t*) {}
 
-// A frame that points at the image's pixels without owning them; it must not outlive it.
-Frame frameOver(const QImage& image) {
+// A frame that points at the image's pixels (the whole image, or one area of it) without
+// owning them; it must not outlive the image.
+Frame frameOver(const QImage& image, const QRect& area) {
     Frame frame;
     auto* bits = const_cast<std::uint8_t*>(image.constBits());
     frame->format = pixelFormatOf(image.format());
-    frame->width = image.width();
-    frame->height = image.height();
-    frame->data[0] = bits;
+    frame->width = area.width();
+    frame->height = area.height();
+    frame->data[0] = bits + area.y() * image.bytesPerLine() + area.x() * (image.depth() / 8);
     frame->linesize[0] = static_cast<int>(image.bytesPerLine());
     frame->color_range = AVCOL_RANGE_JPEG;
     frame->buf[0] = av_buffer_create(bits, static_cast<std::size_t>(image.sizeInBytes()),
@@ -175,13 +176,18 @@ QImage ScaleContext::toImage(const AVFrame* source, QSize size, QImage::Format f
     QImage image(size, format);
     if (image.isNull())
         throw MediaError(MediaError::Kind::decodeFailed, QStringLiteral("image allocation"));
-    Frame destination = frameOver(image);
-    convert(source, destination.get());
+    toImage(source, image, image.rect());
     return image;
 }
 
+void ScaleContext::toImage(const AVFrame* source, QImage& destination, const QRect& area) {
+    destination.bits(); // detaches, so the pixels written are this image's alone
+    Frame wrapped = frameOver(destination, area);
+    convert(source, wrapped.get());
+}
+
 void ScaleContext::convert(const QImage& source, AVFrame* destination) {
-    const Frame wrapped = frameOver(source);
+    const Frame wrapped = frameOver(source, source.rect());
     convert(wrapped.get(), destination);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 #include <memory>
@@ -24,6 +25,9 @@ public:
     // matrix and range. Formats: ARGB32(_Premultiplied), RGB32, RGB888, Grayscale8.
     QImage toImage(const AVFrame* source, QSize size,
                    QImage::Format format = QImage::Format_ARGB32_Premultiplied);
+    // The same into `area` of an existing image (whose bits must not be shared), scaled to
+    // the area's size; the rest of the image is left as it was.
+    void toImage(const AVFrame* source, QImage& destination, const QRect& area);
     // A picture converted into a frame whose format, size, colour matrix and range are set
     // and whose buffers are allocated (the input of an encoder).
     void convert(const QImage& source, AVFrame* destination);
