@@ -1,11 +1,7 @@
 #include "media/AudioFileSoundSource.h"
 
 #include "media/MediaError.h"
-
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/samplefmt.h>
-}
+#include "media/ProbingSourceLoader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,91 +9,28 @@ extern "C" {
 namespace tavrin {
 
 namespace {
-int soundStreamOf(const FormatContext& file) {
-    const int index = file.firstAudioStream();
-    if (index < 0)
+LoadedAudioTrack soundTrackOf(const QString& path) {
+    auto track = ProbingSourceLoader().loadAudio(path, {});
+    if (!track)
         throw MediaError(MediaError::Kind::cannotOpen, QStringLiteral("no sound track"));
-    return index;
-}
-
-CodecContext openSoundDecoder(const AVStream* stream) {
-    try {
-        return CodecContext::openDecoder(stream);
-    } catch (const MediaError& error) {
-        throw MediaError(MediaError::Kind::cannotOpen, error.detail());
-    }
+    return *track;
 }
 } // namespace
 
-AudioFileSoundSource::AudioFileSoundSource(const QString& path)
-    : file_(FormatContext::openFile(path)), streamIndex_(soundStreamOf(file_)),
-      decoder_(openSoundDecoder(file_.stream(streamIndex_))),
-      resampler_(kChannels, kSampleRate, AV_SAMPLE_FMT_FLT) {
-    file_.keepOnlyStreams(streamIndex_);
-}
+AudioFileSoundSource::AudioFileSoundSource(const QString& path) : track_(soundTrackOf(path)) {}
 
 std::vector<float> AudioFileSoundSource::samples(double seconds, int frameCount) {
-    const auto target = std::max<std::int64_t>(0, std::llround(seconds * kSampleRate));
-    if (target < position_)
-        rewind();
-    const auto wantedEnd = std::size_t(target + frameCount - position_) * kChannels;
-    while (decoded_.size() < wantedEnd && decodeMore()) {
+    const std::int64_t target = std::max<std::int64_t>(0, std::llround(seconds * kSampleRate));
+    if (!reader_ || target != position_) {
+        reader_ = std::make_unique<AudioSourceReader>(
+            track_.track, track_.range.start + MediaTime(target, kSampleRate));
+        position_ = target;
     }
-    // Skip to the target, then hand out what is there.
-    const auto skip = std::min(decoded_.size(), std::size_t(target - position_) * kChannels);
-    decoded_.erase(decoded_.begin(), decoded_.begin() + std::ptrdiff_t(skip));
-    position_ = target;
-    const auto count = std::min(decoded_.size(), std::size_t(frameCount) * kChannels);
-    std::vector<float> out(decoded_.begin(), decoded_.begin() + std::ptrdiff_t(count));
-    decoded_.erase(decoded_.begin(), decoded_.begin() + std::ptrdiff_t(count));
-    position_ += std::int64_t(count) / kChannels;
+    std::vector<float> out(std::size_t(std::max(frameCount, 0)) * kChannels);
+    const int count = reader_->read(out.data(), frameCount);
+    out.resize(std::size_t(count) * kChannels);
+    position_ += count;
     return out;
-}
-
-void AudioFileSoundSource::rewind() {
-    const AVStream* stream = file_.stream(streamIndex_);
-    const std::int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-    file_.seekBackward(streamIndex_, start);
-    decoder_.flush();
-    resampler_ = ResampleContext(kChannels, kSampleRate, AV_SAMPLE_FMT_FLT);
-    decoded_.clear();
-    position_ = 0;
-    finished_ = false;
-}
-
-bool AudioFileSoundSource::decodeMore() {
-    if (finished_)
-        return false;
-    const AVPacket* input = file_.readPacket(packet_) ? packet_.get() : nullptr;
-    while (!decoder_.sendPacket(input))
-        receiveFrames();
-    receiveFrames();
-    return true;
-}
-
-void AudioFileSoundSource::receiveFrames() {
-    for (;;) {
-        switch (decoder_.receiveFrame(decodedFrame_)) {
-        case CodecContext::Result::ready:
-            takeConverted(decodedFrame_.get());
-            decodedFrame_.unref();
-            continue;
-        case CodecContext::Result::finished:
-            takeConverted(nullptr); // what the resampler still holds
-            finished_ = true;
-            return;
-        case CodecContext::Result::needsInput:
-            return;
-        }
-    }
-}
-
-void AudioFileSoundSource::takeConverted(const AVFrame* input) {
-    const int count = resampler_.convert(input, convertedFrame_);
-    if (count <= 0)
-        return;
-    const auto* samples = reinterpret_cast<const float*>(convertedFrame_->data[0]);
-    decoded_.insert(decoded_.end(), samples, samples + std::ptrdiff_t(count) * kChannels);
 }
 
 } // namespace tavrin

@@ -14,21 +14,37 @@ constexpr int kFramesAhead = 5;
 constexpr double kDueTolerance = 1e-6;
 } // namespace
 
-FrameRenderQueue::FrameRenderQueue(std::function<void()> onReady)
-    : onReady_(std::move(onReady)), worker_([this](std::stop_token token) { run(token); }) {}
+FrameRenderQueue::FrameRenderQueue(std::function<void()> onReady) : onReady_(std::move(onReady)) {
+    startWorker();
+}
 
 FrameRenderQueue::~FrameRenderQueue() {
     worker_.request_stop();
-    if (worker_.joinable())
-        worker_.join();
+    for (Retiring& old : retiring_)
+        old.thread.request_stop();
+    // The jthreads join as they go.
+}
+
+void FrameRenderQueue::startWorker() {
+    workerDone_ = std::make_shared<std::atomic<bool>>(false);
+    worker_ =
+        std::jthread([this, done = workerDone_](std::stop_token token) { run(token, *done); });
 }
 
 void FrameRenderQueue::start(std::shared_ptr<PreviewFrameSource> source, FrameGrid grid,
                              double first) {
-    std::lock_guard lock(mutex_);
-    source_ = std::move(source);
-    grid_ = grid;
-    restartLocked(first);
+    {
+        std::lock_guard lock(mutex_);
+        // Under the lock, so the old worker cannot take a picture of the new source.
+        worker_.request_stop();
+        source_ = std::move(source);
+        grid_ = grid;
+        restartLocked(first);
+    }
+    // Workers that are done can be joined without waiting.
+    retiring_.remove_if([](const Retiring& old) { return old.done->load(); });
+    retiring_.push_back({std::move(worker_), workerDone_});
+    startWorker();
 }
 
 void FrameRenderQueue::seek(double first) {
@@ -94,17 +110,19 @@ FrameRenderQueue::Job FrameRenderQueue::nextJobLocked() {
     return job;
 }
 
-void FrameRenderQueue::run(std::stop_token token) {
+void FrameRenderQueue::run(std::stop_token token, std::atomic<bool>& done) {
     while (!token.stop_requested()) {
         Job job;
         {
             std::unique_lock lock(mutex_);
-            if (!wake_.wait(lock, token, [this] { return hasWorkLocked(); }))
-                return;
+            if (!wake_.wait(lock, token, [this] { return hasWorkLocked(); }) ||
+                token.stop_requested())
+                break;
             job = nextJobLocked();
         }
         render(job);
     }
+    done = true;
 }
 
 void FrameRenderQueue::render(const Job& job) {

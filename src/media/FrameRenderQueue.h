@@ -5,10 +5,12 @@
 
 #include <QImage>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,7 +21,9 @@ namespace tavrin {
 
 // Renders a composition's pictures a few frames ahead of playback on a worker thread.
 // Every seek starts over and makes all earlier work stale (a generation number), so the
-// latest seek wins; frames whose time is past are skipped rather than rendered late.
+// latest seek wins; frames whose time is past are skipped rather than rendered late. A
+// picture cannot be stopped halfway, so a new source gets a new worker at once and the
+// old one goes when its last picture is done, instead of making the new one wait.
 class FrameRenderQueue {
 public:
     struct RenderedFrame {
@@ -53,10 +57,15 @@ private:
         int index = 0;
         double time = 0;
     };
+    struct Retiring {
+        std::jthread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
     void restartLocked(double first);
     bool hasWorkLocked() const;
     Job nextJobLocked();
-    void run(std::stop_token token);
+    void startWorker();
+    void run(std::stop_token token, std::atomic<bool>& done);
     void render(const Job& job);
 
     std::function<void()> onReady_;
@@ -71,7 +80,9 @@ private:
     std::deque<RenderedFrame> ready_;
     std::uint64_t failedGeneration_ = 0;
 
-    // Last: the thread starts once everything above is in place.
+    // Touched by the owner's thread only.
+    std::list<Retiring> retiring_;
+    std::shared_ptr<std::atomic<bool>> workerDone_;
     std::jthread worker_;
 };
 

@@ -1,5 +1,6 @@
 #include "media/PreviewPlayer.h"
 
+#include "media/ComposedPreviewSources.h"
 #include "media/SteadyPlaybackClock.h"
 
 #include <algorithm>
@@ -25,9 +26,9 @@ FrameGrid gridOf(const BuiltComposition& composition) {
 }
 } // namespace
 
-PreviewPlayer::PreviewPlayer(std::shared_ptr<PreviewSourceFactory> sources, QObject* parent)
-    : PreviewPlayer(std::move(sources), std::make_unique<SteadyPlaybackClock>(), makeAudioOutput(),
-                    parent) {}
+PreviewPlayer::PreviewPlayer(QObject* parent)
+    : PreviewPlayer(std::make_shared<ComposedPreviewSources>(),
+                    std::make_unique<SteadyPlaybackClock>(), makeAudioOutput(), parent) {}
 
 PreviewPlayer::PreviewPlayer(std::shared_ptr<PreviewSourceFactory> sources,
                              std::unique_ptr<PlaybackClock> clock,

@@ -30,9 +30,9 @@ public:
     // Seconds between position reports while playing.
     static constexpr double kReportInterval = 1.0 / 20;
 
-    // The application's player: the steady system clock and the default sound device.
-    explicit PreviewPlayer(std::shared_ptr<PreviewSourceFactory> sources,
-                           QObject* parent = nullptr);
+    // The application's player: the media engine's renderers, the steady system clock and
+    // the default sound device.
+    explicit PreviewPlayer(QObject* parent = nullptr);
     PreviewPlayer(std::shared_ptr<PreviewSourceFactory> sources,
                   std::unique_ptr<PlaybackClock> clock, std::unique_ptr<AudioOutput> audio,
                   QObject* parent = nullptr);

@@ -1,7 +1,11 @@
+#include "media/ComposedPreviewSources.h"
 #include "media/NullAudioOutput.h"
 #include "media/PreviewPlayer.h"
+#include "media/support/CutComposition.h"
 #include "media/support/FakeAudioOutput.h"
 #include "media/support/FakePreviewSources.h"
+#include "media/support/FixtureColours.h"
+#include "media/support/FixtureFolder.h"
 #include "media/support/ManualPlaybackClock.h"
 
 #include <QCoreApplication>
@@ -25,10 +29,12 @@ constexpr int kPatienceMs = 10000;
 
 // A player on a hand-driven clock without a sound device, recording what it says.
 struct PlayerRig {
-    explicit PlayerRig(std::unique_ptr<AudioOutput> audio = std::make_unique<NullAudioOutput>()) {
+    explicit PlayerRig(std::unique_ptr<AudioOutput> audio = std::make_unique<NullAudioOutput>(),
+                       std::shared_ptr<PreviewSourceFactory> factory = nullptr) {
         auto manualClock = std::make_unique<ManualPlaybackClock>();
         clock = manualClock.get();
-        player = std::make_unique<PreviewPlayer>(sources, std::move(manualClock), std::move(audio));
+        player = std::make_unique<PreviewPlayer>(factory ? factory : sources,
+                                                 std::move(manualClock), std::move(audio));
         QObject::connect(player.get(), &PreviewPlayer::positionReported,
                          [this](double seconds) { reports.append(seconds); });
         QObject::connect(player.get(), &PreviewPlayer::playedToEnd,
@@ -38,8 +44,11 @@ struct PlayerRig {
 
     // Processes events until a picture for `seconds` is on screen.
     bool waitForPictureAt(double seconds) {
+        return waitUntil([&] { return shows(seconds); });
+    }
+    bool waitUntil(const std::function<bool()>& done) {
         QDeadlineTimer deadline(kPatienceMs);
-        while (!shows(seconds)) {
+        while (!done()) {
             if (deadline.hasExpired())
                 return false;
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents,
@@ -118,6 +127,17 @@ TEST(PreviewPlayerTests, TheLatestSeekWinsOverWorkAlreadyAsked) {
     const QList<double> rendered = rig.sources->renderedTimes();
     EXPECT_FALSE(rendered.contains(1.0));
     EXPECT_FALSE(rendered.contains(2.0));
+}
+
+TEST(PreviewPlayerTests, ANewItemDoesNotWaitForThePictureOfTheOldOne) {
+    PlayerRig rig;
+    rig.sources->closeGate(1);
+    rig.player->setItem(fakePreviewItem(10));
+    rig.sources->waitForHeldPicture(); // the old item's worker is busy with its first picture
+    rig.player->setItem(fakePreviewItem(10));
+    rig.player->seek(1);
+    EXPECT_TRUE(rig.waitForPictureAt(1));
+    rig.sources->openGate();
 }
 
 TEST(PreviewPlayerTests, PlaysPicturesOnTheClockAndDropsTheOnesThatComeTooLate) {
@@ -256,6 +276,41 @@ TEST(PreviewPlayerTests, WithASoundDeviceTheClockFollowsTheSound) {
 
     rig.player->pause();
     EXPECT_FALSE(device->playing);
+}
+
+TEST(PreviewPlayerTests, PlaysARealCompositionThroughTheMediaEngine) {
+    fixtures::FixtureFolder folder;
+    fixtures::MovieFixtureOptions movie;
+    movie.duration = 1;
+    movie.frameColour = fixtures::colourOfFrame;
+    movie.marker = false;
+    movie.audio = true;
+    fixtures::FixtureTimeline timeline;
+    timeline.cuts = {{folder.movie(QStringLiteral("clip.mp4"), movie), 0, 1}};
+    timeline.renderSize = QSizeF(540, 960);
+    const auto item = std::make_shared<const BuiltComposition>(fixtures::composeCuts(timeline));
+
+    const auto sources = std::make_shared<ComposedPreviewSources>();
+    PlayerRig rig(std::make_unique<NullAudioOutput>(), sources);
+    const auto showsFrame = [&](int index) {
+        const QImage& frame = rig.player->currentFrame();
+        return !frame.isNull() && frame.size() == PreviewPlayer::kRenderSize &&
+               fixtures::similarColour(fixtures::centreColour(frame),
+                                       fixtures::colourOfFrame(index));
+    };
+    rig.player->setItem(item);
+    EXPECT_TRUE(rig.waitUntil([&] { return showsFrame(0); }));
+    rig.player->seek(0.5);
+    EXPECT_TRUE(rig.waitUntil([&] { return showsFrame(15); }));
+
+    // The mix plays the clip's sound and ends with the composition.
+    const auto sound = sources->makeSoundSource(item);
+    ASSERT_NE(sound, nullptr);
+    const std::vector<float> middle = sound->samples(0.25, 4410);
+    ASSERT_EQ(middle.size(), 4410u * 2);
+    EXPECT_TRUE(std::any_of(middle.begin(), middle.end(), [](float v) { return v > 0.1f; }));
+    EXPECT_EQ(sound->samples(0.95, 4410).size(), std::size_t(0.05 * 44100) * 2);
+    EXPECT_EQ(sources->makeSoundSource(fakePreviewItem(1)), nullptr);
 }
 
 } // namespace

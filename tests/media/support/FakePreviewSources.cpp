@@ -12,10 +12,10 @@ constexpr double kMillisecondsPerSecond = 1000;
 
 class FakePreviewSources::Frames final : public PreviewFrameSource {
 public:
-    explicit Frames(FakePreviewSources& owner) : owner_(owner) {}
+    Frames(FakePreviewSources& owner, int serial) : owner_(owner), serial_(serial) {}
 
     QImage pictureAt(double seconds) override {
-        owner_.waitAtGate();
+        owner_.waitAtGate(serial_);
         owner_.record(seconds);
         QImage picture(kPictureSide, kPictureSide, QImage::Format_ARGB32_Premultiplied);
         picture.fill(colourOfTime(seconds));
@@ -24,13 +24,14 @@ public:
 
 private:
     FakePreviewSources& owner_;
+    int serial_;
 };
 
 std::unique_ptr<PreviewFrameSource>
 FakePreviewSources::makeFrameSource(std::shared_ptr<const BuiltComposition>, QSize) {
     std::lock_guard lock(mutex_);
     ++frameSourcesMade_;
-    return std::make_unique<Frames>(*this);
+    return std::make_unique<Frames>(*this, frameSourcesMade_);
 }
 
 namespace {
@@ -58,9 +59,10 @@ double FakePreviewSources::timeOfPicture(const QImage& picture) {
     return ms / kMillisecondsPerSecond;
 }
 
-void FakePreviewSources::closeGate() {
+void FakePreviewSources::closeGate(int lastHeld) {
     std::lock_guard lock(mutex_);
     gateClosed_ = true;
+    heldThrough_ = lastHeld;
 }
 
 void FakePreviewSources::openGate() {
@@ -68,12 +70,23 @@ void FakePreviewSources::openGate() {
         std::lock_guard lock(mutex_);
         gateClosed_ = false;
     }
-    gateOpened_.notify_all();
+    gateChanged_.notify_all();
 }
 
-void FakePreviewSources::waitAtGate() {
+void FakePreviewSources::waitAtGate(int source) {
     std::unique_lock lock(mutex_);
-    gateOpened_.wait(lock, [this] { return !gateClosed_; });
+    const auto passes = [&] { return !gateClosed_ || source > heldThrough_; };
+    if (passes())
+        return;
+    ++held_;
+    gateChanged_.notify_all();
+    gateChanged_.wait(lock, passes);
+    --held_;
+}
+
+void FakePreviewSources::waitForHeldPicture() {
+    std::unique_lock lock(mutex_);
+    gateChanged_.wait(lock, [this] { return held_ > 0; });
 }
 
 void FakePreviewSources::record(double seconds) {

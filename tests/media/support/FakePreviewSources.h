@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 
 namespace tavrin::fixtures {
@@ -24,21 +25,26 @@ public:
     static QColor colourOfTime(double seconds);
     static double timeOfPicture(const QImage& picture);
 
-    // While closed, every picture waits until the gate opens.
-    void closeGate();
+    // While closed, the pictures of the frame sources numbered up to `lastHeld` (from 1, in
+    // the order they are made) wait until the gate opens.
+    void closeGate(int lastHeld = std::numeric_limits<int>::max());
     void openGate();
+    // Returns once some picture is waiting at the gate.
+    void waitForHeldPicture();
     // The times pictures were asked for, in order.
     QList<double> renderedTimes() const;
     int frameSourcesMade() const;
 
 private:
     class Frames;
-    void waitAtGate();
+    void waitAtGate(int source);
     void record(double seconds);
 
     mutable std::mutex mutex_;
-    std::condition_variable gateOpened_;
+    std::condition_variable gateChanged_;
+    int held_ = 0;
     bool gateClosed_ = false;
+    int heldThrough_ = 0; // the last source held by a closed gate
     QList<double> renderedTimes_;
     int frameSourcesMade_ = 0;
 };
