@@ -313,5 +313,26 @@ TEST(PreviewPlayerTests, PlaysARealCompositionThroughTheMediaEngine) {
     EXPECT_EQ(sources->makeSoundSource(fakePreviewItem(1)), nullptr);
 }
 
+TEST(PreviewPlayerTests, TheApplicationsPlayerPlaysWithWhateverSoundDeviceThereIs) {
+    // With no device (as on a build machine) it plays silently on the steady clock.
+    fixtures::FixtureFolder folder;
+    fixtures::MovieFixtureOptions movie;
+    movie.duration = 1;
+    movie.audio = true;
+    fixtures::FixtureTimeline timeline;
+    timeline.cuts = {{folder.movie(QStringLiteral("clip.mp4"), movie), 0, 1}};
+    timeline.renderSize = QSizeF(540, 960);
+
+    PreviewPlayer player;
+    player.setItem(std::make_shared<const BuiltComposition>(fixtures::composeCuts(timeline)));
+    player.play();
+    QDeadlineTimer deadline(kPatienceMs);
+    while (player.currentTime() < 0.2 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_GE(player.currentTime(), 0.2);
+    player.pause();
+    EXPECT_DOUBLE_EQ(player.rate(), 0);
+}
+
 } // namespace
 } // namespace tavrin
