@@ -9,7 +9,6 @@
 #include "model/VoiceoverSettings.h"
 
 #include <QDateTime>
-
 #include <QList>
 #include <QString>
 

@@ -23,6 +23,7 @@ struct FontNameMapping {
 constexpr FontNameMapping kFontNames[] = {
     {"HelveticaNeue-Medium", "Inter", QFont::Medium},
     {"HelveticaNeue-Bold", "Inter", QFont::Bold},
+    {"AvenirNext-Heavy", "Inter", QFont::Black},
     {"Inter-Regular", "Inter", QFont::Normal},
     {"Inter-Medium", "Inter", QFont::Medium},
     {"Inter-Bold", "Inter", QFont::Bold},

@@ -22,6 +22,7 @@ TEST(TemplateFontsTest, TemplateFontNamesResolveToBundledFacesOfTheSameWeight) {
         {"HelveticaNeue-Medium", "Inter", QFont::Medium},
         {"HelveticaNeue-Bold", "Inter", QFont::Bold},
         {"Inter-Black", "Inter", QFont::Black},
+        {"AvenirNext-Heavy", "Inter", QFont::Black}, // the bold subtitle preset's face
         {"BebasNeueBold", "Bebas Neue", QFont::Bold},
         {"Lato-Regular", "Lato", QFont::Normal},
         {"Lato-Black", "Lato", QFont::Black},

@@ -1,23 +1,28 @@
 #include "model/AppIdentity.h"
 #include "storage/KeychainError.h"
 #include "storage/KeychainStore.h"
+#include "storage/support/TemporaryHome.h"
 
-#include <QDir>
-#include <QTemporaryDir>
+#include <QDirIterator>
 
 #include <gtest/gtest.h>
 
 namespace tavrin {
 namespace {
 
+QStringList filesUnder(const QString& folder) {
+    QStringList files;
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        files.append(entries.next());
+    return files;
+}
+
 // Its own executable: the process's session bus must be a dead one from the start.
 TEST(KeychainStoreUnavailableTest, NoSecretServiceIsAKeychainErrorWithNoFallback) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
+    const testing::TemporaryHome home;
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("no-bus").toUtf8());
     qunsetenv("DISPLAY");
-    for (const char* variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qputenv(variable, home.path().toUtf8());
 
     KeychainStore store(QString::fromLatin1(kAppIdentifier));
     const QString account = QStringLiteral("api-key.openai");
@@ -25,9 +30,7 @@ TEST(KeychainStoreUnavailableTest, NoSecretServiceIsAKeychainErrorWithNoFallback
     EXPECT_THROW(store.read(account), KeychainError);
     EXPECT_THROW(store.remove(account), KeychainError);
 
-    const QStringList written =
-        QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
+    EXPECT_EQ(filesUnder(home.path()), QStringList());
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+#include "ai/OpenAIAudioRequest.h"
+
+#include "ai/AIBaseURLs.h"
+#include "ai/APIKeyText.h"
+
+namespace tavrin {
+
+HTTPRequest openAIAudioRequest(const QString& apiKey, const QUrl& baseURL, const QString& path,
+                               double timeout) {
+    requireHeaderSafeAPIKey(apiKey);
+    HTTPRequest request;
+    request.method = QStringLiteral("POST");
+    request.url = appendingPath(baseURL, path);
+    request.timeout = timeout;
+    request.setHeader(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + apiKey);
+    return request;
+}
+
+} // namespace tavrin

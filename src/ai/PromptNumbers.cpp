@@ -1,0 +1,16 @@
+#include "ai/PromptNumbers.h"
+
+#include <array>
+#include <charconv>
+
+namespace tavrin {
+
+QString promptSeconds(double seconds) {
+    // to_chars is independent of the C locale that Qt sets from the environment.
+    std::array<char, 400> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), seconds,
+                                      std::chars_format::fixed, 1);
+    return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
+}
+
+} // namespace tavrin

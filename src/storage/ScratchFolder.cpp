@@ -1,0 +1,69 @@
+#include "storage/ScratchFolder.h"
+
+#include "model/AppIdentity.h"
+#include "storage/ScratchFolderError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUuid>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavrin {
+namespace {
+
+constexpr mode_t kPrivateMode = 0700;
+
+// Opens the folder itself (never through a link), checks it is this user's and makes it
+// private; checking and changing the same open folder leaves no gap for a swap.
+bool makePrivate(const QByteArray& path) {
+    const int fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    const bool ok = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+                    fchmod(fd, kPrivateMode) == 0;
+    close(fd);
+    return ok;
+}
+
+} // namespace
+
+ScratchFolder::ScratchFolder() : ScratchFolder(defaultParent()) {}
+
+ScratchFolder::ScratchFolder(const QString& parent)
+    : path_(QDir(parent).filePath(QString::fromLatin1(kAppName))) {}
+
+QString ScratchFolder::defaultParent() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
+        return runtime;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+}
+
+QString ScratchFolder::prepare() const {
+    const QFileInfo info(path_);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw ScratchFolderError(path_);
+    const QByteArray nativePath = QFile::encodeName(path_);
+    // mkdir never follows a link at the last component, and fails when anything is there.
+    if (mkdir(nativePath.constData(), kPrivateMode) != 0 && errno != EEXIST)
+        throw ScratchFolderError(path_);
+    if (!makePrivate(nativePath))
+        throw ScratchFolderError(path_);
+    return path_;
+}
+
+QString ScratchFolder::newFilePath(const QString& extension) const {
+    QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    if (!extension.isEmpty())
+        name += QLatin1Char('.') + extension;
+    return QDir(prepare()).filePath(name);
+}
+
+} // namespace tavrin

@@ -1,0 +1,61 @@
+#include "ai/AudioFileDuration.h"
+#include "ai/EspeakSpeechEngine.h"
+#include "ai/SystemVoiceoverService.h"
+#include "ai/support/WaveFileInfo.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tavrin {
+namespace {
+
+using testing::WaveFileInfo;
+using Kind = EspeakSpeechEngine::CallbackKind;
+
+TEST(EspeakSpeechEngineTest, OnlyAMissingSampleBufferEndsTheSpeech) {
+    const short samples[4] = {};
+    EXPECT_EQ(EspeakSpeechEngine::callbackKind(samples, 4), Kind::audio);
+    EXPECT_EQ(EspeakSpeechEngine::callbackKind(samples, 0), Kind::nothing);
+    EXPECT_EQ(EspeakSpeechEngine::callbackKind(nullptr, 0), Kind::end);
+}
+
+TEST(EspeakSpeechEngineTest, OffersTheEnglishVoicesItCanSpeak) {
+    EspeakSpeechEngine engine;
+    const QList<SpeechEngine::Voice> voices = engine.installedVoices();
+    bool hasAmericanEnglish = false;
+    for (const SpeechEngine::Voice& voice : voices) {
+        EXPECT_FALSE(voice.identifier.startsWith(QStringLiteral("!v/")))
+            << "variants are no voices";
+        EXPECT_FALSE(voice.language.isEmpty());
+        hasAmericanEnglish |= voice.identifier == QStringLiteral("gmw/en-US");
+    }
+    EXPECT_TRUE(hasAmericanEnglish);
+
+    // espeak-ng has no Filipino or Tagalog voice: those languages are offered English ones.
+    const QList<VoiceOption> filipino = systemVoices(engine, QStringLiteral("fil"));
+    ASSERT_FALSE(filipino.isEmpty());
+    EXPECT_EQ(filipino, systemVoices(engine, QStringLiteral("en")));
+}
+
+TEST(EspeakSpeechEngineTest, SpeaksAShortSentenceIntoAWaveFile) {
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("voiceover.wav"));
+    SystemVoiceoverService service(std::make_shared<EspeakSpeechEngine>());
+    service.synthesize(QStringLiteral("Hello, this is a short test of the system voice."),
+                       QStringLiteral("gmw/en-US"), QStringLiteral("en"), output, {});
+
+    const std::optional<WaveFileInfo> wave = WaveFileInfo::read(output);
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(wave->channelCount, 1);
+    EXPECT_EQ(wave->bitsPerSample, 16);
+    EXPECT_EQ(wave->sampleRate, 22050);
+    EXPECT_EQ(qint64(wave->dataSize), wave->data.size());
+    // Ten words at espeak's default rate of 175 words a minute: about three seconds.
+    EXPECT_GT(wave->seconds(), 2.0);
+    EXPECT_LT(wave->seconds(), 6.0);
+    EXPECT_NEAR(audioFileDuration(output), wave->seconds(), 0.001);
+}
+
+} // namespace
+} // namespace tavrin
