@@ -29,10 +29,10 @@ FormatContext FormatContext::openFile(const QString& path) {
     const int opened = avformat_open_input(&raw, url.constData(), nullptr, options.address());
     if (opened < 0)
         throw MediaError(MediaError::Kind::cannotOpen, avErrorText(opened));
-    FormatContext context(raw);
-    checkAV(avformat_find_stream_info(raw, nullptr), MediaError::Kind::cannotOpen,
-            "avformat_find_stream_info");
-    return context;
+    // The accepted containers describe their streams in their headers; probing them further
+    // (avformat_find_stream_info) would decode pictures and cost more than the rest of an
+    // import. Decoders learn what remains from the data itself.
+    return FormatContext(raw);
 }
 
 AVStream* FormatContext::stream(int index) const {

@@ -56,8 +56,10 @@ QImage oriented(const QImage& picture, const QTransform& orientation) {
     return turn.isIdentity() ? source : source.transformed(turn);
 }
 
-bool fitsInside(const QRect& area, const QImage& frame) {
-    return frame.rect().contains(area);
+// Whether the scaler can write the area straight into the frame: inside it and reaching
+// its right edge, so what the scaler may write past the area's rows lands in the padding.
+bool scalesInPlace(const QRect& area, const QImage& frame) {
+    return frame.rect().contains(area) && area.right() == frame.width() - 1;
 }
 
 } // namespace
@@ -79,10 +81,9 @@ QImage FrameRenderer::render(const MediaTime& time) {
 }
 
 void FrameRenderer::render(const MediaTime& time, QImage& frame) {
-    if (frame.size() != frameSize_ || frame.format() != kFrameFormat)
-        frame = QImage(frameSize_, kFrameFormat);
-    if (frame.isNull())
-        throw MediaError(MediaError::Kind::decodeFailed, QStringLiteral("frame allocation"));
+    if (frame.size() != frameSize_ || frame.format() != kFrameFormat ||
+        !ScaleContext::isPadded(frame))
+        frame = ScaleContext::paddedImage(frameSize_, kFrameFormat);
     const VideoInstruction* instruction = composition_.videoComposition
                                               ? composition_.videoComposition->instructionAt(time)
                                               : nullptr;
@@ -135,14 +136,14 @@ void FrameRenderer::drawLayer(const LayerInstruction& layer, const MediaTime& ti
     const Frame cropped = croppedView(picture, placement->sourceCrop);
     ScaleContext& scaler = scalers_[layer.trackID];
     const QRect area(placement->destination, placement->orientedSize());
-    if (opacity >= 1 && placement->orientation.isIdentity() && fitsInside(area, frame)) {
+    if (opacity >= 1 && placement->orientation.isIdentity() && scalesInPlace(area, frame)) {
         // An opaque upright picture replaces what lies under it: scale straight into place.
         scaler.toImage(cropped.get(), frame, area);
         return;
     }
     QImage& scaled = scratch_[layer.trackID];
     if (scaled.size() != placement->scaledSize)
-        scaled = QImage(placement->scaledSize, kPictureFormat);
+        scaled = ScaleContext::paddedImage(placement->scaledSize, kPictureFormat);
     scaler.toImage(cropped.get(), scaled, scaled.rect());
     QPainter painter(&frame);
     painter.setOpacity(opacity);

@@ -20,6 +20,9 @@ QString MediaError::message() const {
         return QStringLiteral("The media file could not be decoded (%1).").arg(detail_);
     case Kind::encodeFailed:
         return QStringLiteral("The media could not be encoded (%1).").arg(detail_);
+    case Kind::bookmarkFailed:
+        return QString::fromUtf8("\u201C%1\u201D couldn\u2019t be referenced where it lies.")
+            .arg(detail_);
     case Kind::copyFailed:
     case Kind::writeFailed:
         return detail_;

@@ -11,7 +11,15 @@ namespace tavrin {
 // their own area's errors where the user needs a specific sentence.
 class MediaError : public UserFacingError {
 public:
-    enum class Kind { cannotOpen, noVideo, decodeFailed, encodeFailed, copyFailed, writeFailed };
+    enum class Kind {
+        cannotOpen,
+        noVideo,
+        decodeFailed,
+        encodeFailed,
+        copyFailed,
+        writeFailed,
+        bookmarkFailed
+    };
 
     MediaError(Kind kind, QString detail);
 

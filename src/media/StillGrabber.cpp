@@ -5,8 +5,16 @@
 
 namespace tavrin {
 
+namespace {
+
+// Stills jump about and need few frames each: a short decoder pipeline answers sooner than
+// one thread per core.
+constexpr int kStillDecoderThreads = 2;
+
+} // namespace
+
 StillGrabber::StillGrabber(const QString& path, double maxDimension)
-    : source_(path), orientation_(source_.track().orientation()),
+    : source_(path, kStillDecoderThreads), orientation_(source_.track().orientation()),
       stillSize_(fittedSize(source_.track().uprightSize(), maxDimension)),
       decodedSize_(orientation_.m11() == 0 ? stillSize_.transposed() : stillSize_) {}
 
@@ -21,7 +29,8 @@ QSize StillGrabber::fittedSize(QSize upright, double maxDimension) {
 }
 
 QImage StillGrabber::grab(double seconds) {
-    const QImage decoded = source_.imageAt(seconds, decodedSize_, QImage::Format_RGB32);
+    const QImage decoded =
+        source_.imageAt(seconds, decodedSize_, QImage::Format_RGB32, {kTolerance, kTolerance});
     if (orientation_.isIdentity())
         return decoded;
     return decoded.transformed(orientation_);

@@ -3,7 +3,12 @@
 #include "media/FrameImage.h"
 #include "media/JPEGEncoding.h"
 #include "media/MediaError.h"
+#include "model/ContainedPath.h"
 #include "model/UuidText.h"
+#include "model/VideoAsset.h"
+#include "storage/ProjectStore.h"
+
+#include <QDir>
 
 #include <QSaveFile>
 
@@ -14,6 +19,7 @@ namespace tavrin {
 
 namespace {
 
+const QString kFolderName = QStringLiteral("thumbnails");
 constexpr double kFraction = 0.1;
 constexpr double kEndMargin = 0.1;
 
@@ -32,6 +38,17 @@ double Thumbnail::time(double duration) {
 
 QString Thumbnail::fileName(const QUuid& clipID) {
     return uuidText(clipID) + QStringLiteral(".jpg");
+}
+
+QString Thumbnail::folder(const ProjectStore& store, const QUuid& projectID) {
+    return QDir(store.projectFolder(projectID)).filePath(kFolderName);
+}
+
+std::optional<QString> Thumbnail::path(const ProjectStore& store, const QUuid& projectID,
+                                       const VideoAsset& clip) {
+    if (!clip.thumbnailFile)
+        return std::nullopt;
+    return pathInsideFolder(folder(store, projectID), *clip.thumbnailFile);
 }
 
 void writeJPEGFile(const QImage& image, double quality, const QString& path) {

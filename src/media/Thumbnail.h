@@ -4,7 +4,12 @@
 #include <QString>
 #include <QUuid>
 
+#include <optional>
+
 namespace tavrin {
+
+class ProjectStore;
+struct VideoAsset;
 
 // The preview picture of an imported clip: a JPEG in the project's "thumbnails" folder,
 // upright, longest side at most 480 pixels, taken a tenth into the clip.
@@ -16,6 +21,11 @@ struct Thumbnail {
     static double time(double duration);
     // The clip id's upper-case UUID text followed by ".jpg".
     static QString fileName(const QUuid& clipID);
+    // Where a clip's thumbnail lies, for reading it back. The name comes from the project
+    // file, so one that would lead out of the "thumbnails" folder counts as no thumbnail.
+    static std::optional<QString> path(const ProjectStore& store, const QUuid& projectID,
+                                       const VideoAsset& clip);
+    static QString folder(const ProjectStore& store, const QUuid& projectID);
 };
 
 // Takes the still, encodes it and writes it atomically over any earlier file of that name.

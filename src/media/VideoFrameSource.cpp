@@ -3,6 +3,7 @@
 #include "media/MediaError.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
@@ -35,9 +36,9 @@ VideoTrackInfo videoTrackOf(const FormatContext& file) {
 
 } // namespace
 
-VideoFrameSource::VideoFrameSource(const QString& path)
+VideoFrameSource::VideoFrameSource(const QString& path, int decoderThreads)
     : file_(FormatContext::openFile(path)), track_(videoTrackOf(file_)),
-      decoder_(CodecContext::openDecoder(file_.stream(track_.streamIndex))) {
+      decoder_(CodecContext::openDecoder(file_.stream(track_.streamIndex), decoderThreads)) {
     file_.keepOnlyStreams(track_.streamIndex);
 }
 
@@ -67,25 +68,57 @@ std::int64_t VideoFrameSource::streamStart() const {
     return stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
 }
 
-const AVFrame* VideoFrameSource::frameAt(double seconds) {
-    const std::int64_t target = std::max(toTimestamp(seconds), streamStart());
-    if (hasCurrent_ && startOf(current_) <= target &&
-        (hasNext_ ? startOf(next_) > target : decoderDrained_))
+VideoFrameSource::Window VideoFrameSource::windowOf(double seconds,
+                                                    FrameTolerance tolerance) const {
+    Window window;
+    window.target = std::max(toTimestamp(seconds), streamStart());
+    window.earliest = tolerance.before > 0 ? std::clamp(toTimestamp(seconds - tolerance.before),
+                                                        streamStart(), window.target)
+                                           : window.target;
+    window.latest = tolerance.after > 0
+                        ? std::max(toTimestamp(seconds + tolerance.after), window.target)
+                        : window.target;
+    return window;
+}
+
+bool VideoFrameSource::answers(const Window& window) const {
+    if (!hasCurrent_)
+        return false;
+    const std::int64_t start = startOf(current_);
+    if (start >= window.earliest && start <= window.latest)
+        return true; // inside the accepted window (or exactly at the target)
+    if (start > window.target)
+        return false;
+    // Before the window: right only when it is still on screen at the target.
+    if (hasNext_)
+        return startOf(next_) > window.target;
+    if (current_->pkt_duration > 0)
+        return start + current_->pkt_duration > window.target;
+    return decoderDrained_;
+}
+
+const AVFrame* VideoFrameSource::frameAt(double seconds, FrameTolerance tolerance) {
+    const Window window = windowOf(seconds, tolerance);
+    if (answers(window))
         return current_.get();
+    skipBefore_ = window.earliest;
     // A fresh source reads from the start of the file without seeking.
     const bool positioned = hasCurrent_ || atStart_;
     const std::int64_t position = hasCurrent_ ? startOf(current_) : streamStart();
-    if (!positioned || target < position || shouldSeek(position, target))
-        seekTo(target);
+    // With room after the target, a key frame just after it does as well as one before.
+    if (!positioned || window.target < position || shouldSeek(position, window))
+        seekTo(window.latest, window.latest);
     atStart_ = false;
-    advanceTo(target);
+    advanceTo(window);
+    skipBefore_ = kNoSkipping;
     if (!hasCurrent_)
         throw MediaError(MediaError::Kind::decodeFailed, QStringLiteral("no picture decoded"));
     return current_.get();
 }
 
-QImage VideoFrameSource::imageAt(double seconds, QSize size, QImage::Format format) {
-    const AVFrame* frame = frameAt(seconds);
+QImage VideoFrameSource::imageAt(double seconds, QSize size, QImage::Format format,
+                                 FrameTolerance tolerance) {
+    const AVFrame* frame = frameAt(seconds, tolerance);
     const std::int64_t start = startOf(current_);
     if (hasConverted_ && convertedStart_ == start && convertedImage_.size() == size &&
         convertedImage_.format() == format)
@@ -96,21 +129,31 @@ QImage VideoFrameSource::imageAt(double seconds, QSize size, QImage::Format form
     return convertedImage_;
 }
 
-bool VideoFrameSource::shouldSeek(std::int64_t position, std::int64_t target) const {
-    if (target - position <= toTimestamp(kShortHopSeconds))
-        return false;
+std::int64_t VideoFrameSource::reorderDelay() const {
     AVStream* stream = file_.stream(track_.streamIndex);
-    const int entry = av_index_search_timestamp(stream, target, AVSEEK_FLAG_BACKWARD);
-    if (entry >= 0) {
-        const AVIndexEntry* keyFrame = avformat_index_get_entry(stream, entry);
-        return keyFrame && keyFrame->timestamp > position;
-    }
-    return target - position > toTimestamp(kForwardDecodeSeconds);
+    const AVIndexEntry* first = avformat_index_get_entry(stream, 0);
+    return first ? std::max<std::int64_t>(0, streamStart() - first->timestamp) : 0;
 }
 
-void VideoFrameSource::seekTo(std::int64_t target) {
+bool VideoFrameSource::shouldSeek(std::int64_t position, const Window& window) const {
+    if (window.earliest - position <= toTimestamp(kShortHopSeconds))
+        return false;
+    // The index holds decoding times; seeking goes by presentation times, which reordered
+    // pictures shift by the delay of the first one.
+    AVStream* stream = file_.stream(track_.streamIndex);
+    const std::int64_t delay = reorderDelay();
+    const int entry =
+        av_index_search_timestamp(stream, window.latest - delay, AVSEEK_FLAG_BACKWARD);
+    if (entry >= 0) {
+        const AVIndexEntry* keyFrame = avformat_index_get_entry(stream, entry);
+        return keyFrame && keyFrame->timestamp + delay > position;
+    }
+    return window.earliest - position > toTimestamp(kForwardDecodeSeconds);
+}
+
+void VideoFrameSource::seekTo(std::int64_t seekPoint, std::int64_t acceptUpTo) {
     const std::int64_t start = streamStart();
-    std::int64_t seekTarget = target;
+    std::int64_t seekTarget = seekPoint;
     std::int64_t backoff = toTimestamp(kSeekBackoffSeconds);
     for (;;) {
         ++seekCount_;
@@ -121,7 +164,7 @@ void VideoFrameSource::seekTo(std::int64_t target) {
         if (!decodeNext(next_))
             return;
         hasNext_ = true;
-        if (startOf(next_) <= target || seekTarget <= start)
+        if (startOf(next_) <= acceptUpTo || seekTarget <= start)
             return;
         seekTarget = std::max(start, seekTarget - backoff);
         backoff *= 2;
@@ -143,6 +186,11 @@ bool VideoFrameSource::decodeNext(Frame& frame) {
             // Draining was already asked for; a decoder that still wants input is done.
             decoderDrained_ = true;
         } else if (file_.readPacket(packet_)) {
+            // Pictures that end before the wanted moment are never shown: the decoder may
+            // leave out those no other picture refers to.
+            const bool unseen = packet_->pts != AV_NOPTS_VALUE && packet_->duration > 0 &&
+                                packet_->pts + packet_->duration <= skipBefore_;
+            decoder_->skip_frame = unseen ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
             decoder_.sendPacket(packet_.get());
         } else {
             demuxerDrained_ = true;
@@ -152,14 +200,16 @@ bool VideoFrameSource::decodeNext(Frame& frame) {
     return false;
 }
 
-void VideoFrameSource::advanceTo(std::int64_t target) {
+void VideoFrameSource::advanceTo(const Window& window) {
     for (;;) {
+        if (answers(window))
+            return;
         if (!hasNext_) {
             if (!decodeNext(next_))
                 return;
             hasNext_ = true;
         }
-        if (hasCurrent_ && startOf(next_) > target)
+        if (hasCurrent_ && startOf(next_) > window.latest)
             return;
         std::swap(current_, next_);
         hasCurrent_ = true;

@@ -3,6 +3,7 @@
 #include "media/CodecContext.h"
 #include "media/FormatContext.h"
 #include "media/Frame.h"
+#include "media/FrameTolerance.h"
 #include "media/Packet.h"
 #include "media/ScaleContext.h"
 #include "media/VideoTrackInfo.h"
@@ -10,7 +11,9 @@
 #include <QImage>
 #include <QString>
 
+#include <climits>
 #include <cstdint>
+#include <optional>
 
 namespace tavrin {
 
@@ -21,32 +24,50 @@ class VideoFrameSource {
 public:
     // Throws MediaError: cannotOpen for a file we do not accept, noVideo without a
     // picture track, decodeFailed when the track cannot be decoded.
-    explicit VideoFrameSource(const QString& path);
+    explicit VideoFrameSource(const QString& path, int decoderThreads = 0);
 
     const VideoTrackInfo& track() const { return track_; }
 
     // The last frame that starts at or before `seconds` (the first frame for earlier
-    // times, the last for times past the end), in its stored orientation. Valid until the
-    // next call. Throws MediaError (decodeFailed) when the track gives no frame at all.
-    const AVFrame* frameAt(double seconds);
+    // times, the last for times past the end), in its stored orientation. With a tolerance,
+    // any frame starting within it will do, and the cheapest one is taken (the next one
+    // decoded, or a key frame): stills need not decode up to the exact moment. Valid until
+    // the next call. Throws MediaError (decodeFailed) when the track gives no frame at all.
+    const AVFrame* frameAt(double seconds, FrameTolerance tolerance = {});
     // When the frame last returned starts, in seconds.
     double frameTime() const;
     // frameAt converted to `size` (stored orientation) with the track's colour matrix and
     // range; the same frame and size a second time costs nothing.
     QImage imageAt(double seconds, QSize size,
-                   QImage::Format format = QImage::Format_ARGB32_Premultiplied);
+                   QImage::Format format = QImage::Format_ARGB32_Premultiplied,
+                   FrameTolerance tolerance = {});
 
     // How often the source has sought so far, for tests and benchmarks.
     int seekCount() const { return seekCount_; }
 
 private:
+    static constexpr std::int64_t kNoSkipping = INT64_MIN;
+
     std::int64_t toTimestamp(double seconds) const;
+    // The moment asked for and the accepted frame starts around it, in stream ticks.
+    struct Window {
+        std::int64_t target;
+        std::int64_t earliest;
+        std::int64_t latest;
+    };
+    Window windowOf(double seconds, FrameTolerance tolerance) const;
+    // Whether the current frame is an answer for the window.
+    bool answers(const Window& window) const;
+    // How much later a key frame shows than the index's decoding time says.
+    std::int64_t reorderDelay() const;
     std::int64_t streamStart() const;
-    // Whether jumping from the decoded position to the target is cheaper by seeking.
-    bool shouldSeek(std::int64_t position, std::int64_t target) const;
-    void seekTo(std::int64_t target);
+    // Whether reaching the window from the decoded position is cheaper by seeking.
+    bool shouldSeek(std::int64_t position, const Window& window) const;
+    // Seeks to the key frame that shows at or before seekPoint, trying earlier while the
+    // first frame decoded starts after acceptUpTo.
+    void seekTo(std::int64_t seekPoint, std::int64_t acceptUpTo);
     bool decodeNext(Frame& frame);
-    void advanceTo(std::int64_t target);
+    void advanceTo(const Window& window);
     std::int64_t startOf(const Frame& frame) const;
 
     FormatContext file_;
@@ -61,6 +82,8 @@ private:
     bool decoderDrained_ = false;
     bool demuxerDrained_ = false;
     int seekCount_ = 0;
+    // Packets of pictures ending before this are decoded only if others refer to them.
+    std::int64_t skipBefore_ = kNoSkipping;
 
     ScaleContext scaler_;
     QImage convertedImage_;

@@ -266,11 +266,10 @@ TEST(FrameSamplerFileTest, SamplesRealRecordingsAsUprightJPEGs) {
         const QImage still = reader.read();
         ASSERT_FALSE(still.isNull());
         EXPECT_EQ(still.size(), QSize(36, 64));
-        // Consecutive frames all differ, so every slot keeps its first candidate, whose
-        // frame is the one on screen at that moment.
-        const int shown = static_cast<int>(std::floor(frame.time * 30 + 1e-9));
-        EXPECT_TRUE(fixtures::similarColour(fixtures::centreColour(still),
-                                            fixtures::colourOfFrame(shown), 20))
+        // The still comes from within 0.25 s of the moment.
+        const int shown = fixtures::frameIndexOfColour(fixtures::centreColour(still), 27);
+        EXPECT_LE(shown, static_cast<int>(std::floor((frame.time + 0.25) * 30 + 1e-9)));
+        EXPECT_GE(shown, static_cast<int>(std::floor((frame.time - 0.25) * 30 + 1e-9)))
             << "at " << frame.time;
     }
 }

@@ -120,8 +120,8 @@ TEST_F(StillImageTest, PortraitPhoneRecordingGivesAnUprightThumbnailWithin480Pix
 }
 
 TEST_F(StillImageTest, RotationSignMatchesFFmpegsOwnReading) {
-    // An independent reader of the same file: ffprobe reports a phone's quarter turn
-    // clockwise as a rotation of -90 degrees.
+    // Independent readers of the same file: ffprobe reports a phone's quarter turn clockwise
+    // as a rotation of -90 degrees, and the ffmpeg tool turns the picture the way we do.
     const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
     if (ffprobe.isEmpty())
         GTEST_SKIP() << "ffprobe not installed";
@@ -131,6 +131,11 @@ TEST_F(StillImageTest, RotationSignMatchesFFmpegsOwnReading) {
                           QStringLiteral("-show_streams"), video});
     ASSERT_TRUE(probe.waitForFinished(10000));
     EXPECT_TRUE(probe.readAllStandardOutput().contains("rotation=-90"));
+
+    const std::optional<QImage> reference = fixtures::ffmpegToolFrame(video, 0.2);
+    ASSERT_TRUE(reference.has_value());
+    EXPECT_EQ(reference->size(), QSize(108, 192));
+    expectMarkerAt(*reference, Corner::topRight);
 }
 
 TEST_F(StillImageTest, SmallRecordingIsNotEnlarged) {

@@ -27,9 +27,11 @@ protected:
         options.frameColour = fixtures::colourOfFrame;
         return folder.movie(QStringLiteral("colours.mp4"), options);
     }
-    static int frameShown(VideoFrameSource& source, double seconds) {
+    static int frameShown(VideoFrameSource& source, double seconds, FrameTolerance tolerance = {}) {
         return fixtures::frameIndexOfColour(
-            fixtures::centreColour(source.imageAt(seconds, QSize(32, 24))), kFrames);
+            fixtures::centreColour(
+                source.imageAt(seconds, QSize(32, 24), QImage::Format_RGB32, tolerance)),
+            kFrames);
     }
 
     fixtures::FixtureFolder folder;
@@ -77,6 +79,18 @@ TEST_F(VideoFrameSourceTest, SeeksOnlyBackwardsOrPastAKeyFrame) {
     EXPECT_EQ(source.seekCount(), 2);
     EXPECT_EQ(frameShown(source, 0.1), 3); // the same frame again costs nothing
     EXPECT_EQ(source.seekCount(), 2);
+}
+
+TEST_F(VideoFrameSourceTest, WithAToleranceTakesTheFrameInHandOrAKeyFrameInTheWindow) {
+    const FrameTolerance quarter{0.25, 0.25};
+    VideoFrameSource source(colouredMovie());
+    EXPECT_EQ(frameShown(source, 0.1), 3);
+    EXPECT_EQ(frameShown(source, 0.3, quarter), 3); // frame 3 starts inside the window
+    EXPECT_EQ(source.seekCount(), 0);
+    EXPECT_EQ(frameShown(source, 0.62, quarter), 20); // key frame 20 starts inside it
+    EXPECT_EQ(source.seekCount(), 1);
+    EXPECT_EQ(frameShown(source, 0.62), 18);           // exactly: back to frame 18
+    EXPECT_EQ(frameShown(source, 0.95, {0.1, 0}), 26); // the first frame from 0.85 s
 }
 
 } // namespace

@@ -16,6 +16,7 @@ extern "C" {
 }
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -26,6 +27,7 @@ extern "C" {
 #include <numbers>
 #include <optional>
 #include <random>
+#include <stdexcept>
 
 namespace tavrin::fixtures {
 
@@ -34,6 +36,7 @@ namespace {
 constexpr int kAudioBitRate = 128000;
 constexpr int kPCMFrameSamples = 1024;
 constexpr int kGrainLevels = 24;
+constexpr int kGrainTile = 251;
 constexpr double kFixed16 = 65536.0;
 constexpr std::int32_t kFixed2_30 = 1 << 30;
 
@@ -162,10 +165,17 @@ private:
                                     w * 0.12, h * 0.18);
             }
         }
+        // Grain from a fixed noise tile, shifted every frame.
+        if (grain_.isEmpty()) {
+            grain_.resize(kGrainTile * kGrainTile);
+            for (int& value : grain_)
+                value = static_cast<int>(random_() % kGrainLevels) - kGrainLevels / 2;
+        }
         for (int y = 0; y < image_.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+            const int* row = grain_.constData() + ((y + index * 7) % kGrainTile) * kGrainTile;
             for (int x = 0; x < image_.width(); ++x) {
-                const int grain = static_cast<int>(random_() % kGrainLevels) - kGrainLevels / 2;
+                const int grain = row[(x + index * 13) % kGrainTile];
                 const QRgb pixel = line[x];
                 line[x] = qRgb(std::clamp(qRed(pixel) + grain, 0, 255),
                                std::clamp(qGreen(pixel) + grain, 0, 255),
@@ -177,6 +187,7 @@ private:
     const MovieFixtureOptions& options_;
     QImage image_;
     std::minstd_rand random_{7};
+    QList<int> grain_;
 };
 
 void encodeVideoFrame(Track& track, PictureMaker& maker, ScaleContext& scaler, Frame& frame) {
@@ -262,6 +273,26 @@ void drain(Track& track, OutputFormatContext& output, Packet& packet, std::int64
 }
 
 } // namespace
+
+void eraseMediaData(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        throw std::runtime_error("cannot open fixture");
+    QByteArray data = file.readAll();
+    // Top-level boxes: a 32-bit big-endian size, then the four-letter type.
+    for (qsizetype offset = 0; offset + 8 <= data.size();) {
+        const auto byte = [&data](qsizetype i) { return static_cast<quint32>(quint8(data[i])); };
+        const quint32 size =
+            byte(offset) << 24 | byte(offset + 1) << 16 | byte(offset + 2) << 8 | byte(offset + 3);
+        if (size < 8)
+            break;
+        if (data.mid(offset + 4, 4) == "mdat")
+            std::fill(data.begin() + offset + 8, data.begin() + offset + size, '\0');
+        offset += size;
+    }
+    file.seek(0);
+    file.write(data);
+}
 
 int fixtureMarkerSize(int width, int height) {
     return std::max(2, (std::min(width, height) / 4) & ~1);

@@ -44,6 +44,10 @@ struct MovieFixtureOptions {
 // Every packet carries its duration so the file measures exactly `duration`.
 void writeMovieFixture(const QString& path, const MovieFixtureOptions& options);
 
+// Overwrites the media data of an MP4/MOV file with zeros, keeping its index: the file
+// still opens and measures, but no picture can be decoded.
+void eraseMediaData(const QString& path);
+
 // Side of the square marker drawn in the stored top-left corner of every frame.
 int fixtureMarkerSize(int width, int height);
 
