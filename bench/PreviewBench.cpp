@@ -27,6 +27,7 @@ constexpr double kSeekGoalMs = 150;
 constexpr double kPlaybackSeconds = 10;
 constexpr int kGoalCores = 2;
 constexpr int kRounds = 5;
+constexpr int kSettleMs = 300;
 const double kSeekTargets[] = {5.3, 1.1, 8.75, 3.4, 9.9, 0.2, 6.6};
 
 void pinToCores(int count) {
@@ -88,6 +89,14 @@ double millisecondsOf(const std::function<void()>& work) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// A rebuild comes at least the 0.2 s debounce after the edit, and a user's seeks are as far
+// apart; by then the player has rendered its few frames ahead and is idle.
+void settle() {
+    QEventLoop loop;
+    QTimer::singleShot(kSettleMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -121,13 +130,17 @@ int main(int argc, char* argv[]) {
     std::vector<double> firstFrames;
     for (int round = 0; round < kRounds; ++round) {
         const auto item = makeItem(recording); // a rebuild: a new composition each time
+        settle();
         firstFrames.push_back(timeToPicture(player, [&] { player.setItem(item); }));
     }
     std::vector<double> seeks;
-    for (double target : kSeekTargets)
+    for (double target : kSeekTargets) {
+        settle();
         seeks.push_back(timeToPicture(player, [&] { player.seek(target); }));
+    }
 
     player.seek(0);
+    settle();
     int shown = 0;
     QObject::connect(&player, &PreviewPlayer::frameChanged, [&] { ++shown; });
     const int droppedBefore = player.droppedFrames();

@@ -64,6 +64,7 @@ void FrameRenderQueue::restartLocked(double first) {
     ++generation_;
     ready_.clear();
     pendingFirst_ = grid_.clampToLastFrame(first);
+    firstWaiting_ = false;
     nextIndex_ = grid_.indexAt(*pendingFirst_) + 1;
     playhead_ = *pendingFirst_;
     wake_.notify_all();
@@ -84,6 +85,10 @@ std::optional<FrameRenderQueue::RenderedFrame> FrameRenderQueue::takeDue(double 
         return std::nullopt;
     RenderedFrame frame = std::move(*due);
     ready_.erase(ready_.begin(), due + 1);
+    if (firstWaiting_) {
+        firstWaiting_ = false;
+        wake_.notify_all();
+    }
     return frame;
 }
 
@@ -92,6 +97,9 @@ bool FrameRenderQueue::hasWorkLocked() const {
         return false;
     if (pendingFirst_)
         return true;
+    // The picture asked for goes out before any other work competes with it for the cores.
+    if (firstWaiting_)
+        return false;
     return nextIndex_ <= grid_.lastIndex() && nextIndex_ <= grid_.indexAt(playhead_) + kFramesAhead;
 }
 
@@ -101,6 +109,7 @@ FrameRenderQueue::Job FrameRenderQueue::nextJobLocked() {
         job.time = *pendingFirst_;
         job.index = grid_.indexAt(job.time);
         pendingFirst_.reset();
+        job.first = true;
         return job;
     }
     // A frame whose time is over would only be shown late: skip to the one on screen.
@@ -147,6 +156,7 @@ void FrameRenderQueue::render(const Job& job) {
             return;
         }
         ready_.push_back({job.index, job.time, std::move(image)});
+        firstWaiting_ = job.first;
     }
     onReady_();
 }

@@ -56,6 +56,7 @@ private:
         std::uint64_t generation = 0;
         int index = 0;
         double time = 0;
+        bool first = false;
     };
     struct Retiring {
         std::jthread thread;
@@ -75,6 +76,8 @@ private:
     FrameGrid grid_;
     std::uint64_t generation_ = 0;
     std::optional<double> pendingFirst_;
+    // The first picture after a start or seek is rendered and not taken yet.
+    bool firstWaiting_ = false;
     int nextIndex_ = 0;
     double playhead_ = 0;
     std::deque<RenderedFrame> ready_;
