@@ -28,6 +28,7 @@ constexpr double kPlaybackSeconds = 10;
 constexpr int kGoalCores = 2;
 constexpr int kRounds = 5;
 constexpr int kSettleMs = 300;
+constexpr double kRebuildPosition = 5.3;
 const double kSeekTargets[] = {5.3, 1.1, 8.75, 3.4, 9.9, 0.2, 6.6};
 
 void pinToCores(int count) {
@@ -133,6 +134,16 @@ int main(int argc, char* argv[]) {
         settle();
         firstFrames.push_back(timeToPicture(player, [&] { player.setItem(item); }));
     }
+    // The studio's rebuild: the new item, then back to where the user was.
+    std::vector<double> rebuilds;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto item = makeItem(recording);
+        settle();
+        rebuilds.push_back(timeToPicture(player, [&] {
+            player.setItem(item);
+            player.seek(kRebuildPosition);
+        }));
+    }
     std::vector<double> seeks;
     for (double target : kSeekTargets) {
         settle();
@@ -173,6 +184,7 @@ int main(int argc, char* argv[]) {
     printFigure("renderer seek", rendererSeeks, kSeekGoalMs);
     printFigure("renderer next frame", rendererInOrder, 1000.0 / 30);
     printFigure("set item -> picture", firstFrames, kFirstFrameGoalMs);
+    printFigure("rebuild at 5.3 s", rebuilds, kFirstFrameGoalMs);
     printFigure("seek -> picture", seeks, kSeekGoalMs);
     std::printf("%-22s %d dropped, %d shown in %.2f s of playback (goal: none dropped)\n",
                 "playback", dropped, shown, playedSeconds);

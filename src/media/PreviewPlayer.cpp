@@ -63,12 +63,25 @@ void PreviewPlayer::setItem(Item item) {
     soundMade_ = false;
     position_ = 0;
     shownIndex_.reset();
-    queue_->start(
-        std::shared_ptr<PreviewFrameSource>(sources_->makeFrameSource(item_, kRenderSize)), grid_,
-        0);
+    // The old item's pictures are stale from now on. Rendering the new one starts once the
+    // caller is done: a seek that follows at once (a rebuild keeps its place) then decides
+    // the first picture, rather than waiting behind the one at 0.
+    queue_->clear();
+    pendingSource_ = sources_->makeFrameSource(item_, kRenderSize);
+    if (!renderingQueued_) {
+        renderingQueued_ = true;
+        QMetaObject::invokeMethod(this, &PreviewPlayer::startRendering, Qt::QueuedConnection);
+    }
     if (playing_)
         startClock();
     report();
+}
+
+void PreviewPlayer::startRendering() {
+    renderingQueued_ = false;
+    if (!item_ || !pendingSource_)
+        return;
+    queue_->start(std::move(pendingSource_), grid_, position_);
 }
 
 void PreviewPlayer::clearItem() {
@@ -78,6 +91,7 @@ void PreviewPlayer::clearItem() {
         stopClock();
     playing_ = false;
     queue_->clear();
+    pendingSource_.reset();
     item_.reset();
     sound_.reset();
     soundMade_ = false;
@@ -109,7 +123,8 @@ void PreviewPlayer::seek(double seconds) {
         return;
     position_ = std::clamp(seconds, 0.0, duration());
     shownIndex_.reset();
-    queue_->seek(position_);
+    if (!pendingSource_)
+        queue_->seek(position_);
     if (playing_) {
         stopClock();
         startClock();

@@ -71,6 +71,7 @@ signals:
 private:
     enum class ClockKind { steady, sound };
 
+    void startRendering();
     void tick();
     void presentDueFrame();
     void startClock();
@@ -87,6 +88,9 @@ private:
 
     Item item_;
     FrameGrid grid_;
+    // The new item's renderer until its rendering starts.
+    std::shared_ptr<PreviewFrameSource> pendingSource_;
+    bool renderingQueued_ = false;
     std::shared_ptr<SoundSource> sound_;
     bool soundMade_ = false;
 

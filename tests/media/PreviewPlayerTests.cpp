@@ -118,7 +118,9 @@ TEST(PreviewPlayerTests, SeekReadsTheTargetAtOnceAndShowsThatExactPicture) {
 TEST(PreviewPlayerTests, TheLatestSeekWinsOverWorkAlreadyAsked) {
     PlayerRig rig;
     rig.sources->closeGate();
-    rig.player->setItem(fakePreviewItem(10)); // the worker waits at the gate with time 0
+    rig.player->setItem(fakePreviewItem(10));
+    QCoreApplication::processEvents();
+    rig.sources->waitForHeldPicture(); // the worker waits at the gate with time 0
     for (double target : {1.0, 2.0, 3.0})
         rig.player->seek(target);
     rig.sources->openGate();
@@ -129,10 +131,19 @@ TEST(PreviewPlayerTests, TheLatestSeekWinsOverWorkAlreadyAsked) {
     EXPECT_FALSE(rendered.contains(2.0));
 }
 
+TEST(PreviewPlayerTests, ASeekRightAfterANewItemIsTheFirstPictureRendered) {
+    PlayerRig rig;
+    rig.player->setItem(fakePreviewItem(10));
+    rig.player->seek(5);
+    EXPECT_TRUE(rig.waitForPictureAt(5));
+    EXPECT_EQ(rig.sources->renderedTimes().first(), 5.0);
+}
+
 TEST(PreviewPlayerTests, ANewItemDoesNotWaitForThePictureOfTheOldOne) {
     PlayerRig rig;
     rig.sources->closeGate(1);
     rig.player->setItem(fakePreviewItem(10));
+    QCoreApplication::processEvents();
     rig.sources->waitForHeldPicture(); // the old item's worker is busy with its first picture
     rig.player->setItem(fakePreviewItem(10));
     rig.player->seek(1);
