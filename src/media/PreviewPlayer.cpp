@@ -10,17 +10,14 @@ namespace tavrin {
 namespace {
 // Positions are sums of doubles; a report or the end is not missed by a rounding hair.
 constexpr double kTimeTolerance = 1e-6;
-constexpr double kDefaultFrameDuration = 1.0 / 30;
 
 FrameGrid gridOf(const BuiltComposition& composition) {
-    FrameGrid grid;
+    FrameGrid grid; // 30 fps unless the composition says otherwise
     grid.duration = std::max(0.0, composition.duration);
     if (composition.videoComposition) {
         const double frameDuration = composition.videoComposition->frameDuration.seconds();
         if (frameDuration > 0)
             grid.frameDuration = frameDuration;
-        else
-            grid.frameDuration = kDefaultFrameDuration;
     }
     return grid;
 }

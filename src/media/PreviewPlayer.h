@@ -38,8 +38,9 @@ public:
                   QObject* parent = nullptr);
     ~PreviewPlayer() override;
 
-    // Plays `item` from its start from now on, playing on if the player was playing. A
-    // null item clears the player.
+    // Plays `item` from its start from now on, playing on if the player was playing. Its
+    // pictures are rendered from the next turn of the event loop, so a seek made right
+    // after this call is the first picture rendered. A null item clears the player.
     void setItem(Item item);
     // No item: playback stops and the picture goes blank.
     void clearItem();
@@ -55,8 +56,8 @@ public:
     double currentTime() const { return position_; }
     // The picture on screen; null before the first one arrives and without an item.
     const QImage& currentFrame() const { return frame_; }
-    // Frames of the current playing stretches that were never shown because they came
-    // too late, since the player was made.
+    // Frames never shown during playback because they came too late, since the player
+    // was made.
     int droppedFrames() const { return droppedFrames_; }
 
 signals:

@@ -42,7 +42,7 @@ void SinkAudioOutput::start(std::shared_ptr<SoundSource> source, double seconds)
             QMetaObject::invokeMethod(
                 this, [this, generation] { startSink(generation); }, Qt::QueuedConnection);
         });
-    // Unbuffered: bytes stay in the stream, whose reading position is the clock's.
+    // Unbuffered: a read-ahead buffer of QIODevice would hide where the sound ends.
     stream_->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
