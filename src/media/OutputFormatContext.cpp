@@ -20,6 +20,11 @@ QByteArray fileURL(const QString& path) {
     return "file:" + QFileInfo(path).absoluteFilePath().toUtf8();
 }
 
+// Whether the muxer opens and closes its file itself (not a custom output).
+bool ownsFile(const AVFormatContext* context) {
+    return !(context->oformat->flags & AVFMT_NOFILE) && !(context->flags & AVFMT_FLAG_CUSTOM_IO);
+}
+
 } // namespace
 
 OutputFormatContext OutputFormatContext::create(const QString& path) {
@@ -40,8 +45,13 @@ AVStream* OutputFormatContext::addStream(const CodecContext& encoder) {
     return stream;
 }
 
+void OutputFormatContext::useOutput(AVIOContext* output) {
+    context_->pb = output;
+    context_->flags |= AVFMT_FLAG_CUSTOM_IO;
+}
+
 void OutputFormatContext::writeHeader(Dictionary& options) {
-    if (!(context_->oformat->flags & AVFMT_NOFILE)) {
+    if (ownsFile(context_.get())) {
         const QByteArray url = fileURL(path_);
         checkAV(avio_open(&context_->pb, url.constData(), AVIO_FLAG_WRITE),
                 MediaError::Kind::encodeFailed, "avio_open");
@@ -60,11 +70,12 @@ void OutputFormatContext::writePacket(Packet& packet, const CodecContext& encode
 
 void OutputFormatContext::finish() {
     checkAV(av_write_trailer(context_.get()), MediaError::Kind::encodeFailed, "av_write_trailer");
-    checkAV(avio_closep(&context_->pb), MediaError::Kind::encodeFailed, "avio_closep");
+    if (ownsFile(context_.get()))
+        checkAV(avio_closep(&context_->pb), MediaError::Kind::encodeFailed, "avio_closep");
 }
 
 void OutputFormatContext::Deleter::operator()(AVFormatContext* context) const {
-    if (!(context->oformat->flags & AVFMT_NOFILE))
+    if (ownsFile(context))
         avio_closep(&context->pb);
     avformat_free_context(context);
 }

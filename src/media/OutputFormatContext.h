@@ -6,6 +6,7 @@
 #include <utility>
 
 struct AVFormatContext;
+struct AVIOContext;
 struct AVStream;
 
 namespace tavrin {
@@ -24,6 +25,9 @@ public:
     static OutputFormatContext create(const QString& path);
 
     AVFormatContext* get() const { return context_.get(); }
+    // Writes through this I/O context (owned by the caller, kept open by the muxer)
+    // instead of opening the file itself. Call before writeHeader().
+    void useOutput(AVIOContext* output);
     // A new stream with the opened encoder's parameters and time base.
     AVStream* addStream(const CodecContext& encoder);
     // Opens the file and writes the header; options are the muxer's ("movflags").

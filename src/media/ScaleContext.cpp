@@ -5,12 +5,14 @@
 
 extern "C" {
 #include <libavutil/frame.h>
+#include <libavutil/mem.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 #include <tuple>
 
@@ -43,14 +45,30 @@ AVPixelFormat pixelFormatOf(QImage::Format format) {
 
 void keepBuffer(void*, std::uint8_t*) {}
 
-// A frame that points at the image's pixels without owning them; it must not outlive it.
-Frame frameOver(const QImage& image) {
+// swscale's vector code reads and writes whole blocks of pixels, up to this far past the
+// last pixel of a row; images it touches keep this much room after every row.
+constexpr int kRowSlackBytes = 64;
+constexpr int kRowAlignment = 64;
+
+void freePixels(void* pixels) {
+    av_free(pixels);
+}
+
+// Whether every row of `area` has the room after it that swscale may touch.
+bool hasRowSlack(const QImage& image, const QRect& area) {
+    const qsizetype rowEnd = qsizetype(area.x() + area.width()) * (image.depth() / 8);
+    return image.bytesPerLine() - rowEnd >= kRowSlackBytes;
+}
+
+// A frame that points at the image's pixels (the whole image, or one area of it) without
+// owning them; it must not outlive the image.
+Frame frameOver(const QImage& image, const QRect& area) {
     Frame frame;
     auto* bits = const_cast<std::uint8_t*>(image.constBits());
     frame->format = pixelFormatOf(image.format());
-    frame->width = image.width();
-    frame->height = image.height();
-    frame->data[0] = bits;
+    frame->width = area.width();
+    frame->height = area.height();
+    frame->data[0] = bits + area.y() * image.bytesPerLine() + area.x() * (image.depth() / 8);
     frame->linesize[0] = static_cast<int>(image.bytesPerLine());
     frame->color_range = AVCOL_RANGE_JPEG;
     frame->buf[0] = av_buffer_create(bits, static_cast<std::size_t>(image.sizeInBytes()),
@@ -171,17 +189,47 @@ void ScaleContext::convert(const AVFrame* source, AVFrame* destination) {
             "sws_scale_frame");
 }
 
-QImage ScaleContext::toImage(const AVFrame* source, QSize size, QImage::Format format) {
-    QImage image(size, format);
-    if (image.isNull())
+QImage ScaleContext::paddedImage(QSize size, QImage::Format format) {
+    const int depthBytes = QImage::toPixelFormat(format).bitsPerPixel() / 8;
+    const qsizetype bytesPerLine =
+        (qsizetype(size.width()) * depthBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment +
+        kRowSlackBytes;
+    void* pixels = size.isEmpty() ? nullptr : av_malloc(bytesPerLine * size.height());
+    if (!pixels)
         throw MediaError(MediaError::Kind::decodeFailed, QStringLiteral("image allocation"));
-    Frame destination = frameOver(image);
-    convert(source, destination.get());
+    return QImage(static_cast<uchar*>(pixels), size.width(), size.height(), bytesPerLine, format,
+                  freePixels, pixels);
+}
+
+bool ScaleContext::isPadded(const QImage& image) {
+    return hasRowSlack(image, image.rect());
+}
+
+QImage ScaleContext::toImage(const AVFrame* source, QSize size, QImage::Format format) {
+    QImage image = paddedImage(size, format);
+    toImage(source, image, image.rect());
     return image;
 }
 
+void ScaleContext::toImage(const AVFrame* source, QImage& destination, const QRect& area) {
+    if (!hasRowSlack(destination, area))
+        throw MediaError(MediaError::Kind::decodeFailed,
+                         QStringLiteral("image without room after its rows"));
+    destination.bits(); // detaches, so the pixels written are this image's alone
+    Frame wrapped = frameOver(destination, area);
+    convert(source, wrapped.get());
+}
+
 void ScaleContext::convert(const QImage& source, AVFrame* destination) {
-    const Frame wrapped = frameOver(source);
+    if (!hasRowSlack(source, source.rect())) {
+        QImage padded = paddedImage(source.size(), source.format());
+        for (int y = 0; y < source.height(); ++y)
+            std::memcpy(padded.scanLine(y), source.constScanLine(y),
+                        std::size_t(source.width()) * (source.depth() / 8));
+        convert(padded, destination);
+        return;
+    }
+    const Frame wrapped = frameOver(source, source.rect());
     convert(wrapped.get(), destination);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 #include <memory>
@@ -20,10 +21,20 @@ public:
     ScaleContext(ScaleContext&&) noexcept;
     ScaleContext& operator=(ScaleContext&&) noexcept;
 
+    // An image with room after every row for swscale's vector code, which may touch a few
+    // pixels past a row's end; toImage() writes only into such images.
+    static QImage paddedImage(QSize size, QImage::Format format);
+    static bool isPadded(const QImage& image);
+
     // A decoded picture scaled to `size`, converted to RGB with the picture's own colour
     // matrix and range. Formats: ARGB32(_Premultiplied), RGB32, RGB888, Grayscale8.
     QImage toImage(const AVFrame* source, QSize size,
                    QImage::Format format = QImage::Format_ARGB32_Premultiplied);
+    // The same into `area` of an existing padded image, scaled to the area's size. The rest
+    // of the image is left as it was, except the room right of the area, which the scaler
+    // may overwrite: leave it only where that room is padding or is drawn over afterwards.
+    // Throws MediaError when the image lacks that room.
+    void toImage(const AVFrame* source, QImage& destination, const QRect& area);
     // A picture converted into a frame whose format, size, colour matrix and range are set
     // and whose buffers are allocated (the input of an encoder).
     void convert(const QImage& source, AVFrame* destination);
