@@ -54,6 +54,8 @@ function(tavrin_subsystem_tests folder)
         get_filename_component(test_name ${test_file} NAME_WE)
         add_executable(${test_name} ${test_file})
         target_include_directories(${test_name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+        # Test bodies do no heavy work; unoptimised they compile a good deal faster.
+        target_compile_options(${test_name} PRIVATE -O0)
         target_link_libraries(${test_name} PRIVATE ${deps} tavrin_testmain GTest::gtest GTest::gmock)
         gtest_discover_tests(${test_name}
             PROPERTIES LABELS ${ARG_LABEL}

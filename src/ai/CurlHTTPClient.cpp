@@ -80,6 +80,13 @@ CurlMulti makeMulti() {
     return multi;
 }
 
+// curl sends header lines as given: a line break would end the line early and let the rest
+// pose as a header of its own, and a NUL would cut the line short.
+bool splitsHeaderLine(const QString& text) {
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) ||
+           text.contains(QChar(u'\0'));
+}
+
 CurlHeaderList makeHeaderList(const QList<HTTPHeader>& headers) {
     CurlHeaderList list;
     auto append = [&list](const QByteArray& line) {
@@ -90,6 +97,8 @@ CurlHeaderList makeHeaderList(const QList<HTTPHeader>& headers) {
         list.reset(extended);
     };
     for (const HTTPHeader& header : headers) {
+        if (splitsHeaderLine(header.name) || splitsHeaderLine(header.value))
+            throw HTTPTransportError(Code::invalidHeader);
         // curl drops "Name:" as a request to remove a header; "Name;" sends it empty.
         append(header.value.isEmpty()
                    ? header.name.toUtf8() + ';'

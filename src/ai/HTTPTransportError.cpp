@@ -22,6 +22,8 @@ const char* HTTPTransportError::what() const noexcept {
         return "bad URL";
     case Code::insecureURL:
         return "only https, or plain http to this computer, is allowed";
+    case Code::invalidHeader:
+        return "a request header holds a line break";
     case Code::responseTooLarge:
         return "response too large";
     case Code::other:

@@ -18,6 +18,7 @@ public:
         badServerResponse,
         badURL,
         insecureURL,
+        invalidHeader,
         responseTooLarge,
         other,
     };

@@ -8,7 +8,7 @@
 #include "ai/OpenAIAudioRequest.h"
 #include "ai/SendRequest.h"
 #include "ai/TranscriptionError.h"
-#include "storage/FileAccessError.h"
+#include "storage/FileOperationError.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -100,13 +100,13 @@ QList<TranscriptSegment> spreadSentences(const QString& text, double duration) {
 QByteArray readAudio(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileAccessError(FileAccessError::Kind::read, path, file.errorString());
+        throw FileOperationError(FileOperationError::Kind::readFile, path, file.errorString());
     // Measured before reading, so an oversized file is never loaded whole.
     if (file.size() > OpenAITranscriptionService::kMaxAudioBytes)
         throw TranscriptionError(TranscriptionError::Kind::tooLarge);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw FileAccessError(FileAccessError::Kind::read, path, file.errorString());
+        throw FileOperationError(FileOperationError::Kind::readFile, path, file.errorString());
     if (bytes.size() > OpenAITranscriptionService::kMaxAudioBytes)
         throw TranscriptionError(TranscriptionError::Kind::tooLarge);
     return bytes;

@@ -24,7 +24,7 @@ public:
     QString providerID() const override { return providerID_; }
     const QString& model() const { return model_; }
 
-    // Throws TranscriptionError (tooLarge, noSpeech), FileAccessError when the audio cannot
+    // Throws TranscriptionError (tooLarge, noSpeech), FileOperationError when the audio cannot
     // be read, AIError, and Cancelled.
     Transcript transcribe(const QString& audioPath, const std::optional<QString>& languageCode,
                           double duration, std::stop_token token) const override;

@@ -7,7 +7,7 @@
 #include "ai/TextSegmentation.h"
 #include "ai/VendorJSON.h"
 #include "ai/VoiceoverError.h"
-#include "storage/FileAccessError.h"
+#include "storage/FileOperationError.h"
 
 #include <QJsonObject>
 #include <QSaveFile>
@@ -32,7 +32,7 @@ const QString kModelsWithoutInstructions = QStringLiteral("tts-1");
 void writeAtomically(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileAccessError(FileAccessError::Kind::write, path, file.errorString());
+        throw FileOperationError(FileOperationError::Kind::writeFile, path, file.errorString());
 }
 
 // The speech request for a script already trimmed and checked.

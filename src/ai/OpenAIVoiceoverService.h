@@ -30,7 +30,7 @@ public:
 
     // The same voices for every language.
     QList<VoiceOption> voices(const QString& languageCode) const override;
-    // Throws VoiceoverError, AIError, Cancelled, and FileAccessError when the file cannot
+    // Throws VoiceoverError, AIError, Cancelled, and FileOperationError when the file cannot
     // be written; a failure leaves the file at outputPath as it was.
     void synthesize(const QString& script, const QString& voiceID, const QString& languageCode,
                     const QString& outputPath, std::stop_token token) const override;

@@ -17,6 +17,7 @@ namespace {
 // FFmpeg would otherwise open a text file as a video and follow playlist references.
 constexpr char kFormatWhitelist[] = "mov,mp4,m4a,3gp,3g2,mj2,mp3,wav";
 constexpr char kProtocolWhitelist[] = "file";
+constexpr char kQuickTimeFamily[] = "mov";
 
 } // namespace
 
@@ -29,10 +30,13 @@ FormatContext FormatContext::openFile(const QString& path) {
     const int opened = avformat_open_input(&raw, url.constData(), nullptr, options.address());
     if (opened < 0)
         throw MediaError(MediaError::Kind::cannotOpen, avErrorText(opened));
-    // The accepted containers describe their streams in their headers; probing them further
-    // (avformat_find_stream_info) would decode pictures and cost more than the rest of an
-    // import. Decoders learn what remains from the data itself.
-    return FormatContext(raw);
+    FormatContext context(raw);
+    // A QuickTime/MP4 header describes every stream; probing further would decode pictures
+    // and cost more than the rest of an import. MP3 and WAV need the probe for their length.
+    if (!QByteArray(raw->iformat->name).contains(kQuickTimeFamily))
+        checkAV(avformat_find_stream_info(raw, nullptr), MediaError::Kind::cannotOpen,
+                "avformat_find_stream_info");
+    return context;
 }
 
 AVStream* FormatContext::stream(int index) const {

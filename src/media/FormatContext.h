@@ -17,7 +17,7 @@ class Packet;
 class FormatContext {
 public:
     // Opens a local file as one of the containers we accept (QuickTime/MP4 family, MP3,
-    // WAV) and reads its header. Anything else, any protocol but a plain file,
+    // WAV) and reads what it says about its streams. Anything else, any protocol but a plain file,
     // and references to other files are refused. Throws MediaError (cannotOpen).
     static FormatContext openFile(const QString& path);
 

@@ -13,17 +13,18 @@
 
 #include <climits>
 #include <cstdint>
-#include <optional>
 
 namespace tavrin {
 
 // Decodes a movie's picture track at any time: the frame on screen at that moment. Reading
 // forward in order decodes each frame once and never seeks; a jump back, or forward past a
-// key frame, seeks to the key frame before the target. One thread at a time.
+// key frame, seeks to the key frame before the target, and pictures that end before it are
+// decoded only if others refer to them. One thread at a time.
 class VideoFrameSource {
 public:
-    // Throws MediaError: cannotOpen for a file we do not accept, noVideo without a
-    // picture track, decodeFailed when the track cannot be decoded.
+    // decoderThreads 0 lets FFmpeg use every core (best for reading in order); a small
+    // count answers sooner after a seek. Throws MediaError: cannotOpen for a file we do not
+    // accept, noVideo without a picture track, decodeFailed when it cannot be decoded.
     explicit VideoFrameSource(const QString& path, int decoderThreads = 0);
 
     const VideoTrackInfo& track() const { return track_; }

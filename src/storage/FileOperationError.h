@@ -7,12 +7,12 @@
 
 namespace tavrin {
 
-// A file-system operation of the store that failed (making a folder, writing a file, copying
+// A file-system operation that failed (making a folder, reading or writing a file, copying
 // a project folder, moving one to the Trash). The reason is the system's, for the log;
-// callers show their own sentence for these.
+// callers that have a sentence of their own show that instead.
 class FileOperationError : public UserFacingError {
 public:
-    enum class Kind { createFolder, writeFile, copyFolder, moveToTrash };
+    enum class Kind { createFolder, readFile, writeFile, copyFolder, moveToTrash };
 
     FileOperationError(Kind kind, QString path, QString reason)
         : kind_(kind), path_(std::move(path)), reason_(std::move(reason)) {}
@@ -26,6 +26,8 @@ public:
         switch (kind_) {
         case Kind::createFolder:
             return QStringLiteral("The folder \u201C%1\u201D could not be created.").arg(name);
+        case Kind::readFile:
+            return QStringLiteral("The file \u201C%1\u201D could not be read.").arg(name);
         case Kind::writeFile:
             return QStringLiteral("The file \u201C%1\u201D could not be saved.").arg(name);
         case Kind::copyFolder:

@@ -39,13 +39,17 @@ void makeFolder(const QString& path) {
 }
 
 // Copies a folder with everything in it to a path that does not exist yet; symbolic links
-// are copied as links. Anything it made is removed again when the copy fails.
+// inside it are copied as links. A folder that is itself a link is copied from its target:
+// a copied link would share the source's files, and saving the copy would overwrite them.
+// Anything it made is removed again when the copy fails.
 void copyFolder(const QString& from, const QString& to) {
     std::error_code error;
-    std::filesystem::copy(fsPath(from), fsPath(to),
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::copy_symlinks,
-                          error);
+    const std::filesystem::path source = std::filesystem::canonical(fsPath(from), error);
+    if (!error)
+        std::filesystem::copy(source, fsPath(to),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::copy_symlinks,
+                              error);
     if (!error)
         return;
     std::error_code ignored;

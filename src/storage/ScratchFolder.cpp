@@ -1,6 +1,7 @@
 #include "storage/ScratchFolder.h"
 
 #include "model/AppIdentity.h"
+#include "model/UuidText.h"
 #include "storage/ScratchFolderError.h"
 
 #include <QDir>
@@ -19,17 +20,33 @@ namespace {
 
 constexpr mode_t kPrivateMode = 0700;
 
+// An open file descriptor, closed with its owner.
+class OpenFolder {
+public:
+    explicit OpenFolder(const QByteArray& path)
+        : fd_(open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {}
+    ~OpenFolder() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
 // Opens the folder itself (never through a link), checks it is this user's and makes it
 // private; checking and changing the same open folder leaves no gap for a swap.
 bool makePrivate(const QByteArray& path) {
-    const int fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    const OpenFolder folder(path);
+    if (folder.fd() < 0)
         return false;
     struct stat info {};
-    const bool ok = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
-                    fchmod(fd, kPrivateMode) == 0;
-    close(fd);
-    return ok;
+    return fstat(folder.fd(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+           fchmod(folder.fd(), kPrivateMode) == 0;
 }
 
 } // namespace
@@ -60,7 +77,7 @@ QString ScratchFolder::prepare() const {
 }
 
 QString ScratchFolder::newFilePath(const QString& extension) const {
-    QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    QString name = uuidText(QUuid::createUuid());
     if (!extension.isEmpty())
         name += QLatin1Char('.') + extension;
     return QDir(prepare()).filePath(name);

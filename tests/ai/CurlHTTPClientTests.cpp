@@ -229,6 +229,29 @@ TEST_F(CurlHTTPClientTest, RefusesSchemesOutsideThePolicyBeforeSending) {
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
+TEST_F(CurlHTTPClientTest, RefusesHeadersThatWouldSplitTheirLine) {
+    const std::vector<HTTPHeader> headers{
+        {QStringLiteral("x-api-key"), QStringLiteral("abc\r\nX-Injected: 1")},
+        {QStringLiteral("x-api-key"), QStringLiteral("abc\nX-Injected: 1")},
+        {QStringLiteral("x-api-key"), QStringLiteral("abc\rX-Injected: 1")},
+        {QStringLiteral("X-Injected: 1\r\nx-api-key"), QStringLiteral("abc")},
+        {QStringLiteral("x-api-key"), QStringLiteral("abc") + QChar(u'\0') + QStringLiteral("def")},
+    };
+    for (const HTTPHeader& header : headers) {
+        SCOPED_TRACE(header.name.toStdString() + ": " + header.value.toStdString());
+        HTTPRequest request = requestTo(server.baseURL());
+        request.headers.append(header);
+        try {
+            http.send(request, {});
+            ADD_FAILURE() << "sent";
+        } catch (const HTTPTransportError& error) {
+            EXPECT_EQ(error.code(), Code::invalidHeader);
+        }
+        EXPECT_EQ(sortedFailure(http, request), AIError::server(0));
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 TEST_F(CurlHTTPClientTest, RefusesAnswersAboveTheSizeCap) {
     constexpr qint64 kCap = 1000;
     const QByteArray big(5000, 'x');

@@ -6,7 +6,7 @@
 #include "ai/support/FakeHTTPClient.h"
 #include "ai/support/ThrownAIError.h"
 #include "ai/support/ThrownErrorKind.h"
-#include "storage/FileAccessError.h"
+#include "storage/FileOperationError.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -127,7 +127,7 @@ TEST_F(OpenAITranscriptionServiceTest, SendsNothingItCannotSendSafely) {
               AIError::modelUnavailable(forged));
     EXPECT_THROW(
         service().transcribe(folder.filePath(QStringLiteral("gone.m4a")), std::nullopt, 10, {}),
-        FileAccessError);
+        FileOperationError);
     EXPECT_TRUE(http->requests().isEmpty());
 }
 

@@ -5,7 +5,7 @@
 #include "ai/support/FakeHTTPClient.h"
 #include "ai/support/ThrownAIError.h"
 #include "ai/support/ThrownErrorKind.h"
-#include "storage/FileAccessError.h"
+#include "storage/FileOperationError.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -167,7 +167,7 @@ TEST_F(OpenAIVoiceoverServiceTest, AFileThatCannotBeWrittenIsAFileError) {
     output = output + QStringLiteral("/voiceover.mp3");
     EXPECT_THROW(service().synthesize(QStringLiteral("Hello."), QStringLiteral("nova"),
                                       QStringLiteral("en"), output, {}),
-                 FileAccessError);
+                 FileOperationError);
 }
 
 TEST(OpenAIVoicesTest, OffersThirteenVoicesForEveryLanguage) {

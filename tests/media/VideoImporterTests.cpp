@@ -1,6 +1,7 @@
 #include "media/MediaError.h"
 #include "media/Thumbnail.h"
 #include "media/VideoImporter.h"
+#include "media/support/FixtureColours.h"
 #include "media/support/FixtureFolder.h"
 #include "model/UuidText.h"
 #include "storage/FileBookmark.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 namespace tavrin {
@@ -32,6 +34,18 @@ protected:
         EXPECT_TRUE(QFile::rename(path, bare));
         return bare;
     }
+    // The clip is a copy of the file, stored as "source/" + its id + "." + the extension.
+    void expectCopied(const VideoAsset& clip, const QString& file, const QString& extension) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(clip.originalFilename, QFileInfo(file).fileName());
+        const QString relative = "source/" + uuidText(clip.id) + "." + extension;
+        ASSERT_NE(clip.storage.asManaged(), nullptr);
+        EXPECT_EQ(clip.storage.asManaged()->relativePath, relative);
+        QFile copy(projectPath(relative));
+        QFile original(file);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), original.readAll());
+    }
     static MovieFixtureOptions lasting(double seconds) {
         MovieFixtureOptions options;
         options.duration = seconds;
@@ -43,48 +57,47 @@ protected:
     QUuid projectID = QUuid::createUuid();
 };
 
-TEST_F(VideoImporterTest, CopiesEachMovieAndReportsEachRefusedFile) {
+TEST_F(VideoImporterTest, TwoMoviesAroundATextFileGiveTwoClipsAndOneMessage) {
     MovieFixtureOptions withSound = lasting(0.6);
     withSound.audio = true;
-    const QStringList files{
-        picked.movie(QStringLiteral("first.mp4"), withSound),
-        picked.file(QStringLiteral("notes.txt"), "not a movie\n"),
-        picked.movie(QStringLiteral("SECOND.MOV"), lasting(0.5)),
-        picked.movie(QStringLiteral("short.mp4"), lasting(0.4)),
-        withoutExtension(picked.movie(QStringLiteral("third.mp4"), lasting(0.5))),
-    };
+    const QStringList files{picked.movie(QStringLiteral("first.mp4"), withSound),
+                            picked.file(QStringLiteral("notes.txt"), "not a movie\n"),
+                            picked.movie(QStringLiteral("second.mov"), lasting(0.5))};
     const ImportOutcome outcome = importVideos(files, projectID, true, store);
 
-    ASSERT_EQ(outcome.clips.size(), 3);
+    ASSERT_EQ(outcome.clips.size(), 2);
     EXPECT_EQ(outcome.messages,
-              (QStringList{QString::fromUtf8("\u201Cnotes.txt\u201D could not be opened. Try "
-                                             "exporting the recording as MP4 or MOV."),
-                           QString::fromUtf8("\u201Cshort.mp4\u201D is too short to edit.")}));
-    const QStringList names{"first.mp4", "SECOND.MOV", "third"};
-    const QStringList extensions{"mp4", "MOV", "mov"};
-    const QStringList accepted{files[0], files[2], files[4]};
-    for (int i = 0; i < 3; ++i) {
-        const VideoAsset& clip = outcome.clips[i];
-        SCOPED_TRACE(names[i].toStdString());
-        EXPECT_EQ(clip.originalFilename, names[i]);
-        const QString relative = "source/" + uuidText(clip.id) + "." + extensions[i];
-        ASSERT_NE(clip.storage.asManaged(), nullptr);
-        EXPECT_EQ(clip.storage.asManaged()->relativePath, relative);
-        QFile copy(projectPath(relative));
-        QFile original(accepted[i]);
-        ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
-        EXPECT_EQ(copy.readAll(), original.readAll());
-        EXPECT_EQ(clip.thumbnailFile, Thumbnail::fileName(clip.id));
-        EXPECT_TRUE(QFile::exists(*Thumbnail::path(store, projectID, clip)));
-        EXPECT_EQ(clip.width, 160);
-        EXPECT_EQ(clip.height, 90);
-        EXPECT_DOUBLE_EQ(clip.frameRate, 30.0);
-    }
+              QStringList{QString::fromUtf8("\u201Cnotes.txt\u201D could not be opened. Try "
+                                            "exporting the recording as MP4 or MOV.")});
+    expectCopied(outcome.clips[0], files[0], QStringLiteral("mp4"));
+    expectCopied(outcome.clips[1], files[2], QStringLiteral("mov"));
     EXPECT_DOUBLE_EQ(outcome.clips[0].duration, 0.6);
     EXPECT_TRUE(outcome.clips[0].hasAudio);
     EXPECT_DOUBLE_EQ(outcome.clips[1].duration, 0.5); // exactly the shortest accepted
     EXPECT_FALSE(outcome.clips[1].hasAudio);
-    EXPECT_EQ(sourceFiles().size(), 3); // no partial copies left beside them
+    for (const VideoAsset& clip : outcome.clips) {
+        EXPECT_EQ(clip.width, 160);
+        EXPECT_EQ(clip.height, 90);
+        EXPECT_DOUBLE_EQ(clip.frameRate, 30.0);
+        EXPECT_EQ(clip.thumbnailFile, Thumbnail::fileName(clip.id));
+        EXPECT_TRUE(QFile::exists(*Thumbnail::path(store, projectID, clip)));
+    }
+    EXPECT_EQ(sourceFiles().size(), 2); // no partial copies left beside them
+}
+
+TEST_F(VideoImporterTest, CopiesKeepTheExtensionAsWrittenOrTakeMov) {
+    const QStringList files{
+        picked.movie(QStringLiteral("SHOUTING.MOV"), lasting(0.5)),
+        picked.movie(QStringLiteral("short.mp4"), lasting(0.4)),
+        withoutExtension(picked.movie(QStringLiteral("bare.mp4"), lasting(0.5))),
+    };
+    const ImportOutcome outcome = importVideos(files, projectID, true, store);
+    ASSERT_EQ(outcome.clips.size(), 2);
+    EXPECT_EQ(outcome.messages,
+              QStringList{QString::fromUtf8("\u201Cshort.mp4\u201D is too short to edit.")});
+    expectCopied(outcome.clips[0], files[0], QStringLiteral("MOV"));
+    expectCopied(outcome.clips[1], files[2], QStringLiteral("mov"));
+    EXPECT_EQ(outcome.clips[1].originalFilename, QStringLiteral("bare"));
 }
 
 TEST_F(VideoImporterTest, ReferencesRecordingsWhereTheyLie) {
@@ -119,10 +132,7 @@ TEST_F(VideoImporterTest, PortraitPhoneRecordingIsMeasuredAndPicturedUpright) {
     ASSERT_EQ(thumbnail.size(), QSize(270, 480));
     // The marker of the stored top-left corner shows at the top right, and only there.
     const QColor red(255, 0, 0), grey(128, 128, 128);
-    const auto near = [](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
-               std::abs(a.blue() - b.blue()) < 40;
-    };
+    const auto near = [](QColor a, QColor b) { return fixtures::similarColour(a, b, 40); };
     EXPECT_TRUE(near(thumbnail.pixelColor(265, 4), red));
     EXPECT_TRUE(near(thumbnail.pixelColor(4, 4), grey));
     EXPECT_TRUE(near(thumbnail.pixelColor(265, 475), grey));

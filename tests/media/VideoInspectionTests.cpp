@@ -55,6 +55,8 @@ TEST_F(VideoInspectionTest, RefusesWhatIsNotAnEditableMovieInTheCheckOrder) {
     };
     const std::vector<Case> cases{
         {movieFile, std::nullopt},
+        // A colon is part of the name, not a protocol.
+        {movie(QStringLiteral("take:1.mp4"), lasting(0.5)), std::nullopt},
         {movie(QStringLiteral("short.mp4"), lasting(0.4)), Kind::tooShort},
         // The track check comes before the length check.
         {movie(QStringLiteral("voice.m4a"), shortAudio), Kind::noVideoTrack},

@@ -212,6 +212,21 @@ TEST_F(ProjectStoreTest, DuplicateStatusFollowsClipsAndCuts) {
     EXPECT_EQ(store.duplicate(project.id).status, ProjectStatus::draft);
 }
 
+TEST_F(ProjectStoreTest, DuplicatingALinkedProjectFolderCopiesItsFiles) {
+    const StudioProject source = testing::fullSampleProject();
+    const ProjectStore elsewhere(home.filePath("Elsewhere"));
+    elsewhere.save(source);
+    QDir().mkpath(workspace);
+    ASSERT_TRUE(QFile::link(elsewhere.projectFolder(source.id), store.projectFolder(source.id)));
+    const QByteArray sourceFile = readFile(elsewhere.projectFile(source.id));
+
+    const StudioProject copy = store.duplicate(source.id);
+    EXPECT_FALSE(QFileInfo(store.projectFolder(copy.id)).isSymLink());
+    EXPECT_EQ(readFile(elsewhere.projectFile(source.id)), sourceFile);
+    EXPECT_EQ(store.load(source.id), source);
+    EXPECT_EQ(store.load(copy.id).name, copy.name);
+}
+
 TEST_F(ProjectStoreTest, AFailedDuplicateLeavesNoPartialCopy) {
     const StudioProject project = savedProject("P", QDateTime::currentDateTimeUtc());
     const QString fifo = store.projectFolder(project.id) + "/previews/pipe";

@@ -1,0 +1,192 @@
+// Preview player figures on a 1080 x 1920 recording played at the preview's 540 x 960:
+// the time from setting an item to its first picture, from a seek to its picture, and
+// the frames dropped in 10 s of playback. Pinned to two cores, the machine the goals are
+// set for; pass --all-cores to use every core.
+#include "media/FrameRenderer.h"
+#include "media/PreviewPlayer.h"
+#include "media/support/CutComposition.h"
+#include "media/support/FixtureFolder.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace tavrin;
+
+namespace {
+
+constexpr double kFirstFrameGoalMs = 100;
+constexpr double kSeekGoalMs = 150;
+constexpr double kPlaybackSeconds = 10;
+constexpr int kGoalCores = 2;
+constexpr int kRounds = 5;
+constexpr int kSettleMs = 300;
+constexpr double kRebuildPosition = 5.3;
+const double kSeekTargets[] = {5.3, 1.1, 8.75, 3.4, 9.9, 0.2, 6.6};
+
+void pinToCores(int count) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return;
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &chosen);
+            ++taken;
+        }
+    sched_setaffinity(0, sizeof chosen, &chosen);
+}
+
+QString makeRecording(const fixtures::FixtureFolder& folder) {
+    fixtures::MovieFixtureOptions options;
+    options.width = 1080;
+    options.height = 1920;
+    options.duration = 12;
+    options.texture = true;
+    options.keyFrameInterval = 30; // a phone's one key frame a second
+    options.videoBitRate = 12'000'000;
+    options.audio = true;
+    return folder.movie(QStringLiteral("portrait.mp4"), options);
+}
+
+std::shared_ptr<const BuiltComposition> makeItem(const QString& recording) {
+    fixtures::FixtureTimeline timeline;
+    timeline.renderSize = QSizeF(PreviewPlayer::kRenderSize);
+    timeline.cuts = {{recording, 0.5, 5.5, FramingMode::fill},
+                     {recording, 6, 11, FramingMode::fill}};
+    return std::make_shared<const BuiltComposition>(fixtures::composeCuts(timeline));
+}
+
+// Milliseconds from `act` until the player shows a new picture.
+double timeToPicture(PreviewPlayer& player, const std::function<void()>& act) {
+    QEventLoop loop;
+    const auto connection =
+        QObject::connect(&player, &PreviewPlayer::frameChanged, &loop, [&](const QImage& frame) {
+            if (!frame.isNull())
+                loop.quit();
+        });
+    QElapsedTimer timer;
+    timer.start();
+    act();
+    loop.exec();
+    QObject::disconnect(connection);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double millisecondsOf(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// A rebuild comes at least the 0.2 s debounce after the edit, and a user's seeks are as far
+// apart; by then the player has rendered its few frames ahead and is idle.
+void settle() {
+    QEventLoop loop;
+    QTimer::singleShot(kSettleMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void printFigure(const char* name, const std::vector<double>& values, double goal) {
+    const double middle = median(values);
+    const double worst = *std::max_element(values.begin(), values.end());
+    std::printf("%-22s median %7.1f ms  worst %7.1f ms  goal %5.0f ms  median/goal %.2f\n", name,
+                middle, worst, goal, middle / goal);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const bool allCores = app.arguments().contains(QStringLiteral("--all-cores"));
+    if (!allCores)
+        pinToCores(kGoalCores);
+
+    fixtures::FixtureFolder folder;
+    QElapsedTimer making;
+    making.start();
+    const QString recording = makeRecording(folder);
+    std::printf("recording 1080x1920 12 s written in %.1f s; %s\n", making.elapsed() / 1000.0,
+                allCores ? "all cores" : "pinned to 2 cores");
+
+    PreviewPlayer player;
+    std::vector<double> firstFrames;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto item = makeItem(recording); // a rebuild: a new composition each time
+        settle();
+        firstFrames.push_back(timeToPicture(player, [&] { player.setItem(item); }));
+    }
+    // The studio's rebuild: the new item, then back to where the user was.
+    std::vector<double> rebuilds;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto item = makeItem(recording);
+        settle();
+        rebuilds.push_back(timeToPicture(player, [&] {
+            player.setItem(item);
+            player.seek(kRebuildPosition);
+        }));
+    }
+    std::vector<double> seeks;
+    for (double target : kSeekTargets) {
+        settle();
+        seeks.push_back(timeToPicture(player, [&] { player.seek(target); }));
+    }
+
+    player.seek(0);
+    settle();
+    int shown = 0;
+    QObject::connect(&player, &PreviewPlayer::frameChanged, [&] { ++shown; });
+    const int droppedBefore = player.droppedFrames();
+    QEventLoop loop;
+    QObject::connect(&player, &PreviewPlayer::playedToEnd, &loop, &QEventLoop::quit);
+    QTimer::singleShot(int(kPlaybackSeconds * 1000 + 2000), &loop, &QEventLoop::quit);
+    QElapsedTimer playing;
+    playing.start();
+    player.play();
+    loop.exec();
+    const double playedSeconds = playing.elapsed() / 1000.0;
+    const int dropped = player.droppedFrames() - droppedBefore;
+
+    // The shared renderer alone, for telling the player's share from the decoding's.
+    const auto item = makeItem(recording);
+    std::vector<double> rendererFirst, rendererSeeks, rendererInOrder;
+    for (int round = 0; round < kRounds; ++round) {
+        FrameRenderer renderer(*item, {}, PreviewPlayer::kRenderSize);
+        rendererFirst.push_back(millisecondsOf([&] { renderer.render(MediaTime()); }));
+        for (double target : kSeekTargets)
+            rendererSeeks.push_back(
+                millisecondsOf([&] { renderer.render(MediaTime::fromSeconds(target)); }));
+        for (int frame = 1; frame <= 30; ++frame)
+            rendererInOrder.push_back(millisecondsOf(
+                [&] { renderer.render(MediaTime::fromSeconds(6.6 + frame / 30.0)); }));
+    }
+
+    std::printf("\n");
+    printFigure("renderer first picture", rendererFirst, kFirstFrameGoalMs);
+    printFigure("renderer seek", rendererSeeks, kSeekGoalMs);
+    printFigure("renderer next frame", rendererInOrder, 1000.0 / 30);
+    printFigure("set item -> picture", firstFrames, kFirstFrameGoalMs);
+    printFigure("rebuild at 5.3 s", rebuilds, kFirstFrameGoalMs);
+    printFigure("seek -> picture", seeks, kSeekGoalMs);
+    std::printf("%-22s %d dropped, %d shown in %.2f s of playback (goal: none dropped)\n",
+                "playback", dropped, shown, playedSeconds);
+    return 0;
+}
