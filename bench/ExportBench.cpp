@@ -10,6 +10,7 @@
 //
 //   ExportBench [--keep DIR]     everything; DIR keeps (and reuses) the generated files
 //   ExportBench --ours-only DIR  only our export of the files in DIR (for /usr/bin/time -v)
+//   ExportBench --ffmpeg-only DIR  only the ffmpeg tool's (its peak memory, for comparison)
 #include "media/CaptionRenderingService.h"
 #include "media/RenderedProject.h"
 #include "media/VideoExportService.h"
@@ -44,6 +45,8 @@ constexpr double kSafeBottom = 0.22;
 constexpr int kSourceBitRate = 12000000;
 constexpr int kSourceKeyFrames = 30;
 constexpr int kToolTimeoutMs = 600000;
+// The export's own x264 frame threads, given to the tool too so both encoders work alike.
+constexpr int kEncoderThreads = 6;
 
 const char* const kFitted = "landscape-backdrop.mp4";
 const char* const kSideways = "sideways.mp4";
@@ -125,7 +128,8 @@ int runOurs(const QString& dir) {
 // The same edit as a filter graph: trims laid end to end, the backdrop scaled to cover
 // with 8 % to spare and dimmed to 0.38 (a linear scale of Y'CbCr about black), the fitted
 // picture over it, the sideways clip turned upright by the tool itself, the fill scaled and
-// cropped, the caption overlaid for its time; the same encoder settings as ours.
+// cropped, the caption overlaid for its time; the same encoder settings as ours, its
+// thread count included.
 QStringList ffmpegArguments(const QString& dir, const RenderedCaption& text) {
     const QString graph =
         QStringLiteral(
@@ -173,6 +177,8 @@ QStringList ffmpegArguments(const QString& dir, const RenderedCaption& text) {
             QStringLiteral("libx264"),
             QStringLiteral("-preset"),
             QStringLiteral("veryfast"),
+            QStringLiteral("-threads:v"),
+            QString::number(kEncoderThreads),
             QStringLiteral("-profile:v"),
             QStringLiteral("high"),
             QStringLiteral("-b:v"),
@@ -221,6 +227,18 @@ std::optional<double> timed(const QString& program, const QStringList& arguments
     return seconds;
 }
 
+std::optional<double> runFFmpeg(const QString& dir) {
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    const auto seconds =
+        ffmpeg.isEmpty() ? std::nullopt : timed(ffmpeg, ffmpegArguments(dir, caption()));
+    if (!seconds) {
+        std::fprintf(stderr, "the ffmpeg tool is missing or failed\n");
+        return std::nullopt;
+    }
+    std::printf("ffmpeg_seconds %.3f\n", *seconds);
+    return seconds;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -230,6 +248,8 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = app.arguments();
     if (arguments.size() == 3 && arguments[1] == QStringLiteral("--ours-only"))
         return runOurs(arguments[2]);
+    if (arguments.size() == 3 && arguments[1] == QStringLiteral("--ffmpeg-only"))
+        return runFFmpeg(arguments[2]) ? 0 : 1;
 
     std::optional<QTemporaryDir> temporary;
     QString dir;

@@ -30,6 +30,9 @@ constexpr double kLastProgress = 0.99;
 // x264's speed and quality trade-off; the bit rate is fixed, so a faster preset costs
 // little quality at these rates.
 constexpr char kX264Preset[] = "veryfast";
+// Each of x264's frame threads holds some 25 MB of pictures at 1080 x 1920: six keep the
+// whole export under 500 MB and still keep the cores busy beside decoding and rendering.
+constexpr int kEncoderThreads = 6;
 // Absorbs the rounding of a duration that is a whole number of frames.
 constexpr double kFrameCountTolerance = 1e-9;
 
@@ -77,6 +80,7 @@ CodecContext openVideoEncoder(QSize size, int bitRate, const OutputFormatContext
     if (needsGlobalHeader(muxer))
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     Dictionary options{{"preset", kX264Preset}, {"profile", "high"}};
+    c->thread_count = kEncoderThreads;
     encoder.open(options);
     return encoder;
 }

@@ -3,6 +3,7 @@
 #include "media/Frame.h"
 #include "media/LayerPlacement.h"
 #include "media/MediaError.h"
+#include "media/PictureOrientation.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -44,16 +45,10 @@ Frame croppedView(const AVFrame* picture, const QRect& crop) {
     return view;
 }
 
-// A scaled picture turned by a quarter-turn or mirror orientation; QImage turns by
-// exact multiples of 90 degrees without resampling.
-QImage oriented(const QImage& picture, const QTransform& orientation) {
-    if (orientation.isIdentity())
-        return picture;
-    const bool mirrored = orientation.determinant() < 0;
-    const QTransform mirror = QTransform::fromScale(-1, 1);
-    const QTransform turn = mirrored ? mirror * orientation : orientation;
-    const QImage source = mirrored ? picture.mirrored(true, false) : picture;
-    return turn.isIdentity() ? source : source.transformed(turn);
+QImage& sizedImage(QImage& image, QSize size) {
+    if (image.size() != size)
+        image = ScaleContext::paddedImage(size, kPictureFormat);
+    return image;
 }
 
 // Whether the scaler can write the area straight into the frame: inside it and reaching
@@ -87,13 +82,24 @@ void FrameRenderer::render(const MediaTime& time, QImage& frame) {
     const VideoInstruction* instruction = composition_.videoComposition
                                               ? composition_.videoComposition->instructionAt(time)
                                               : nullptr;
-    frame.fill(instruction ? instruction->backgroundColor : QColor(Qt::black));
+    const QColor background = instruction ? instruction->backgroundColor : QColor(Qt::black);
+    // The first layer is on top, so the last is drawn first.
+    QList<PreparedLayer> layers;
     if (instruction) {
-        // The first layer is on top, so the last is drawn first.
         for (auto layer = instruction->layers.crbegin(); layer != instruction->layers.crend();
-             ++layer)
-            drawLayer(*layer, time, frame);
+             ++layer) {
+            if (auto prepared = prepareLayer(*layer, time, frame.size()))
+                layers.append(std::move(*prepared));
+        }
     }
+    // A bottom layer scaled into place over the whole frame leaves no background to fill.
+    if (layers.isEmpty() || layers.first().area() != frame.rect() ||
+        !layers.first().scalesInPlaceOver(frame, true))
+        frame.fill(background);
+    for (qsizetype i = 0; i < layers.size(); ++i)
+        drawLayer(layers[i], frame, i == 0, background);
+    sources_.closeUnused();
+    dropUndrawnLayers();
     drawCaptions(time, frame);
 }
 
@@ -114,40 +120,84 @@ void FrameRenderer::drawCaptions(const MediaTime& time, QImage& frame) const {
     }
 }
 
-void FrameRenderer::drawLayer(const LayerInstruction& layer, const MediaTime& time, QImage& frame) {
+QRect FrameRenderer::PreparedLayer::area() const {
+    return placement ? QRect(placement->destination, placement->orientedSize()) : QRect();
+}
+
+// Whether the scaled picture can be written straight into the frame: upright (or turned as
+// planes beforehand), opaque or over nothing but the background, and placed where what the
+// scaler may write past its rows is padding.
+bool FrameRenderer::PreparedLayer::scalesInPlaceOver(const QImage& frame, bool onBackground) const {
+    return placement && (opacity >= 1 || onBackground) &&
+           (placement->orientation.isIdentity() || canOrientPlanes(picture)) &&
+           scalesInPlace(area(), frame);
+}
+
+std::optional<FrameRenderer::PreparedLayer>
+FrameRenderer::prepareLayer(const LayerInstruction& layer, const MediaTime& time, QSize frameSize) {
     const double opacity = std::clamp(layer.opacityAt(time), 0.0, 1.0);
     if (!(opacity > 0))
-        return;
+        return std::nullopt;
     const CompositionTrack* track = composition_.composition->track(layer.trackID);
     const CompositionSegment* segment = track ? track->segmentAt(time) : nullptr;
     if (!segment)
-        return;
-    const AVFrame* picture =
+        return std::nullopt;
+    PreparedLayer prepared;
+    prepared.trackID = layer.trackID;
+    prepared.opacity = opacity;
+    prepared.picture =
         sources_.frameAt(segment->source.filePath, segment->sourceTime(time).seconds());
-    const Affine transform = layer.transformAt(time).then(outputScale_);
-    const auto placement = LayerPlacement::compute(
-        QSize(picture->width, picture->height), transform, frame.size(), chromaAlignment(picture));
-    if (!placement) {
-        drawTransformed(picture, transform, opacity, frame);
+    prepared.transform = layer.transformAt(time).then(outputScale_);
+    prepared.placement =
+        LayerPlacement::compute(QSize(prepared.picture->width, prepared.picture->height),
+                                prepared.transform, frameSize, chromaAlignment(prepared.picture));
+    if (prepared.placement && prepared.placement->isEmpty())
+        return std::nullopt;
+    return prepared;
+}
+
+void FrameRenderer::drawLayer(const PreparedLayer& layer, QImage& frame, bool onBackground,
+                              const QColor& background) {
+    if (!layer.placement) {
+        drawTransformed(layer.picture, layer.transform, layer.opacity, frame);
         return;
     }
-    if (placement->isEmpty())
-        return;
-    const Frame cropped = croppedView(picture, placement->sourceCrop);
-    ScaleContext& scaler = scalers_[layer.trackID];
-    const QRect area(placement->destination, placement->orientedSize());
-    if (opacity >= 1 && placement->orientation.isIdentity() && scalesInPlace(area, frame)) {
-        // An opaque upright picture replaces what lies under it: scale straight into place.
-        scaler.toImage(cropped.get(), frame, area);
+    const LayerPlacement& placement = *layer.placement;
+    LayerState& state = layers_[layer.trackID];
+    state.drawn = true;
+    const Frame cropped = croppedView(layer.picture, placement.sourceCrop);
+    // A turned picture is turned before it is scaled, plane by plane, where its format
+    // allows: cheaper than turning the scaled RGB, and it can then be scaled into place.
+    const bool turns = !placement.orientation.isIdentity();
+    const bool turnsPlanes = turns && canOrientPlanes(cropped.get());
+    if (turnsPlanes)
+        orientPlanes(cropped.get(), placement.orientation, state.turned);
+    const AVFrame* toScale = turnsPlanes ? state.turned.get() : cropped.get();
+    const QRect area = layer.area();
+    if (layer.scalesInPlaceOver(frame, onBackground)) {
+        state.scaler.toImage(toScale, frame, area);
+        // Over the background alone, a fade is the background laid over the picture at
+        // the opposite opacity.
+        if (layer.opacity < 1) {
+            QColor veil = background;
+            veil.setAlphaF(float(1 - layer.opacity));
+            QPainter(&frame).fillRect(area, veil);
+        }
         return;
     }
-    QImage& scaled = scratch_[layer.trackID];
-    if (scaled.size() != placement->scaledSize)
-        scaled = ScaleContext::paddedImage(placement->scaledSize, kPictureFormat);
-    scaler.toImage(cropped.get(), scaled, scaled.rect());
+    QImage& scaled = sizedImage(state.scaled, turnsPlanes ? area.size() : placement.scaledSize);
+    state.scaler.toImage(toScale, scaled, scaled.rect());
+    if (turns && !turnsPlanes)
+        orientImage(scaled, placement.orientation, state.turnedImage);
     QPainter painter(&frame);
-    painter.setOpacity(opacity);
-    painter.drawImage(placement->destination, oriented(scaled, placement->orientation));
+    painter.setOpacity(layer.opacity);
+    painter.drawImage(placement.destination, turns && !turnsPlanes ? state.turnedImage : scaled);
+}
+
+void FrameRenderer::dropUndrawnLayers() {
+    std::erase_if(layers_, [](const auto& entry) { return !entry.second.drawn; });
+    for (auto& [track, state] : layers_)
+        state.drawn = false;
 }
 
 // Any other transform (a free rotation or a shear): the picture at its stored size, drawn

@@ -2,15 +2,17 @@
 
 #include "media/Affine.h"
 #include "media/BuiltComposition.h"
+#include "media/Frame.h"
+#include "media/LayerPlacement.h"
 #include "media/RenderedCaption.h"
 #include "media/ScaleContext.h"
 #include "media/VideoSourceCache.h"
 
-#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QSize>
 
+#include <optional>
 #include <unordered_map>
 
 namespace tavrin {
@@ -40,7 +42,23 @@ public:
     int seekCount() const { return sources_.seekCount(); }
 
 private:
-    void drawLayer(const LayerInstruction& layer, const MediaTime& time, QImage& frame);
+    // One layer of the frame being drawn: its decoded picture and where it goes.
+    struct PreparedLayer {
+        int trackID = 0;
+        double opacity = 1;
+        const AVFrame* picture = nullptr;
+        Affine transform;
+        // Nothing for a transform that does not keep the axes.
+        std::optional<LayerPlacement> placement;
+
+        QRect area() const;
+        bool scalesInPlaceOver(const QImage& frame, bool onBackground) const;
+    };
+
+    std::optional<PreparedLayer> prepareLayer(const LayerInstruction& layer, const MediaTime& time,
+                                              QSize frameSize);
+    void drawLayer(const PreparedLayer& layer, QImage& frame, bool onBackground,
+                   const QColor& background);
     void drawCaptions(const MediaTime& time, QImage& frame) const;
     void drawTransformed(const AVFrame* picture, const Affine& transform, double opacity,
                          QImage& frame);
@@ -51,10 +69,18 @@ private:
     // From the composition's render size to the output frame.
     Affine outputScale_;
     VideoSourceCache sources_;
-    // One scaler and one scratch picture per track, so a layer keeps its set-up from
-    // frame to frame.
-    std::unordered_map<int, ScaleContext> scalers_;
-    QHash<int, QImage> scratch_;
+    // What drawing one track's layer keeps from frame to frame: its scaler's set-up and its
+    // buffers. Dropped when a frame does not draw the track.
+    struct LayerState {
+        ScaleContext scaler;
+        Frame turned;
+        QImage scaled;
+        QImage turnedImage;
+        bool drawn = false;
+    };
+    void dropUndrawnLayers();
+
+    std::unordered_map<int, LayerState> layers_;
 };
 
 } // namespace tavrin

@@ -1,16 +1,43 @@
 #include "media/VideoSourceCache.h"
 
+#include <malloc.h>
+
 namespace tavrin {
 
 namespace {
 
-// A cut, its backdrop and the next cut's file, with one to spare for a file used again.
-constexpr std::size_t kMaxOpenSources = 3;
+// Frame threads per decoder: enough to decode 1080p well ahead of the encoder, while each
+// thread holds pictures of its own.
+constexpr int kDecoderThreads = 4;
 
 } // namespace
 
 const AVFrame* VideoSourceCache::frameAt(const QString& path, double seconds) {
-    return sourceFor(path).frameAt(seconds);
+    Entry& entry = entryFor(path);
+    entry.used = true;
+    return entry.source->frameAt(seconds);
+}
+
+void VideoSourceCache::closeUnused() {
+    closeUnusedSoFar();
+    for (Entry& entry : open_)
+        entry.used = false;
+}
+
+void VideoSourceCache::closeUnusedSoFar() {
+    const auto before = open_.size();
+    for (auto entry = open_.begin(); entry != open_.end();) {
+        if (entry->used) {
+            ++entry;
+        } else {
+            closedSeeks_ += entry->source->seekCount();
+            entry = open_.erase(entry);
+        }
+    }
+    // A closed decoder frees tens of megabytes in pieces the allocator would otherwise
+    // keep for itself; give them back before the next decoder fills its own.
+    if (open_.size() != before)
+        malloc_trim(0);
 }
 
 int VideoSourceCache::seekCount() const {
@@ -20,20 +47,16 @@ int VideoSourceCache::seekCount() const {
     return count;
 }
 
-VideoFrameSource& VideoSourceCache::sourceFor(const QString& path) {
-    for (auto entry = open_.begin(); entry != open_.end(); ++entry) {
-        if (entry->path == path) {
-            open_.splice(open_.begin(), open_, entry);
-            return *open_.front().source;
-        }
+VideoSourceCache::Entry& VideoSourceCache::entryFor(const QString& path) {
+    for (Entry& entry : open_) {
+        if (entry.path == path)
+            return entry;
     }
-    auto source = std::make_unique<VideoFrameSource>(path);
-    while (open_.size() >= kMaxOpenSources) {
-        closedSeeks_ += open_.back().source->seekCount();
-        open_.pop_back();
-    }
-    open_.push_front({path, std::move(source)});
-    return *open_.front().source;
+    // At a cut the decoder of the cut before goes before the next one opens, so two never
+    // hold their frames at once.
+    closeUnusedSoFar();
+    open_.push_back({path, std::make_unique<VideoFrameSource>(path, kDecoderThreads)});
+    return open_.back();
 }
 
 } // namespace tavrin

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <cstdint>
 #include <list>
 #include <memory>
 
@@ -14,12 +13,18 @@ namespace tavrin {
 
 // The open picture decoders of one renderer, one per file. Asking a file again goes on from
 // where its decoder stands, so pictures pulled in order are decoded once and never seek.
-// Decoders hold many frames, so only the few used last stay open.
+// A 1080p decoder holds tens of megabytes of frames, so the renderer closes those the
+// last frame did not use.
 class VideoSourceCache {
 public:
     // The frame of the file's picture track on screen at `seconds` (its own clock), valid
     // until the next call for the same file. Throws MediaError.
     const AVFrame* frameAt(const QString& path, double seconds);
+
+    // Closes the decoders that no frameAt() call has used since the last closeUnused(): call
+    // it after each frame. A decoder unused so far in a frame is also closed when another
+    // file has to be opened.
+    void closeUnused();
 
     // How often the decoders have sought so far, closed ones included.
     int seekCount() const;
@@ -28,11 +33,12 @@ private:
     struct Entry {
         QString path;
         std::unique_ptr<VideoFrameSource> source;
+        bool used = false;
     };
 
-    VideoFrameSource& sourceFor(const QString& path);
+    Entry& entryFor(const QString& path);
+    void closeUnusedSoFar();
 
-    // Most recently used first.
     std::list<Entry> open_;
     int closedSeeks_ = 0;
 };

@@ -110,6 +110,14 @@ TEST_F(FrameRendererTest, TurnsARotatedRecordingUpright) {
                          {{1050, 1890}, kPicture},
                          {{30, 1890}, kPicture}});
 
+    // Half way through a dip the turned picture is blended, not copied, into place.
+    FixtureTimeline dipped;
+    dipped.cuts = {{landscape(90), 0, 1, FramingMode::fill}};
+    dipped.transition = TransitionStyle::dip;
+    FrameRenderer fading(fixtures::composeCuts(dipped));
+    expectProbes(fading.render(MediaTime(54, 600)),
+                 {{{1050, 30}, scaled(kMarker, 0.5)}, {{30, 30}, scaled(kPicture, 0.5)}});
+
     // The same composition drawn at the preview's size keeps its geometry.
     FrameRenderer preview(fixtures::composeCuts({{landscape(90), 0, 1, FramingMode::fill}}), {},
                           QSize(540, 960));

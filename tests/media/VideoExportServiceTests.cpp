@@ -155,6 +155,8 @@ TEST_F(VideoExportServiceTest, WritesAnMP4ThatReadsBackAsAsked) {
         EXPECT_EQ(video.value("height").toInt(), int(each.size.height()));
         EXPECT_EQ(video.value("r_frame_rate").toString(), QStringLiteral("30/1"));
         EXPECT_EQ(video.value("nb_frames").toString(), QStringLiteral("24"));
+        // Every packet carries its duration, the last one too.
+        EXPECT_NEAR(video.value("duration").toString().toDouble(), 0.8, 1e-3);
         EXPECT_EQ(video.value("color_space").toString(), QStringLiteral("bt709"));
         EXPECT_EQ(video.value("color_primaries").toString(), QStringLiteral("bt709"));
         EXPECT_EQ(video.value("color_transfer").toString(), QStringLiteral("bt709"));
