@@ -179,7 +179,7 @@ void ExportJob::write(std::stop_token token) {
             drain(*videoEncoder_, videoStream_, 1);
             continue;
         }
-        if (duration_ > 0)
+        if (duration_ > 0 && progress_)
             progress_(std::clamp(double((*picture)->pts) / kFramesPerSecond / duration_, 0.0,
                                  kLastProgress));
         while (!videoEncoder_->sendFrame(picture->get()))

@@ -140,7 +140,8 @@ ExportResult VideoExportService::exportVideo(const RenderedProject& rendered,
     throwIfCancelled(token);
     if (!moveIntoPlace(workFile, destinationPath))
         throw ExportError::destinationNotWritable();
-    progress(1.0);
+    if (progress)
+        progress(1.0);
     return verifyExport(destinationPath);
 }
 

@@ -6,9 +6,9 @@ namespace tavrin {
 
 namespace {
 
-// Frame threads per decoder: enough to decode 1080p well ahead of the encoder, while each
-// thread holds pictures of its own.
-constexpr int kDecoderThreads = 4;
+// Frame threads per decoder. Two decode 1080p well ahead of the encoder; each more holds
+// pictures of its own and delays the first picture after an open or a seek by one more.
+constexpr int kDecoderThreads = 2;
 
 } // namespace
 
