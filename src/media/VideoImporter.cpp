@@ -3,7 +3,7 @@
 #include "media/FileCopy.h"
 #include "media/MediaError.h"
 #include "media/Thumbnail.h"
-#include "media/VideoInspection.h"
+#include "media/VideoMeasurement.h"
 #include "model/Cancellation.h"
 #include "model/UserFacingError.h"
 #include "model/UuidText.h"
@@ -65,7 +65,7 @@ ImportOutcome VideoImporter::importVideos(const QStringList& files, const QUuid&
 
 VideoAsset VideoImporter::importVideo(const QString& file, const QUuid& projectID, bool copy,
                                       const ProjectStore& store, std::stop_token token) const {
-    const VideoInspection inspection = inspectVideo(file, std::move(token));
+    const VideoMeasurement inspection = inspectVideo(file, std::move(token));
     const QFileInfo picked(file);
     const QDir projectFolder(store.projectFolder(projectID));
 

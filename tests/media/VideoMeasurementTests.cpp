@@ -1,5 +1,5 @@
 #include "media/VideoImportError.h"
-#include "media/VideoInspection.h"
+#include "media/VideoMeasurement.h"
 #include "media/support/FixtureFolder.h"
 #include "model/Cancellation.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 using fixtures::MovieFixtureOptions;
 
-class VideoInspectionTest : public ::testing::Test {
+class VideoMeasurementTest : public ::testing::Test {
 protected:
     QString movie(const QString& name, const MovieFixtureOptions& options) {
         return folder.movie(name, options);
@@ -38,7 +38,7 @@ protected:
     fixtures::FixtureFolder folder;
 };
 
-TEST_F(VideoInspectionTest, RefusesWhatIsNotAnEditableMovieInTheCheckOrder) {
+TEST_F(VideoMeasurementTest, RefusesWhatIsNotAnEditableMovieInTheCheckOrder) {
     using Kind = VideoImportError::Kind;
     MovieFixtureOptions shortAudio = lasting(0.3);
     shortAudio.video = false;
@@ -73,7 +73,7 @@ TEST_F(VideoInspectionTest, RefusesWhatIsNotAnEditableMovieInTheCheckOrder) {
         EXPECT_EQ(refusal(c.path), c.refusal) << c.path.toStdString();
 }
 
-TEST_F(VideoInspectionTest, RefusalsNameTheFileInCurlyQuotes) {
+TEST_F(VideoMeasurementTest, RefusalsNameTheFileInCurlyQuotes) {
     using Kind = VideoImportError::Kind;
     const std::vector<std::pair<Kind, const char*>> sentences{
         {Kind::unsupported,
@@ -86,13 +86,13 @@ TEST_F(VideoInspectionTest, RefusalsNameTheFileInCurlyQuotes) {
                   QString::fromUtf8(sentence));
 }
 
-TEST_F(VideoInspectionTest, MeasuresTheUprightPictureRateAndSound) {
+TEST_F(VideoMeasurementTest, MeasuresTheUprightPictureRateAndSound) {
     MovieFixtureOptions portrait = lasting(0.5);
     portrait.width = 192;
     portrait.height = 108;
     portrait.clockwiseRotation = 90;
     portrait.audio = true;
-    const VideoInspection turned = inspectVideo(movie(QStringLiteral("portrait.mov"), portrait));
+    const VideoMeasurement turned = inspectVideo(movie(QStringLiteral("portrait.mov"), portrait));
     EXPECT_DOUBLE_EQ(turned.duration, 0.5);
     EXPECT_EQ(turned.width, 108);
     EXPECT_EQ(turned.height, 192);
@@ -102,13 +102,13 @@ TEST_F(VideoInspectionTest, MeasuresTheUprightPictureRateAndSound) {
     MovieFixtureOptions ntsc = lasting(0.6);
     ntsc.frameRate = 30000;
     ntsc.frameRateDenominator = 1001;
-    const VideoInspection silent = inspectVideo(movie(QStringLiteral("ntsc.mp4"), ntsc));
+    const VideoMeasurement silent = inspectVideo(movie(QStringLiteral("ntsc.mp4"), ntsc));
     // The nominal rate passes through single precision, as the platform reports it.
     EXPECT_EQ(silent.frameRate, static_cast<double>(static_cast<float>(30000.0 / 1001)));
     EXPECT_FALSE(silent.hasAudio);
 }
 
-TEST_F(VideoInspectionTest, StopsWhenCancelled) {
+TEST_F(VideoMeasurementTest, StopsWhenCancelled) {
     std::stop_source stop;
     stop.request_stop();
     EXPECT_THROW(inspectVideo(movie(QStringLiteral("ok.mp4"), lasting(0.5)), stop.get_token()),

@@ -1,4 +1,4 @@
-#include "media/VideoInspection.h"
+#include "media/VideoMeasurement.h"
 
 #include "media/MediaError.h"
 #include "media/MediaSource.h"
@@ -17,7 +17,7 @@ constexpr double kShortestClip = 0.5;
 
 } // namespace
 
-VideoInspection inspectVideo(const QString& path, std::stop_token token) {
+VideoMeasurement inspectVideo(const QString& path, std::stop_token token) {
     const QString filename = QFileInfo(path).fileName();
     throwIfCancelled(token);
     MediaSource source;
@@ -32,8 +32,8 @@ VideoInspection inspectVideo(const QString& path, std::stop_token token) {
     if (!std::isfinite(source.duration) || source.duration < kShortestClip)
         throw VideoImportError(VideoImportError::Kind::tooShort, filename);
     const QSize upright = source.video->uprightSize();
-    return VideoInspection{source.duration, upright.width(), upright.height(),
-                           source.video->nominalFrameRate, source.hasAudio};
+    return VideoMeasurement{source.duration, upright.width(), upright.height(),
+                            source.video->nominalFrameRate, source.hasAudio};
 }
 
 } // namespace tavrin

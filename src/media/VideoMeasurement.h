@@ -7,7 +7,7 @@
 namespace tavrin {
 
 // A recording's measurements, taken when it is imported or relinked.
-struct VideoInspection {
+struct VideoMeasurement {
     double duration = 0; // seconds
     int width = 0;       // as shown, after the track's rotation
     int height = 0;
@@ -18,6 +18,6 @@ struct VideoInspection {
 // Checks that the file is a playable movie with a picture track lasting at least 0.5 s,
 // in that order, and measures it. Throws VideoImportError for a refused file, or
 // Cancelled when the token is stopped.
-VideoInspection inspectVideo(const QString& path, std::stop_token token = {});
+VideoMeasurement inspectVideo(const QString& path, std::stop_token token = {});
 
 } // namespace tavrin
