@@ -1,12 +1,20 @@
 #include "views/shared/SystemFont.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 
 namespace tavrin {
 
 QFont systemFont(double points, QFont::Weight weight) {
     QFont font = QApplication::font();
+    font.setPointSizeF(points);
+    font.setWeight(weight);
+    return font;
+}
+
+QFont monospacedSystemFont(double points, QFont::Weight weight) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(points);
     font.setWeight(weight);
     return font;

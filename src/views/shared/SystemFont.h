@@ -7,6 +7,10 @@ namespace tavrin {
 // The application's font at a point size and weight, as every screen sets its texts.
 QFont systemFont(double points, QFont::Weight weight = QFont::Normal);
 
+// The fixed-pitch system font at a point size and weight, for figures that must not shift as
+// they change (times, lengths).
+QFont monospacedSystemFont(double points, QFont::Weight weight = QFont::Normal);
+
 // The same font with extra space between letters, in pixels.
 QFont trackedSystemFont(double points, QFont::Weight weight, double tracking);
 

@@ -1,0 +1,200 @@
+#include "views/studio/StudioView.h"
+
+#include "model/AppIdentity.h"
+#include "studio/StudioViewModel.h"
+#include "views/shared/AlertDialog.h"
+#include "views/shared/SystemColor.h"
+#include "views/shared/SystemFont.h"
+#include "views/shared/ToneLabel.h"
+#include "views/studio/NoticesStrip.h"
+#include "views/studio/PreviewPane.h"
+#include "views/studio/StudioTitleBar.h"
+#include "views/studio/TimelineStrip.h"
+#include "views/studio/TransportBar.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace tavrin {
+
+namespace {
+
+constexpr int kPanePadding = 16;
+constexpr int kPreviewTopPadding = 10;
+constexpr int kTransportVerticalPadding = 8;
+constexpr double kDividerOpacity = 0.15;
+
+QFrame* divider(QFrame::Shape shape, const QPalette& palette) {
+    auto* line = new QFrame;
+    line->setFrameShape(shape);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette faint = palette;
+    faint.setColor(QPalette::WindowText,
+                   withOpacity(systemColor(SystemColor::primary, palette), kDividerOpacity));
+    line->setPalette(faint);
+    return line;
+}
+
+QWidget* padded(QWidget* content, int left, int top, int right, int bottom) {
+    auto* frame = new QWidget;
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(left, top, right, bottom);
+    layout->addWidget(content);
+    return frame;
+}
+
+// Holds the inspector's place until it is built.
+QWidget* inspectorPlaceholder() {
+    auto* placeholder = new QWidget;
+    auto* layout = new QVBoxLayout(placeholder);
+    auto* label =
+        new ToneLabel(QObject::tr("Inspector"), 11, QFont::Normal, SystemColor::secondary);
+    layout->addWidget(label, 0, Qt::AlignCenter);
+    return placeholder;
+}
+
+// Holds the export sheet's place until it is built.
+QDialog* exportSheetPlaceholder(QWidget* parent) {
+    auto* sheet = new QDialog(parent);
+    sheet->setWindowTitle(QObject::tr("Export Video"));
+    auto* layout = new QVBoxLayout(sheet);
+    layout->addWidget(
+        new ToneLabel(QObject::tr("Export Video"), 16, QFont::Bold, SystemColor::primary));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
+    layout->addWidget(buttons);
+    return sheet;
+}
+
+} // namespace
+
+StudioView::StudioView(StudioViewModel& studio, QWidget* parent)
+    : QWidget(parent), studio_(studio), titleBar_(new StudioTitleBar(studio)),
+      notices_(new NoticesStrip(studio)), preview_(new PreviewPane(studio)),
+      transport_(new TransportBar(studio)), timeline_(new TimelineStrip(studio)),
+      inspector_(makeInspector()) {
+    inspector_->setFixedWidth(kInspectorWidth);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(makeLeftColumn(), 1);
+    layout->addWidget(divider(QFrame::VLine, palette()));
+    layout->addWidget(inspector_);
+
+    connect(titleBar_, &StudioTitleBar::exportRequested, this, &StudioView::showExportSheet);
+    connect(&studio_, &StudioViewModel::errorMessageChanged, this, &StudioView::showErrorMessage);
+    connect(&studio_, &StudioViewModel::confirmationChanged, this, &StudioView::showConfirmation);
+    showErrorMessage();
+    showConfirmation();
+}
+
+StudioView::~StudioView() = default;
+
+QWidget* StudioView::makeInspector() {
+    return inspectorPlaceholder();
+}
+
+QDialog* StudioView::makeExportSheet() {
+    return exportSheetPlaceholder(this);
+}
+
+QWidget* StudioView::makeLeftColumn() {
+    auto* column = new QWidget;
+    column->setMinimumWidth(kLeftColumnMinimumWidth);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(titleBar_);
+    layout->addWidget(notices_);
+    layout->addWidget(padded(preview_, kPanePadding, kPreviewTopPadding, kPanePadding, 0), 1);
+    layout->addWidget(padded(transport_, kPanePadding, kTransportVerticalPadding, kPanePadding,
+                             kTransportVerticalPadding));
+    layout->addWidget(divider(QFrame::HLine, palette()));
+    layout->addWidget(timeline_);
+    return column;
+}
+
+void StudioView::showExportSheet() {
+    if (exportSheet_)
+        return;
+    QDialog* sheet = makeExportSheet();
+    sheet->setWindowModality(Qt::WindowModal);
+    exportSheet_ = sheet;
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        if (exportSheet_ == sheet)
+            exportSheet_ = nullptr;
+        sheet->deleteLater();
+    });
+    sheet->open();
+}
+
+void StudioView::showErrorMessage() {
+    const std::optional<QString>& message = studio_.errorMessage();
+    if (!message) {
+        closeAlert(errorAlert_);
+        return;
+    }
+    if (errorAlert_) {
+        // A newer message replaces the one waiting.
+        errorAlert_->setMessage(*message);
+        return;
+    }
+    auto* alert = new AlertDialog(QString::fromLatin1(kAppName), *message, this);
+    alert->setObjectName(QStringLiteral("errorAlert"));
+    alert->addButton(tr("OK"), QDialogButtonBox::RejectRole);
+    errorAlert_ = alert;
+    connect(alert, &QDialog::finished, this, [this, alert] {
+        if (alert != errorAlert_)
+            return; // closed because the message went away
+        errorAlert_ = nullptr;
+        alert->deleteLater();
+        studio_.setErrorMessage(std::nullopt);
+    });
+    alert->open();
+}
+
+void StudioView::showConfirmation() {
+    const std::optional<UploadConfirmation>& confirmation = studio_.confirmation();
+    if (!confirmation) {
+        closeAlert(confirmationAlert_);
+        return;
+    }
+    if (confirmationAlert_ && shownConfirmation_ == confirmation->id)
+        return;
+    closeAlert(confirmationAlert_);
+    auto* alert = new AlertDialog(confirmation->title, confirmation->message, this);
+    alert->setObjectName(QStringLiteral("confirmationAlert"));
+    alert->addButton(confirmation->confirmLabel, QDialogButtonBox::AcceptRole);
+    alert->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    confirmationAlert_ = alert;
+    shownConfirmation_ = confirmation->id;
+    connect(alert, &QDialog::finished, this,
+            [this, alert, action = confirmation->action](int result) {
+                if (alert != confirmationAlert_)
+                    return; // closed because the question went away or was replaced
+                confirmationAlert_ = nullptr;
+                shownConfirmation_.reset();
+                alert->deleteLater();
+                // Cleared before the action runs, so a question the action asks is kept.
+                studio_.setConfirmation(std::nullopt);
+                if (result == QDialog::Accepted && action)
+                    action();
+            });
+    alert->open();
+}
+
+void StudioView::closeAlert(AlertDialog*& alert) {
+    if (!alert)
+        return;
+    AlertDialog* closing = std::exchange(alert, nullptr);
+    closing->reject();
+    closing->deleteLater();
+}
+
+} // namespace tavrin

@@ -1,0 +1,250 @@
+#include "studio/StudioViewModel.h"
+#include "views/shared/ActivitySpinner.h"
+#include "views/shared/AlertDialog.h"
+#include "views/shared/ElidedLabel.h"
+#include "views/studio/NoticesStrip.h"
+#include "views/studio/StudioTitleBar.h"
+#include "views/studio/StudioView.h"
+#include "views/studio/support/StudioScreenRig.h"
+
+#include <QDialog>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace tavrin::testing {
+namespace {
+
+// A studio screen on a controller, shown offscreen.
+struct ScreenFixture {
+    explicit ScreenFixture(StudioProject project) : rig(std::move(project)), view(*rig.studio) {
+        view.resize(1100, 800);
+        view.show();
+    }
+
+    StudioViewModel& studio() { return *rig.studio; }
+
+    StudioScreenRig rig;
+    StudioView view;
+};
+
+QPushButton* buttonLabelled(QWidget& dialog, const QString& text) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+TEST(StudioTitleBarTests, NamesTheProjectAndItsStatus) {
+    const std::pair<ProjectStatus, const char*> words[] = {
+        {ProjectStatus::draft, "Draft"},
+        {ProjectStatus::readyForAnalysis, "Ready for Analysis"},
+        {ProjectStatus::analyzing, "Analyzing"},
+        {ProjectStatus::readyForEditing, "Ready for Editing"},
+        {ProjectStatus::exporting, "Exporting"},
+        {ProjectStatus::completed, "Completed"},
+        {ProjectStatus::failed, "Failed"},
+    };
+    ScreenFixture screen(projectWithCuts({3}));
+    StudioTitleBar& bar = *screen.view.titleBar();
+    EXPECT_EQ(bar.nameLabel()->text(), QStringLiteral("Rice cooker review"));
+    for (const auto& [status, word] : words) {
+        StudioProject project = screen.studio().project();
+        project.status = status;
+        screen.studio().setProject(project);
+        EXPECT_EQ(bar.statusLabel()->text(), QLatin1String(word));
+    }
+}
+
+TEST(StudioTitleBarTests, AVeryLongNameStaysOnOneLineCutShort) {
+    StudioProject project = projectWithCuts({3});
+    project.name = QString(400, QLatin1Char('W'));
+    ScreenFixture screen(project);
+    const StudioTitleBar& bar = *screen.view.titleBar();
+    EXPECT_LE(bar.minimumSizeHint().width(), StudioView::kLeftColumnMinimumWidth);
+    EXPECT_LE(screen.view.width(), 1100);
+    EXPECT_TRUE(bar.nameLabel()->shownText().endsWith(QChar(0x2026)));
+    EXPECT_EQ(bar.nameLabel()->text(), project.name);
+}
+
+TEST(StudioTitleBarTests, ActivityRowShowsTheJobWithSpinnerOrProgress) {
+    ScreenFixture screen(projectWithCuts({3}));
+    StudioTitleBar& bar = *screen.view.titleBar();
+    EXPECT_FALSE(bar.activityRow()->isVisible());
+
+    screen.studio().setActivity(StudioActivity{QStringLiteral("Analyzing footage"), std::nullopt});
+    EXPECT_TRUE(bar.activityRow()->isVisible());
+    EXPECT_TRUE(bar.spinner()->isVisible());
+    EXPECT_TRUE(bar.spinner()->isSpinning());
+    EXPECT_FALSE(bar.progressBar()->isVisible());
+    EXPECT_EQ(bar.activityLabel()->text(), QStringLiteral("Analyzing footage"));
+    EXPECT_TRUE(bar.cancelButton()->isVisible());
+
+    screen.studio().setActivity(StudioActivity{QStringLiteral("Rendering video"), 0.42});
+    EXPECT_FALSE(bar.spinner()->isVisible());
+    EXPECT_FALSE(bar.spinner()->isSpinning());
+    ASSERT_TRUE(bar.progressBar()->isVisible());
+    EXPECT_EQ(bar.progressBar()->width(), 90);
+    EXPECT_DOUBLE_EQ(static_cast<double>(bar.progressBar()->value()) / bar.progressBar()->maximum(),
+                     0.42);
+    EXPECT_EQ(bar.activityLabel()->text(), QStringLiteral("Rendering video"));
+
+    screen.studio().setActivity(std::nullopt);
+    EXPECT_FALSE(bar.activityRow()->isVisible());
+}
+
+TEST(StudioTitleBarTests, ExportIsOfferedOnlyWithCutsAndNoJobRunning) {
+    struct Case {
+        bool cuts;
+        bool job;
+        bool enabled;
+    };
+    for (const Case c : {Case{false, false, false}, Case{true, false, true},
+                         Case{true, true, false}, Case{false, true, false}}) {
+        ScreenFixture screen(c.cuts ? projectWithCuts({3}) : emptyProject());
+        if (c.job)
+            screen.studio().setActivity(StudioActivity{QStringLiteral("Working"), std::nullopt});
+        EXPECT_EQ(screen.view.titleBar()->exportButton()->isEnabled(), c.enabled)
+            << c.cuts << c.job;
+    }
+
+    ScreenFixture screen(emptyProject());
+    QPushButton& exportButton = *screen.view.titleBar()->exportButton();
+    EXPECT_EQ(exportButton.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    EXPECT_EQ(exportButton.toolTip(), QStringLiteral("Export the video as an MP4"));
+    screen.studio().setProject(projectWithCuts({2}));
+    EXPECT_TRUE(exportButton.isEnabled()) << "enabled once the first cut is there";
+}
+
+TEST(StudioViewTests, ExportButtonShowsTheSheetUntilItIsClosed) {
+    ScreenFixture screen(projectWithCuts({3}));
+    EXPECT_FALSE(screen.view.isExportSheetShown());
+    clickButton(*screen.view.titleBar()->exportButton());
+    ASSERT_TRUE(screen.view.isExportSheetShown());
+    QDialog* sheet = screen.view.exportSheet();
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+
+    clickButton(*screen.view.titleBar()->exportButton());
+    EXPECT_EQ(screen.view.exportSheet(), sheet) << "one sheet at a time";
+
+    sheet->reject();
+    EXPECT_FALSE(screen.view.isExportSheetShown());
+    screen.view.showExportSheet();
+    EXPECT_TRUE(screen.view.isExportSheetShown()) << "shown again, made afresh";
+}
+
+TEST(NoticesStripTests, ShowsEachNoticeInOrderAndDismissesThemAll) {
+    ScreenFixture screen(projectWithCuts({3}));
+    NoticesStrip& strip = *screen.view.noticesStrip();
+    EXPECT_FALSE(strip.isVisible());
+
+    const QString longNotice = QStringLiteral("A long notice ").repeated(30);
+    screen.studio().setNotices({QStringLiteral("First"), longNotice});
+    ASSERT_TRUE(strip.isVisible());
+    ASSERT_EQ(strip.lines().size(), 2);
+    EXPECT_EQ(strip.lines()[0]->text(), QStringLiteral("First"));
+    EXPECT_EQ(strip.lines()[1]->text(), longNotice);
+    EXPECT_TRUE(strip.lines()[1]->wordWrap());
+    EXPECT_GT(strip.lines()[1]->height(), 2 * strip.lines()[0]->height())
+        << "a long notice wraps instead of being cut";
+    EXPECT_EQ(strip.dismissButton()->accessibleName(), QStringLiteral("Dismiss notes"));
+
+    clickButton(*strip.dismissButton());
+    EXPECT_TRUE(screen.studio().notices().isEmpty());
+    EXPECT_FALSE(strip.isVisible());
+    EXPECT_TRUE(strip.lines().isEmpty());
+}
+
+TEST(StudioViewTests, ErrorAlertShowsTheMessageUntilOKClearsIt) {
+    ScreenFixture screen(projectWithCuts({3}));
+    EXPECT_EQ(screen.view.errorAlert(), nullptr);
+
+    const QString message = QStringLiteral("The <b>file</b> could not be read.");
+    screen.studio().setErrorMessage(message);
+    AlertDialog* alert = screen.view.errorAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->title(), QStringLiteral("Tavrin"));
+    EXPECT_EQ(alert->message(), message);
+    for (QLabel* label : alert->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+
+    screen.studio().setErrorMessage(QStringLiteral("A later failure."));
+    ASSERT_EQ(screen.view.errorAlert(), alert) << "the later message replaces the waiting one";
+    EXPECT_EQ(alert->message(), QStringLiteral("A later failure."));
+
+    QPushButton* ok = buttonLabelled(*alert, QStringLiteral("OK"));
+    ASSERT_NE(ok, nullptr);
+    clickButton(*ok);
+    EXPECT_FALSE(screen.studio().errorMessage().has_value());
+    EXPECT_EQ(screen.view.errorAlert(), nullptr);
+
+    screen.studio().setErrorMessage(QStringLiteral("Again."));
+    ASSERT_NE(screen.view.errorAlert(), nullptr) << "a new message is shown at once";
+    screen.studio().setErrorMessage(std::nullopt);
+    EXPECT_EQ(screen.view.errorAlert(), nullptr) << "gone when the controller clears it";
+}
+
+TEST(StudioViewTests, UploadConfirmationRunsItsActionOnlyWhenConfirmed) {
+    enum class Answer { confirm, cancel, escape };
+    struct Case {
+        Answer answer;
+        int runs;
+    };
+    for (const Case c :
+         {Case{Answer::confirm, 1}, Case{Answer::cancel, 0}, Case{Answer::escape, 0}}) {
+        ScreenFixture screen(projectWithCuts({3}));
+        int runs = 0;
+        UploadConfirmation question;
+        question.title = QStringLiteral("Send footage to OpenAI?");
+        question.message = QStringLiteral("12 still frames & the product details are sent.");
+        question.confirmLabel = QStringLiteral("Analyze & Send");
+        question.action = [&runs] { ++runs; };
+        screen.studio().setConfirmation(question);
+
+        AlertDialog* alert = screen.view.confirmationAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->title(), question.title);
+        EXPECT_EQ(alert->message(), question.message);
+        switch (c.answer) {
+        case Answer::confirm: {
+            QPushButton* confirm = buttonLabelled(*alert, QStringLiteral("Analyze && Send"));
+            ASSERT_NE(confirm, nullptr);
+            EXPECT_TRUE(confirm->isDefault());
+            clickButton(*confirm);
+            break;
+        }
+        case Answer::cancel:
+            clickButton(*buttonLabelled(*alert, QStringLiteral("Cancel")));
+            break;
+        case Answer::escape:
+            QTest::keyClick(alert, Qt::Key_Escape);
+            break;
+        }
+        EXPECT_EQ(runs, c.runs) << static_cast<int>(c.answer);
+        EXPECT_FALSE(screen.studio().confirmation().has_value());
+        EXPECT_EQ(screen.view.confirmationAlert(), nullptr);
+    }
+}
+
+TEST(StudioViewTests, ConfirmationTakenBackByTheControllerClosesWithoutRunning) {
+    ScreenFixture screen(projectWithCuts({3}));
+    int runs = 0;
+    UploadConfirmation question;
+    question.title = QStringLiteral("Transcribe?");
+    question.confirmLabel = QStringLiteral("Transcribe");
+    question.action = [&runs] { ++runs; };
+    screen.studio().setConfirmation(question);
+    ASSERT_NE(screen.view.confirmationAlert(), nullptr);
+
+    screen.studio().setConfirmation(std::nullopt);
+    EXPECT_EQ(screen.view.confirmationAlert(), nullptr);
+    EXPECT_EQ(runs, 0);
+}
+
+} // namespace
+} // namespace tavrin::testing
