@@ -8,7 +8,9 @@
 #include "views/studio/TransportBar.h"
 #include "views/studio/support/StudioScreenRig.h"
 
+#include <QApplication>
 #include <QSlider>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -119,6 +121,19 @@ TEST(TransportBarTests, ControlsWorkOnlyWhileThePreviewIsReady) {
     EXPECT_TRUE(transport.playButton()->isEnabled());
     EXPECT_TRUE(transport.positionSlider()->isEnabled());
     EXPECT_EQ(transport.positionSlider()->accessibleName(), QStringLiteral("Playback position"));
+}
+
+TEST(TransportBarTests, SpaceBarPressesPlayOnlyWhileThePreviewIsReady) {
+    PaneFixture fixture(emptyProject());
+    QApplication::setActiveWindow(&fixture.view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fixture.view));
+    QToolButton& play = *fixture.transport().playButton();
+    for (bool ready : {false, true}) {
+        fixture.studio().setPreviewReady(ready);
+        QTest::keyClick(&fixture.view, Qt::Key_Space);
+        EXPECT_EQ(play.isDown(), ready);
+        ASSERT_TRUE(StudioTestEnvironment::waitUntil([&play] { return !play.isDown(); }));
+    }
 }
 
 TEST(TransportBarTests, PlayButtonFollowsWhetherThePreviewPlays) {

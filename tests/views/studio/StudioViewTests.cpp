@@ -7,6 +7,7 @@
 #include "views/studio/StudioView.h"
 #include "views/studio/support/StudioScreenRig.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QProgressBar>
 #include <QPushButton>
@@ -135,6 +136,20 @@ TEST(StudioViewTests, ExportButtonShowsTheSheetUntilItIsClosed) {
     EXPECT_FALSE(screen.view.isExportSheetShown());
     screen.view.showExportSheet();
     EXPECT_TRUE(screen.view.isExportSheetShown()) << "shown again, made afresh";
+}
+
+TEST(StudioViewTests, ControlEShowsTheSheetOnlyWhileExportIsOffered) {
+    ScreenFixture screen(emptyProject());
+    QApplication::setActiveWindow(&screen.view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen.view));
+    QPushButton& exportButton = *screen.view.titleBar()->exportButton();
+    QTest::keyClick(&screen.view, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_FALSE(exportButton.isDown()) << "a disabled button takes no shortcut";
+
+    screen.studio().setProject(projectWithCuts({3}));
+    QTest::keyClick(&screen.view, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(
+        StudioTestEnvironment::waitUntil([&screen] { return screen.view.isExportSheetShown(); }));
 }
 
 TEST(NoticesStripTests, ShowsEachNoticeInOrderAndDismissesThemAll) {
