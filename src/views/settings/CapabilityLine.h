@@ -1,0 +1,34 @@
+#pragma once
+
+#include "views/settings/SettingsComponents.h"
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+namespace tavrin {
+
+// One line of the AI Providers page's capability list: a check or a cross and the
+// capability's name, and below it, while the capability is missing, what would add it.
+// Read by accessibility as "<title>: available" or "<title>: not available".
+class CapabilityLine : public QWidget {
+    Q_OBJECT
+
+public:
+    CapabilityLine(const QString& title, const QString& note, QWidget* parent = nullptr);
+
+    void setAvailable(bool available);
+    bool isAvailable() const { return available_; }
+    // Whether the note is shown (only while not available, and only when there is one).
+    bool showsNote() const;
+
+private:
+    QString title_;
+    bool available_ = false;
+    SymbolIcon* mark_;
+    QLabel* titleLabel_;
+    QLabel* note_;
+};
+
+} // namespace tavrin

@@ -1,0 +1,79 @@
+#include "views/settings/ConnectionStatusLine.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace tavrin {
+namespace {
+
+constexpr double kStatusPoints = 12;
+constexpr int kItemSpacing = 6;
+constexpr QSize kSpinnerSize(40, 8);
+
+struct StatusLook {
+    QString symbol;
+    SystemColor color;
+    QString text;
+};
+
+StatusLook lookOf(const ConnectionState& state) {
+    using Kind = ConnectionState::Kind;
+    switch (state.kind) {
+    case Kind::failed:
+        return {QStringLiteral("xmark.octagon.fill"), SystemColor::red, state.message};
+    case Kind::noKey:
+        return {QStringLiteral("minus.circle"), SystemColor::secondary,
+                QStringLiteral("No API key saved")};
+    case Kind::saved:
+        return {QStringLiteral("key"), SystemColor::secondary,
+                QStringLiteral("Key saved. Not tested yet.")};
+    case Kind::testing:
+        return {QString(), SystemColor::primary, QStringLiteral("Testing…")};
+    case Kind::connected:
+        return {QStringLiteral("checkmark.circle.fill"), SystemColor::green,
+                QStringLiteral("Connected successfully")};
+    }
+    return {};
+}
+
+} // namespace
+
+ConnectionStatusLine::ConnectionStatusLine(QWidget* parent)
+    : QWidget(parent), icon_(new SymbolIcon(QString(), SystemColor::secondary, kStatusPoints)),
+      spinner_(new QProgressBar), text_(new QLabel) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kItemSpacing);
+    spinner_->setRange(0, 0);
+    spinner_->setTextVisible(false);
+    spinner_->setFixedSize(kSpinnerSize);
+    text_->setTextFormat(Qt::PlainText);
+    text_->setWordWrap(true);
+    row->addWidget(icon_, 0, Qt::AlignTop);
+    row->addWidget(spinner_, 0, Qt::AlignVCenter);
+    row->addWidget(text_, 1);
+    setState(ConnectionState());
+}
+
+void ConnectionStatusLine::setState(const ConnectionState& state) {
+    const StatusLook look = lookOf(state);
+    const bool testing = state.kind == ConnectionState::Kind::testing;
+    icon_->setSymbol(look.symbol, look.color);
+    icon_->setVisible(!testing);
+    spinner_->setVisible(testing);
+    text_->setText(look.text);
+    QPalette tinted = palette();
+    tinted.setColor(QPalette::WindowText, systemColor(look.color, palette()));
+    text_->setPalette(tinted);
+}
+
+QString ConnectionStatusLine::text() const {
+    return text_->text();
+}
+
+QString ConnectionStatusLine::symbol() const {
+    return icon_->isVisibleTo(this) ? icon_->symbol() : QString();
+}
+
+} // namespace tavrin
