@@ -1,0 +1,31 @@
+#include "studio/AppServices.h"
+
+#include "ai/CurlHTTPClient.h"
+#include "ai/EspeakSpeechEngine.h"
+#include "media/PreviewPlayer.h"
+#include "model/AppIdentity.h"
+#include "model/SettingsPreferenceStore.h"
+#include "storage/InMemorySecretStore.h"
+#include "storage/KeychainStore.h"
+#include "storage/ScratchFolder.h"
+#include "studio/AppState.h"
+
+namespace tavrin {
+
+AppServices AppServices::forApplication() {
+    AppServices services;
+    services.preferences = std::make_shared<SettingsPreferenceStore>();
+    // Under the test harness keys never reach the user's keyring.
+    if (AppState::isRunningTests())
+        services.secrets = std::make_shared<InMemorySecretStore>();
+    else
+        services.secrets = std::make_shared<KeychainStore>(QString::fromLatin1(kAppIdentifier));
+    services.http = std::make_shared<CurlHTTPClient>();
+    services.baseURLs = AIBaseURLs::fromEnvironment();
+    services.speechEngine = std::make_shared<EspeakSpeechEngine>();
+    services.scratchParent = ScratchFolder::defaultParent();
+    services.makePlayer = [] { return std::make_unique<PreviewPlayer>(); };
+    return services;
+}
+
+} // namespace tavrin

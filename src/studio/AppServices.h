@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ai/AIBaseURLs.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace tavrin {
+
+class HTTPClient;
+class PreferenceStore;
+class PreviewPlayer;
+class SecretStore;
+class SpeechEngine;
+
+// The collaborators the application object and the studio controller work with. The
+// application makes the real ones once at start; tests pass fakes.
+struct AppServices {
+    std::shared_ptr<PreferenceStore> preferences;
+    std::shared_ptr<SecretStore> secrets;
+    std::shared_ptr<HTTPClient> http;
+    AIBaseURLs baseURLs;
+    // The engine behind the system voice.
+    std::shared_ptr<SpeechEngine> speechEngine;
+    // Where the private folder for short-lived work files (extracted audio) is made
+    // (ScratchFolder's parent); it is measured and cleared with the preview caches.
+    QString scratchParent;
+    // Makes the player of a newly opened project's preview.
+    std::function<std::unique_ptr<PreviewPlayer>()> makePlayer;
+
+    // The application's own: the user's settings file, the keyring (in memory in harness
+    // mode), one curl client, espeak-ng, the machine's sound device.
+    static AppServices forApplication();
+};
+
+} // namespace tavrin

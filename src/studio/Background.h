@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QRunnable>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <chrono>
+#include <coroutine>
+#include <exception>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace tavrin {
+
+// The workers of the studio's slow calls (media, network, files). Its own pool so that a
+// long export never takes the threads the rest of the application counts on.
+QThreadPool& studioWorkers();
+
+namespace detail {
+
+// Resumes a coroutine on the main thread from any thread. When the application is gone
+// the coroutine is left suspended: nothing remains that it could act on.
+void resumeOnMainThread(std::coroutine_handle<> handle);
+
+template <typename Work> class BackgroundAwaiter {
+public:
+    using Result = std::invoke_result_t<Work&>;
+
+    explicit BackgroundAwaiter(Work work) : work_(std::move(work)) {}
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> awaiting) {
+        studioWorkers().start([this, awaiting] {
+            try {
+                if constexpr (std::is_void_v<Result>)
+                    work_();
+                else
+                    result_.emplace(work_());
+            } catch (...) {
+                error_ = std::current_exception();
+            }
+            resumeOnMainThread(awaiting);
+        });
+    }
+    Result await_resume() {
+        if (error_)
+            std::rethrow_exception(error_);
+        if constexpr (!std::is_void_v<Result>)
+            return std::move(*result_);
+    }
+
+private:
+    struct Empty {};
+    Work work_;
+    std::conditional_t<std::is_void_v<Result>, Empty, std::optional<Result>> result_;
+    std::exception_ptr error_;
+};
+
+struct DelayAwaiter {
+    std::chrono::milliseconds duration;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> awaiting) const {
+        QTimer::singleShot(duration, QCoreApplication::instance(),
+                           [awaiting] { awaiting.resume(); });
+    }
+    void await_resume() const noexcept {}
+};
+
+} // namespace detail
+
+// `co_await background(work)` runs `work` (a callable taking nothing) on a studio worker and
+// continues on the main thread with its result, or its exception rethrown. The work gets
+// copies of what it needs, never the controller: the controller may be gone when it ends.
+template <typename Work> auto background(Work work) {
+    return detail::BackgroundAwaiter<Work>(std::move(work));
+}
+
+// `co_await delay(duration)` continues on the main thread after the duration. It is not
+// interrupted by cancellation: check the stop token after it.
+inline detail::DelayAwaiter delay(std::chrono::milliseconds duration) {
+    return detail::DelayAwaiter{duration};
+}
+
+} // namespace tavrin

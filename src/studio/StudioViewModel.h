@@ -1,0 +1,219 @@
+#pragma once
+
+#include "ai/AIUsage.h"
+#include "ai/VideoContext.h"
+#include "ai/VoiceOption.h"
+#include "media/ExportResult.h"
+#include "media/RenderedCaption.h"
+#include "model/CaptionSegment.h"
+#include "model/ExportSettings.h"
+#include "model/ProjectStatus.h"
+#include "model/StudioProject.h"
+#include "model/VideoAsset.h"
+#include "model/VideoConcept.h"
+#include "model/VideoSegment.h"
+#include "studio/Async.h"
+#include "studio/MainTask.h"
+#include "studio/StudioActivity.h"
+#include "studio/UploadConfirmation.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+
+namespace tavrin {
+
+class AIProvider;
+class AppState;
+class PreviewPlayer;
+class AudioFilePlayer;
+class VoiceoverProvider;
+struct BuiltComposition;
+
+// The controller of the project open in the studio. Every studio view reads its published
+// state and acts through its operations; every change of the document goes through
+// setProject, which decides what must follow (an autosave, a preview rebuild, new caption
+// images). Main thread only. Its tasks hold it through a QPointer and do nothing once it
+// is gone; the application object calls close() before letting it go.
+class StudioViewModel final : public QObject {
+    Q_OBJECT
+public:
+    // A long job's work. It runs on the main thread, awaits slow calls with
+    // co_await background(...), may update activity and the project as it goes, and throws
+    // Cancelled when its token is stopped.
+    using ActivityOperation = std::function<Async<void>(std::stop_token)>;
+
+    static constexpr int kPreviewWidth = 540;
+    static constexpr int kPreviewHeight = 960;
+
+    // `player` is the preview's player; nothing makes the application's own.
+    StudioViewModel(StudioProject project, AppState& app,
+                    std::unique_ptr<PreviewPlayer> player = nullptr, QObject* parent = nullptr);
+    ~StudioViewModel() override;
+
+    // Published state. Every setter stores the value and emits its signal, even for an
+    // equal value; setProject then runs the change handler with the previous document.
+    const StudioProject& project() const { return project_; }
+    void setProject(StudioProject project);
+    const QList<RenderedCaption>& captions() const { return captions_; }
+    void setCaptions(QList<RenderedCaption> captions);
+    double previewDuration() const { return previewDuration_; }
+    void setPreviewDuration(double seconds);
+    const std::optional<QString>& previewError() const { return previewError_; }
+    void setPreviewError(std::optional<QString> message);
+    bool isPreviewReady() const { return isPreviewReady_; }
+    void setPreviewReady(bool ready);
+    double currentTime() const { return currentTime_; }
+    // Does not move the player; seek does.
+    void setCurrentTime(double seconds);
+    bool isPlaying() const { return isPlaying_; }
+    void setPlaying(bool playing);
+    const std::optional<StudioActivity>& activity() const { return activity_; }
+    void setActivity(std::optional<StudioActivity> activity);
+    const std::optional<QString>& errorMessage() const { return errorMessage_; }
+    void setErrorMessage(std::optional<QString> message);
+    const QStringList& notices() const { return notices_; }
+    void setNotices(QStringList notices);
+    const std::optional<QUuid>& selectedSegmentID() const { return selectedSegmentID_; }
+    void setSelectedSegmentID(std::optional<QUuid> segmentID);
+    const std::optional<UploadConfirmation>& confirmation() const { return confirmation_; }
+    void setConfirmation(std::optional<UploadConfirmation> confirmation);
+    const std::optional<ExportResult>& exportResult() const { return exportResult_; }
+    void setExportResult(std::optional<ExportResult> result);
+    const QString& previewPresetID() const { return previewPresetID_; }
+    // Renders the caption images again when the preset changes.
+    void setPreviewPresetID(const QString& presetID);
+
+    PreviewPlayer& player() { return *player_; }
+    AppState& app() const { return app_; }
+
+    // Lifecycle and saving.
+    void close();
+    void saveNow();
+
+    // The long-job slot.
+    void startActivity(const QString& label, std::optional<ProjectStatus> status,
+                       ActivityOperation operation);
+    // The title bar's Cancel button: stops the running job.
+    void cancelActivity();
+    static ProjectStatus derivedStatus(const StudioProject& project);
+
+    // Transport.
+    void seek(double seconds);
+    void togglePlayback();
+
+    // Clips and timeline edits.
+    Async<void> importVideos(QStringList filePaths);
+    void removeAsset(const VideoAsset& asset);
+    void applyTemplate(const QString& templateID);
+    bool isAssetMissing(const VideoAsset& asset) const;
+    std::optional<QString> thumbnailURL(const VideoAsset& asset) const;
+    Async<void> relinkAsset(VideoAsset asset, QString filePath);
+    void addClipToTimeline(const VideoAsset& asset);
+    void addTextOverlay();
+    void removeCaption(const QUuid& captionID);
+    void saveSubtitles(const QString& filePath);
+    void removeSegment(const QUuid& segmentID);
+    void moveSegment(const QUuid& segmentID, int offset);
+    void updateSegment(const QUuid& segmentID, std::optional<double> start,
+                       std::optional<double> end);
+
+    // Export.
+    void exportVideo(const ExportSettings& settings);
+
+    // Voiceover.
+    std::optional<double> voiceoverOverrun() const;
+    QList<VoiceOption> voiceOptions() const;
+    void generateVoiceover();
+    void playVoicePreview();
+    void removeVoiceover();
+    bool voiceoverIsStale() const;
+    void fitVideoToVoiceover();
+
+    // AI context and cost.
+    VideoContext makeVideoContext() const;
+    void recordUsage(const std::optional<AIUsage>& usage, const QString& model);
+    std::optional<QString> costWarning(qint64 inputTokens, qint64 outputTokens,
+                                       const QString& model) const;
+
+    // Footage analysis, concepts, Create Video.
+    void requestAnalysis();
+    void runAnalysis(std::shared_ptr<AIProvider> provider, const QString& model);
+    void selectConcept(const VideoConcept& videoConcept);
+    void generateConcepts();
+    void createVideo(bool regenerate = false);
+    bool hasCurrentSavedPlan() const;
+    QString planSignature(const VideoConcept& videoConcept) const;
+
+    // Standard edit.
+    void createStandardEdit(const QString& notice);
+    void applyTimeline(QList<VideoSegment> cuts, QList<CaptionSegment> captions);
+
+    // Transcription and automatic captions.
+    void requestTranscription();
+    void runTranscription(QList<VideoAsset> clips, const QString& apiKey, const QString& model);
+    void refreshAutoCaptions();
+
+signals:
+    void projectChanged();
+    void captionsChanged();
+    void previewDurationChanged();
+    void previewErrorChanged();
+    void previewReadyChanged();
+    void currentTimeChanged();
+    void playingChanged();
+    void activityChanged();
+    void errorMessageChanged();
+    void noticesChanged();
+    void selectedSegmentIDChanged();
+    void confirmationChanged();
+    void exportResultChanged();
+    void previewPresetIDChanged();
+
+private:
+    void projectDidChange(const StudioProject& previous);
+    void scheduleAutosave();
+    MainTask runAutosave(std::stop_token token);
+    MainTask runActivity(ActivityOperation operation, std::optional<ProjectStatus> status,
+                         std::stop_token token);
+    void renderCaptions();
+    void refreshAssetLocations();
+    void rebuildPreview(bool immediately);
+    MainTask runPreviewBuild(StudioProject project, bool immediately, std::stop_token token);
+    void observePlayer();
+    std::unique_ptr<VoiceoverProvider> voiceoverProvider(const QString& providerID) const;
+
+    StudioProject project_;
+    QList<RenderedCaption> captions_;
+    double previewDuration_ = 0;
+    std::optional<QString> previewError_;
+    bool isPreviewReady_ = false;
+    double currentTime_ = 0;
+    bool isPlaying_ = false;
+    std::optional<StudioActivity> activity_;
+    std::optional<QString> errorMessage_;
+    QStringList notices_;
+    std::optional<QUuid> selectedSegmentID_;
+    std::optional<UploadConfirmation> confirmation_;
+    std::optional<ExportResult> exportResult_;
+    QString previewPresetID_;
+
+    std::unique_ptr<PreviewPlayer> player_;
+    AppState& app_;
+    // Task slots: a stop source per running or pending task; stopping it cancels the task.
+    std::optional<std::stop_source> saveTask_;
+    std::optional<std::stop_source> previewTask_;
+    std::optional<std::stop_source> activityTask_;
+    // Whether the player's position and end reports reach the controller.
+    bool observingPlayer_ = false;
+    std::unique_ptr<AudioFilePlayer> voicePreview_;
+};
+
+} // namespace tavrin

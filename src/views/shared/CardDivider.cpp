@@ -1,0 +1,27 @@
+#include "views/shared/CardDivider.h"
+
+#include "views/shared/SystemColor.h"
+
+#include <QPainter>
+
+namespace tavrin {
+
+namespace {
+constexpr int kPadding = 4;
+constexpr int kLineWidth = 1;
+constexpr double kLineOpacity = 0.12;
+} // namespace
+
+CardDivider::CardDivider(double inset, QWidget* parent) : QWidget(parent), inset_(inset) {
+    setFixedHeight(kPadding + kLineWidth + kPadding);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void CardDivider::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor line = withOpacity(systemColor(SystemColor::primary, palette()), kLineOpacity);
+    const double left = layoutDirection() == Qt::LeftToRight ? inset_ : 0;
+    painter.fillRect(QRectF(left, kPadding, width() - inset_, kLineWidth), line);
+}
+
+} // namespace tavrin

@@ -1,0 +1,55 @@
+#include "views/shared/EmptyStateView.h"
+
+#include "views/shared/SymbolImage.h"
+#include "views/shared/ToneLabel.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+constexpr int kPadding = 24;
+constexpr int kSpacing = 10;
+constexpr int kActionsPadding = 6;
+constexpr double kSymbolPoints = 34;
+constexpr double kSymbolOpacity = 0.6;
+constexpr double kTitlePoints = 15;
+constexpr double kMessagePoints = 12;
+constexpr int kMessageMaxWidth = 360;
+} // namespace
+
+EmptyStateView::EmptyStateView(const QString& icon, const QString& title, const QString& message,
+                               QWidget* actions, QWidget* parent)
+    : QWidget(parent) {
+    auto* symbol = new SymbolImage(icon, kSymbolPoints, SystemColor::secondary);
+    symbol->setOpacity(kSymbolOpacity);
+    auto* titleLabel = new ToneLabel(title, kTitlePoints, QFont::DemiBold, SystemColor::primary);
+    auto* messageLabel =
+        new ToneLabel(message, kMessagePoints, QFont::Normal, SystemColor::secondary);
+    messageLabel->setWordWrap(true);
+    messageLabel->setAlignment(Qt::AlignHCenter);
+    messageLabel->setMaximumWidth(kMessageMaxWidth);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout->setSpacing(kSpacing);
+    layout->addStretch(1);
+    layout->addWidget(symbol, 0, Qt::AlignHCenter);
+    layout->addWidget(titleLabel, 0, Qt::AlignHCenter);
+    // Centred by equal stretches rather than an alignment, so the message gets its full
+    // width and the height its wrapped lines need.
+    auto* messageRow = new QHBoxLayout;
+    messageRow->addStretch(1);
+    messageRow->addWidget(messageLabel, kMessageMaxWidth);
+    messageRow->addStretch(1);
+    layout->addLayout(messageRow);
+    if (actions) {
+        layout->addSpacing(kActionsPadding);
+        layout->addWidget(actions, 0, Qt::AlignHCenter);
+    }
+    layout->addStretch(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+} // namespace tavrin

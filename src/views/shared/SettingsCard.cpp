@@ -1,0 +1,41 @@
+#include "views/shared/SettingsCard.h"
+
+#include "views/shared/SystemColor.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+constexpr int kPadding = 14;
+constexpr double kCornerRadius = 10;
+constexpr double kFillOpacity = 0.5;
+constexpr double kOutlineOpacity = 0.08;
+} // namespace
+
+SettingsCard::SettingsCard(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
+    layout_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout_->setSpacing(0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void SettingsCard::addWidget(QWidget* content) {
+    layout_->addWidget(content);
+}
+
+void SettingsCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The outline is a 1-pixel line, so it runs through the middle of the edge pixels.
+    const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(outline, kCornerRadius, kCornerRadius);
+    painter.fillPath(shape, withOpacity(palette().color(QPalette::Base), kFillOpacity));
+    painter.setPen(
+        QPen(withOpacity(systemColor(SystemColor::primary, palette()), kOutlineOpacity), 1));
+    painter.drawPath(shape);
+}
+
+} // namespace tavrin

@@ -1,0 +1,65 @@
+#include "views/shared/SettingsRow.h"
+
+#include "views/shared/SymbolTile.h"
+#include "views/shared/ToneLabel.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+constexpr int kItemSpacing = 12;
+constexpr int kVerticalPadding = 5;
+constexpr int kLineSpacing = 2;
+constexpr int kMinimumGap = 8;
+constexpr double kTitlePoints = 13;
+constexpr double kSubtitlePoints = 11;
+} // namespace
+
+SettingsRow::SettingsRow(const QString& icon, SystemColor iconColor, const QString& title,
+                         const QString& subtitle, QWidget* trailing, QWidget* parent)
+    : QWidget(parent), tile_(new SymbolTile(icon, iconColor)),
+      title_(new ToneLabel(title, kTitlePoints, QFont::Medium, SystemColor::primary)),
+      subtitle_(new ToneLabel(QString(), kSubtitlePoints, QFont::Normal, SystemColor::secondary)),
+      trailing_(trailing) {
+    subtitle_->setWordWrap(true);
+
+    auto* lines = new QVBoxLayout;
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(kLineSpacing);
+    lines->addWidget(title_);
+    lines->addWidget(subtitle_);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, kVerticalPadding, 0, kVerticalPadding);
+    row->setSpacing(0);
+    row->addWidget(tile_, 0, Qt::AlignVCenter);
+    row->addSpacing(kItemSpacing);
+    // The text column takes the free width, so a long subtitle wraps instead of pushing the
+    // control away; the gap before the control is then the row's flexible space.
+    row->addLayout(lines, 1);
+    row->addSpacing(kItemSpacing + kMinimumGap + kItemSpacing);
+    if (trailing_)
+        row->addWidget(trailing_, 0, Qt::AlignVCenter);
+
+    setSubtitle(subtitle);
+}
+
+void SettingsRow::setTitle(const QString& title) {
+    title_->setText(title);
+}
+
+void SettingsRow::setSubtitle(const QString& subtitle) {
+    subtitle_->setText(subtitle);
+    subtitle_->setVisible(!subtitle.isEmpty());
+}
+
+QString SettingsRow::title() const {
+    return title_->text();
+}
+QString SettingsRow::subtitle() const {
+    return subtitle_->text();
+}
+
+} // namespace tavrin

@@ -1,0 +1,87 @@
+#include "views/shared/SidebarButton.h"
+
+#include "views/shared/SymbolIcon.h"
+#include "views/shared/SystemColor.h"
+#include "views/shared/SystemFont.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tavrin {
+
+namespace {
+constexpr double kPoints = 13;
+constexpr int kSymbolFrameWidth = 18;
+constexpr int kSpacing = 10;
+constexpr int kHorizontalPadding = 10;
+constexpr int kVerticalPadding = 8;
+constexpr double kCornerRadius = 8;
+constexpr double kSelectedOpacity = 0.85;
+constexpr double kPressedOpacity = 0.7;
+constexpr double kFocusOpacity = 0.6;
+
+QFont titleFont(bool selected) {
+    return systemFont(kPoints, selected ? QFont::DemiBold : QFont::Normal);
+}
+} // namespace
+
+SidebarButton::SidebarButton(const QString& title, const QString& icon, QWidget* parent)
+    : QAbstractButton(parent), icon_(icon) {
+    setText(title);
+    setCheckable(true);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SidebarButton::setSelected(bool selected) {
+    setChecked(selected);
+}
+
+QSize SidebarButton::sizeHint() const {
+    // Measured in the selected weight so the row does not change width when selected.
+    const QFontMetrics metrics(titleFont(true));
+    const int content = std::max(metrics.height(), symbolPixelSize(kPoints));
+    return QSize(kHorizontalPadding + kSymbolFrameWidth + kSpacing +
+                     metrics.horizontalAdvance(text()) + kHorizontalPadding,
+                 kVerticalPadding + content + kVerticalPadding);
+}
+
+QSize SidebarButton::minimumSizeHint() const {
+    return QSize(kHorizontalPadding + kSymbolFrameWidth + kHorizontalPadding, sizeHint().height());
+}
+
+void SidebarButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isDown())
+        painter.setOpacity(kPressedOpacity);
+    const bool selected = isSelected();
+    QPainterPath row;
+    row.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    if (selected)
+        painter.fillPath(
+            row, withOpacity(systemColor(SystemColor::accent, palette()), kSelectedOpacity));
+    if (hasFocus()) {
+        painter.setPen(
+            QPen(withOpacity(systemColor(SystemColor::accent, palette()), kFocusOpacity), 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kCornerRadius - 1,
+                                kCornerRadius - 1);
+    }
+
+    const QColor symbolColor =
+        selected ? Qt::white : systemColor(SystemColor::secondary, palette());
+    const QColor titleColor = selected ? Qt::white : systemColor(SystemColor::primary, palette());
+    const QRect symbolFrame(kHorizontalPadding, 0, kSymbolFrameWidth, height());
+    paintSymbol(painter, symbolFrame, icon_, symbolColor, kPoints,
+                isEnabled() ? QIcon::Normal : QIcon::Disabled);
+
+    const int textLeft = symbolFrame.right() + 1 + kSpacing;
+    const QRect textRect(textLeft, 0, width() - textLeft - kHorizontalPadding, height());
+    painter.setFont(titleFont(selected));
+    painter.setPen(titleColor);
+    const QString shown =
+        painter.fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width());
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
+}
+
+} // namespace tavrin

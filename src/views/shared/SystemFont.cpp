@@ -1,0 +1,25 @@
+#include "views/shared/SystemFont.h"
+
+#include <QApplication>
+#include <QFontInfo>
+
+namespace tavrin {
+
+QFont systemFont(double points, QFont::Weight weight) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(points);
+    font.setWeight(weight);
+    return font;
+}
+
+QFont trackedSystemFont(double points, QFont::Weight weight, double tracking) {
+    QFont font = systemFont(points, weight);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+    return font;
+}
+
+int symbolPixelSize(double points) {
+    return QFontInfo(systemFont(points)).pixelSize();
+}
+
+} // namespace tavrin

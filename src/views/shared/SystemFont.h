@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QFont>
+
+namespace tavrin {
+
+// The application's font at a point size and weight, as every screen sets its texts.
+QFont systemFont(double points, QFont::Weight weight = QFont::Normal);
+
+// The same font with extra space between letters, in pixels.
+QFont trackedSystemFont(double points, QFont::Weight weight, double tracking);
+
+// The side in pixels of a symbol drawn beside text of that point size.
+int symbolPixelSize(double points);
+
+// The point size symbols take when a caller gives none.
+inline constexpr double kDefaultSymbolPoints = 13;
+
+} // namespace tavrin

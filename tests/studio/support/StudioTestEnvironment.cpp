@@ -1,0 +1,45 @@
+#include "studio/support/StudioTestEnvironment.h"
+
+#include "media/ComposedPreviewSources.h"
+#include "media/NullAudioOutput.h"
+#include "media/PreviewPlayer.h"
+#include "media/SteadyPlaybackClock.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace tavrin::testing {
+
+StudioTestEnvironment::StudioTestEnvironment()
+    : workspace(home.filePath(QStringLiteral("Projects"))),
+      preferences(std::make_shared<InMemoryPreferenceStore>()),
+      secrets(std::make_shared<InMemorySecretStore>()), http(std::make_shared<FakeHTTPClient>()),
+      speech(std::make_shared<FakeSpeechEngine>()) {
+    QDir().mkpath(workspace);
+}
+
+AppServices StudioTestEnvironment::services() const {
+    AppServices services;
+    services.preferences = preferences;
+    services.secrets = secrets;
+    services.http = http;
+    services.baseURLs = AIBaseURLs::defaults();
+    services.speechEngine = speech;
+    services.scratchParent = home.filePath(QStringLiteral("scratch"));
+    services.makePlayer = [] {
+        return std::make_unique<PreviewPlayer>(std::make_shared<ComposedPreviewSources>(),
+                                               std::make_unique<SteadyPlaybackClock>(),
+                                               std::make_unique<NullAudioOutput>());
+    };
+    return services;
+}
+
+std::unique_ptr<AppState> StudioTestEnvironment::makeAppState() const {
+    return std::make_unique<AppState>(services(), workspace);
+}
+
+bool StudioTestEnvironment::waitUntil(const std::function<bool()>& done, int patienceMs) {
+    return QTest::qWaitFor(done, patienceMs);
+}
+
+} // namespace tavrin::testing

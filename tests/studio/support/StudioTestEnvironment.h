@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ai/support/FakeHTTPClient.h"
+#include "ai/support/FakeSpeechEngine.h"
+#include "model/InMemoryPreferenceStore.h"
+#include "storage/InMemorySecretStore.h"
+#include "storage/support/TemporaryHome.h"
+#include "studio/AppServices.h"
+#include "studio/AppState.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace tavrin::testing {
+
+// Everything an application object needs, made of fakes: a throwaway home with a workspace
+// folder in it, preferences and keys in memory, an HTTP client that answers what a test
+// tells it, a speech engine without espeak, and preview players that play silently on the
+// steady clock.
+class StudioTestEnvironment {
+public:
+    StudioTestEnvironment();
+
+    AppServices services() const;
+    // An application object on the workspace folder.
+    std::unique_ptr<AppState> makeAppState() const;
+    // Processes events until `done` holds; false after the patience ran out.
+    static bool waitUntil(const std::function<bool()>& done, int patienceMs = 10000);
+
+    TemporaryHome home;
+    QString workspace;
+    std::shared_ptr<InMemoryPreferenceStore> preferences;
+    std::shared_ptr<InMemorySecretStore> secrets;
+    std::shared_ptr<FakeHTTPClient> http;
+    std::shared_ptr<FakeSpeechEngine> speech;
+};
+
+} // namespace tavrin::testing
