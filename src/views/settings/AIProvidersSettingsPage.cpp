@@ -7,6 +7,7 @@
 #include "views/settings/PreferenceBinding.h"
 #include "views/settings/SettingsPageLayout.h"
 #include "views/shared/PickerOptions.h"
+#include "views/shared/ToneLabel.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -80,8 +81,7 @@ QWidget* labelledRow(const QString& label, QWidget* control, int labelWidth) {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(label);
-    title->setTextFormat(Qt::PlainText);
+    auto* title = new ToneLabel(label, kCardPoints, QFont::Normal, SystemColor::primary);
     title->setMinimumWidth(labelWidth);
     line->addWidget(title);
     // A control that asks for the width gets it; others keep their own width at the left.

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "views/settings/SettingsComponents.h"
-
 #include <QString>
 #include <QWidget>
 
 class QLabel;
 
 namespace tavrin {
+
+class SymbolImage;
+class ToneLabel;
 
 // One line of the AI Providers page's capability list: a check or a cross and the
 // capability's name, and below it, while the capability is missing, what would add it.
@@ -26,8 +27,8 @@ public:
 private:
     QString title_;
     bool available_ = false;
-    SymbolIcon* mark_;
-    QLabel* titleLabel_;
+    SymbolImage* mark_;
+    ToneLabel* titleLabel_;
     QLabel* note_;
 };
 

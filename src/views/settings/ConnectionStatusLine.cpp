@@ -1,7 +1,9 @@
 #include "views/settings/ConnectionStatusLine.h"
 
+#include "views/shared/SymbolImage.h"
+#include "views/shared/ToneLabel.h"
+
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QProgressBar>
 
 namespace tavrin {
@@ -40,15 +42,15 @@ StatusLook lookOf(const ConnectionState& state) {
 } // namespace
 
 ConnectionStatusLine::ConnectionStatusLine(QWidget* parent)
-    : QWidget(parent), icon_(new SymbolIcon(QString(), SystemColor::secondary, kStatusPoints)),
-      spinner_(new QProgressBar), text_(new QLabel) {
+    : QWidget(parent), icon_(new SymbolImage(QString(), kStatusPoints, SystemColor::secondary)),
+      spinner_(new QProgressBar),
+      text_(new ToneLabel(QString(), kStatusPoints, QFont::Normal, SystemColor::secondary)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kItemSpacing);
     spinner_->setRange(0, 0);
     spinner_->setTextVisible(false);
     spinner_->setFixedSize(kSpinnerSize);
-    text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(true);
     row->addWidget(icon_, 0, Qt::AlignTop);
     row->addWidget(spinner_, 0, Qt::AlignVCenter);
@@ -59,13 +61,12 @@ ConnectionStatusLine::ConnectionStatusLine(QWidget* parent)
 void ConnectionStatusLine::setState(const ConnectionState& state) {
     const StatusLook look = lookOf(state);
     const bool testing = state.kind == ConnectionState::Kind::testing;
-    icon_->setSymbol(look.symbol, look.color);
+    icon_->setSymbol(look.symbol);
+    icon_->setColor(look.color);
     icon_->setVisible(!testing);
     spinner_->setVisible(testing);
     text_->setText(look.text);
-    QPalette tinted = palette();
-    tinted.setColor(QPalette::WindowText, systemColor(look.color, palette()));
-    text_->setPalette(tinted);
+    text_->setColor(look.color);
 }
 
 QString ConnectionStatusLine::text() const {

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "views/settings/ConnectionState.h"
-#include "views/settings/SettingsComponents.h"
 
 #include <QWidget>
 
-class QLabel;
 class QProgressBar;
 
 namespace tavrin {
+
+class SymbolImage;
+class ToneLabel;
 
 // The status line of the AI Providers page: a symbol and a sentence for each connection
 // state, or a small busy indicator while a test runs.
@@ -24,9 +25,9 @@ public:
     QString symbol() const;
 
 private:
-    SymbolIcon* icon_;
+    SymbolImage* icon_;
     QProgressBar* spinner_;
-    QLabel* text_;
+    ToneLabel* text_;
 };
 
 } // namespace tavrin

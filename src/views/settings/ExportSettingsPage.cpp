@@ -11,6 +11,7 @@
 #include "views/shared/PickerOptions.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 

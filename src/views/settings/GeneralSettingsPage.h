@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/VideoTemplate.h"
-#include "views/settings/SettingsComponents.h"
 #include "views/shared/FolderChooser.h"
 
 #include <QList>
@@ -12,6 +11,7 @@ class QVBoxLayout;
 namespace tavrin {
 
 class PreferenceStore;
+class SettingsRow;
 class WorkspaceActions;
 
 // The "General" settings page: the project location, copying imported recordings, the

@@ -22,7 +22,7 @@ struct SettingsContext {
     // Built on the same secret store and preferences.
     AIProviderManager providers;
     // Project location and preview caches (General page).
-    WorkspaceActions* workspace = nullptr;
+    std::shared_ptr<WorkspaceActions> workspace;
     // Asks for a folder (General and Export pages).
     FolderChooser chooseFolder = tavrin::chooseFolder;
     // The system voice's engine, asked only for its installed voices.

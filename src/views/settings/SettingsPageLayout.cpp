@@ -1,6 +1,8 @@
 #include "views/settings/SettingsPageLayout.h"
 
 #include "views/settings/SegmentedPicker.h"
+#include "views/shared/SectionLabel.h"
+#include "views/shared/ToneLabel.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -86,15 +88,9 @@ QWidget* makeButtonStack(const QList<QPushButton*>& buttons) {
 }
 
 QLabel* makeNote(const QString& text, double points, bool secondary) {
-    auto* note = new QLabel(text);
-    note->setTextFormat(Qt::PlainText);
+    auto* note = new ToneLabel(text, points, QFont::Normal,
+                               secondary ? SystemColor::secondary : SystemColor::primary);
     note->setWordWrap(true);
-    note->setFont(systemFont(points));
-    if (secondary) {
-        QPalette tinted = note->palette();
-        tinted.setColor(QPalette::WindowText, systemColor(SystemColor::secondary, tinted));
-        note->setPalette(tinted);
-    }
     return note;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
-#include "views/settings/SettingsComponents.h"
+#include "views/shared/CardDivider.h"
+#include "views/shared/SettingsCard.h"
+#include "views/shared/SettingsRow.h"
+#include "views/shared/SystemColor.h"
+#include "views/shared/SystemFont.h"
 
 #include <QList>
 #include <QString>

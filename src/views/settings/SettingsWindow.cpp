@@ -4,8 +4,10 @@
 #include "views/settings/ExportSettingsPage.h"
 #include "views/settings/GeneralSettingsPage.h"
 #include "views/settings/VoiceCaptionsSettingsPage.h"
+#include "views/shared/SidebarBackground.h"
+#include "views/shared/SidebarButton.h"
+#include "views/shared/ToneLabel.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -23,18 +25,6 @@ constexpr int kTitleTopPadding = 20;
 constexpr int kTitleBottomPadding = 16;
 constexpr int kPageBottomPadding = 20;
 constexpr double kHeadingPoints = 16;
-
-QLabel* sidebarText(const QString& text, const QFont& font, bool secondary) {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    if (secondary) {
-        QPalette tinted = label->palette();
-        tinted.setColor(QPalette::WindowText, systemColor(SystemColor::secondary, tinted));
-        label->setPalette(tinted);
-    }
-    return label;
-}
 
 } // namespace
 
@@ -62,11 +52,11 @@ QWidget* SettingsWindow::makeSidebar() {
     auto* rows = new QVBoxLayout(sidebar);
     rows->setContentsMargins(kSidebarSidePadding, kSidebarTopPadding, kSidebarSidePadding, 0);
     rows->setSpacing(kSidebarRowSpacing);
-    rows->addWidget(
-        sidebarText(QStringLiteral("Settings"), systemFont(kHeadingPoints, QFont::Bold), false));
+    rows->addWidget(new ToneLabel(QStringLiteral("Settings"), kHeadingPoints, QFont::Bold,
+                                  SystemColor::primary));
     rows->addSpacing(2);
-    rows->addWidget(
-        sidebarText(QStringLiteral("LOCAL PREFERENCES"), systemFont(9, QFont::DemiBold), true));
+    rows->addWidget(new ToneLabel(QStringLiteral("LOCAL PREFERENCES"), 9, QFont::DemiBold,
+                                  SystemColor::secondary));
     rows->addSpacing(8);
     for (const SettingsTab tab : allSettingsTabs()) {
         auto* button = new SidebarButton(settingsTabTitle(tab), settingsTabSymbol(tab));
@@ -84,9 +74,7 @@ QWidget* SettingsWindow::makeContentColumn() {
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
-    title_ = new QLabel;
-    title_->setTextFormat(Qt::PlainText);
-    title_->setFont(systemFont(kHeadingPoints, QFont::Bold));
+    title_ = new ToneLabel(QString(), kHeadingPoints, QFont::Bold, SystemColor::primary);
     title_->setContentsMargins(kPagePadding, kTitleTopPadding, kPagePadding, kTitleBottomPadding);
     stack->addWidget(title_);
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "views/settings/SettingsComponents.h"
 #include "views/settings/SettingsContext.h"
 #include "views/settings/SettingsTab.h"
 
@@ -11,6 +10,8 @@ class QLabel;
 class QVBoxLayout;
 
 namespace tavrin {
+
+class SidebarButton;
 
 // The content of the settings window: a sidebar with one row per tab and, beside it, the
 // selected tab's title and page in a scrolling column. Every control writes its

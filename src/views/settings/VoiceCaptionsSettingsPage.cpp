@@ -14,6 +14,7 @@
 #include "views/shared/PickerOptions.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>

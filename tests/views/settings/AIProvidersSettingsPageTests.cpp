@@ -8,6 +8,7 @@
 #include "views/settings/support/SettingsRig.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QThreadPool>
 

@@ -32,7 +32,7 @@ class GeneralSettingsPageTest : public ::testing::Test {
 protected:
     GeneralSettingsPage&
     makePage(const QList<VideoTemplate>& catalogue = VideoTemplate::catalogue()) {
-        page = std::make_unique<GeneralSettingsPage>(*rig.preferences, rig.workspace,
+        page = std::make_unique<GeneralSettingsPage>(*rig.preferences, *rig.workspace,
                                                      rig.folders.function(), catalogue);
         return *page;
     }
@@ -109,17 +109,17 @@ TEST_F(GeneralSettingsPageTest, ProjectLocationChangesThroughTheApplication) {
         rig.folders.questions[0].message,
         QStringLiteral("Choose a folder for Tavrin projects. Existing projects are not moved."));
     EXPECT_EQ(rig.folders.questions[0].prompt, QStringLiteral("Choose"));
-    EXPECT_TRUE(rig.workspace.workspaces.isEmpty());
+    EXPECT_TRUE(rig.workspace->workspaces.isEmpty());
 
     const QString chosen = home.filePath(QStringLiteral("Work/Tavrin"));
     rig.folders.answer = chosen;
     button(QStringLiteral("Change…"))->click();
-    EXPECT_EQ(rig.workspace.workspaces, (QList<std::optional<QString>>{chosen}));
+    EXPECT_EQ(rig.workspace->workspaces, (QList<std::optional<QString>>{chosen}));
     EXPECT_EQ(workspaceSubtitle(), QStringLiteral("~/Work/Tavrin"));
     EXPECT_TRUE(isShown(button(QStringLiteral("Use Default"))));
 
     button(QStringLiteral("Use Default"))->click();
-    EXPECT_EQ(rig.workspace.workspaces.last(), std::nullopt);
+    EXPECT_EQ(rig.workspace->workspaces.last(), std::nullopt);
     EXPECT_EQ(workspaceSubtitle(), defaultFolder);
     EXPECT_FALSE(isShown(button(QStringLiteral("Use Default"))));
 }
@@ -161,7 +161,7 @@ TEST_F(GeneralSettingsPageTest, AnEmptyCatalogueOffersNoTemplateButStillExplains
 
 TEST_F(GeneralSettingsPageTest, CacheSizeIsMeasuredWhenShownAndAfterCleanUp) {
     constexpr qint64 kCached = 5'300'000;
-    rig.workspace.cacheBytes = kCached;
+    rig.workspace->cacheBytes = kCached;
     makePage();
     const QString zero = QLocale().formattedDataSize(0, 1, QLocale::DataSizeSIFormat);
     EXPECT_EQ(cacheSubtitle(), zero + kCacheSuffix);
@@ -172,11 +172,11 @@ TEST_F(GeneralSettingsPageTest, CacheSizeIsMeasuredWhenShownAndAfterCleanUp) {
               QLocale().formattedDataSize(kCached, 1, QLocale::DataSizeSIFormat) + kCacheSuffix);
 
     // Not measured again while the page stays open.
-    rig.workspace.cacheBytes = 2 * kCached;
+    rig.workspace->cacheBytes = 2 * kCached;
     EXPECT_EQ(page->cacheBytes(), kCached);
 
     button(QStringLiteral("Clean Up"))->click();
-    EXPECT_EQ(rig.workspace.clears, 1);
+    EXPECT_EQ(rig.workspace->clears, 1);
     EXPECT_EQ(page->cacheBytes(), 0);
     EXPECT_EQ(cacheSubtitle(), zero + kCacheSuffix);
 }

@@ -1,11 +1,16 @@
 #include "views/settings/SettingsWindow.h"
 
+#include "model/PreferenceKey.h"
+#include "studio/support/StudioTestEnvironment.h"
 #include "views/settings/AIProvidersSettingsPage.h"
+#include "views/settings/AppSettingsContext.h"
 #include "views/settings/ExportSettingsPage.h"
 #include "views/settings/GeneralSettingsPage.h"
 #include "views/settings/VoiceCaptionsSettingsPage.h"
 #include "views/settings/support/SettingsRig.h"
+#include "views/shared/SidebarButton.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -108,6 +113,31 @@ TEST_F(SettingsWindowTest, AShortPageStaysAtTheTopAndATallOneScrolls) {
     }
     ASSERT_EQ(titles.size(), 1);
     EXPECT_FALSE(scroller->isAncestorOf(titles.first()));
+}
+
+TEST(SettingsWindowOnTheApplicationTests, PagesUseTheApplicationsPreferencesAndKeyring) {
+    testing::StudioTestEnvironment environment;
+    std::unique_ptr<AppState> app = environment.makeAppState();
+    environment.preferences->setValue(PreferenceKey::workspacePath,
+                                      environment.home.filePath(QStringLiteral("Elsewhere")));
+    SettingsWindow window(appSettingsContext(*app));
+    EXPECT_TRUE(
+        testing::isShown(testing::buttonTitled(*window.page(), QStringLiteral("Use Default"))));
+
+    window.sidebarButton(SettingsTab::exportVideo)->click();
+    testing::chooseIn(*window.page(), QStringLiteral("Default quality"),
+                      QStringLiteral("Standard (smaller file)"));
+    EXPECT_EQ(environment.preferences->string(PreferenceKey::exportQuality),
+              QStringLiteral("standard"));
+
+    window.sidebarButton(SettingsTab::aiProviders)->click();
+    auto* page = qobject_cast<AIProvidersSettingsPage*>(window.page());
+    ASSERT_NE(page, nullptr);
+    page->setup().setKeyInput(QStringLiteral("sk-from-settings"));
+    page->setup().saveKey();
+    EXPECT_EQ(environment.secrets->read(QStringLiteral("api-key.openai")),
+              QStringLiteral("sk-from-settings"));
+    EXPECT_TRUE(app->providers().apiKeyForProvider(QStringLiteral("openai")));
 }
 
 } // namespace

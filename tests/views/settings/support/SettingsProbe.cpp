@@ -3,6 +3,7 @@
 #include "model/PreferenceKey.h"
 #include "model/PreferenceStore.h"
 #include "views/settings/SegmentedPicker.h"
+#include "views/shared/SettingsRow.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -59,7 +60,7 @@ void chooseIn(QWidget& page, const QString& control, const QString& choice) {
 
 QString rowSubtitle(const QWidget* control) {
     for (const QWidget* widget = control; widget; widget = widget->parentWidget()) {
-        if (const auto* row = dynamic_cast<const SettingsRow*>(widget))
+        if (const auto* row = qobject_cast<const SettingsRow*>(widget))
             return row->subtitle();
     }
     ADD_FAILURE() << "control is in no settings row";

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "views/settings/SettingsComponents.h"
 #include "views/settings/WorkspaceActions.h"
 #include "views/shared/FolderChooser.h"
 

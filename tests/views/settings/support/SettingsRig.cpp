@@ -18,14 +18,14 @@ SettingsRig::SettingsRig()
       providers(secrets, http, preferences,
                 AIBaseURLs{QUrl(QStringLiteral("https://openai.test/v1/")),
                            QUrl(QStringLiteral("https://anthropic.test/v1/"))}),
-      workspace(*preferences) {}
+      workspace(std::make_shared<FakeWorkspaceActions>(*preferences)) {}
 
 SettingsContext SettingsRig::context() {
     return SettingsContext{
         .preferences = preferences.get(),
         .secrets = secrets,
         .providers = providers,
-        .workspace = &workspace,
+        .workspace = workspace,
         .chooseFolder = folders.function(),
         .speechEngine = speech,
     };

@@ -37,7 +37,7 @@ struct SettingsRig {
     std::shared_ptr<InMemorySecretStore> secrets = std::make_shared<InMemorySecretStore>();
     std::shared_ptr<FakeHTTPClient> http = std::make_shared<FakeHTTPClient>();
     AIProviderManager providers;
-    FakeWorkspaceActions workspace;
+    std::shared_ptr<FakeWorkspaceActions> workspace;
     ScriptedFolderChooser folders;
     std::shared_ptr<FakeSpeechEngine> speech = std::make_shared<FakeSpeechEngine>();
 };
