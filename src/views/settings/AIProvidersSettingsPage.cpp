@@ -37,14 +37,14 @@ constexpr double kDefaultCostWarningUSD = 1.0;
 const QString kStoredKeyPlaceholder =
     QStringLiteral("A key is saved. Paste a new one to replace it.");
 
-struct CapabilityLineSpec {
+struct CapabilityEntry {
     QString title;
     AICapability capability;
     QString note; // shown while missing; lines without one describe the selected provider
 };
 
-const QList<CapabilityLineSpec>& capabilityLineSpecs() {
-    static const QList<CapabilityLineSpec> specs{
+const QList<CapabilityEntry>& capabilityEntries() {
+    static const QList<CapabilityEntry> entries{
         {QStringLiteral("Script generation"), AICapability::scriptGeneration, {}},
         {QStringLiteral("Video concept generation"), AICapability::conceptGeneration, {}},
         {QStringLiteral("Image/frame analysis"), AICapability::frameAnalysis, {}},
@@ -54,7 +54,7 @@ const QList<CapabilityLineSpec>& capabilityLineSpecs() {
          QStringLiteral("Requires a compatible voice provider. Add an OpenAI API key, or use the "
                         "free system voice in the Studio.")},
     };
-    return specs;
+    return entries;
 }
 
 // The card's content: a column of items at the card's text size.
@@ -196,8 +196,8 @@ void AIProvidersSettingsPage::addSetupStepsSection(QVBoxLayout& page) {
 void AIProvidersSettingsPage::addCapabilitiesSection(QVBoxLayout& page) {
     SettingsCard* card = addSection(page, QStringLiteral("Capabilities"));
     QVBoxLayout* column = cardColumn(*card, kCapabilitySpacing);
-    for (const CapabilityLineSpec& spec : capabilityLineSpecs()) {
-        auto* line = new CapabilityLine(spec.title, spec.note);
+    for (const CapabilityEntry& entry : capabilityEntries()) {
+        auto* line = new CapabilityLine(entry.title, entry.note);
         capabilities_.append(line);
         column->addWidget(line);
     }
@@ -347,13 +347,13 @@ void AIProvidersSettingsPage::showProvider() {
 
 void AIProvidersSettingsPage::showCapabilities() {
     const AIProviderDescriptor provider = setup_->currentProvider();
-    const QList<CapabilityLineSpec>& specs = capabilityLineSpecs();
-    for (qsizetype index = 0; index < specs.size(); ++index) {
-        const CapabilityLineSpec& spec = specs[index];
+    const QList<CapabilityEntry>& entries = capabilityEntries();
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        const CapabilityEntry& entry = entries[index];
         // Lines with a note ask whether any provider with a stored key can do the work.
-        const bool available = spec.note.isEmpty()
-                                   ? provider.capabilities.contains(spec.capability)
-                                   : providers_.providerForCapability(spec.capability).has_value();
+        const bool available = entry.note.isEmpty()
+                                   ? provider.capabilities.contains(entry.capability)
+                                   : providers_.providerForCapability(entry.capability).has_value();
         capabilities_[index]->setAvailable(available);
     }
 }
