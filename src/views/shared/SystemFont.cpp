@@ -17,7 +17,7 @@ QFont systemFont(double points, QFont::Weight weight) {
 
 QFont monospacedSystemFont(double points, QFont::Weight weight) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(points);
+    font.setPixelSize(qMax(1, qRound(points)));
     font.setWeight(weight);
     return font;
 }

@@ -50,6 +50,8 @@ StudioTitleBar::StudioTitleBar(StudioViewModel& studio, QWidget* parent)
     progress_->setRange(0, kProgressSteps);
     progress_->setTextVisible(false);
     progress_->setFixedSize(kProgressWidth, kProgressHeight);
+    // A small button, its text the size of the label beside it.
+    cancel_->setFont(systemFont(kActivityPoints));
     cancel_->setAutoDefault(false);
     auto* activity = new QHBoxLayout(activityRow_);
     activity->setContentsMargins(0, 0, 0, 0);
