@@ -10,7 +10,8 @@ void StudioViewModel::refreshAssetLocations() {}
 
 void StudioViewModel::rebuildPreview(bool) {}
 
-MainTask StudioViewModel::runPreviewBuild(StudioProject, bool, std::stop_token) {
+MainTask StudioViewModel::runPreviewBuild(StudioProject, ProjectStore, SafeArea, bool,
+                                          std::stop_token) {
     co_return;
 }
 
