@@ -264,6 +264,8 @@ TEST_F(ClipFilesTest, RemovingAClipTakesItsCutsAndTranscriptAndTrashesOnlyACopy)
     const QDir trash(env.home.filePath(QStringLiteral(".local/share/Trash/files")));
     EXPECT_EQ(trash.entryList(QDir::Files).size(), 1) << "the copy went to the Trash";
 
+    EXPECT_EQ(vm->project().status, ProjectStatus::readyForEditing);
+
     vm->removeAsset(referenced);
     EXPECT_TRUE(QFileInfo::exists(ownFile)) << "the user's own recording is never touched";
     EXPECT_TRUE(vm->project().assets.isEmpty());
@@ -353,6 +355,35 @@ TEST_F(ClipFilesTest, ImportAddsAClipAndAFullCutPerUsableRecordingAndReportsTheR
     EXPECT_EQ(activities,
               (QList<std::optional<StudioActivity>>{
                   StudioActivity{QStringLiteral("Importing video"), std::nullopt}, std::nullopt}));
+}
+
+TEST_F(ClipFilesTest, ImportSetsTheStatusTheClipsGiveAndSavesAtOnce) {
+    struct Case {
+        const char* name;
+        bool hasExport;
+        ProjectStatus status;
+    };
+    const QList<Case> cases{{"no export yet", false, ProjectStatus::readyForEditing},
+                            {"exported before", true, ProjectStatus::completed}};
+    const QString recording = files.movie(QStringLiteral("one.mp4"), movieOf(1));
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        project.id = QUuid::createUuid();
+        project.exports.clear();
+        if (testCase.hasExport) {
+            ExportRecord earlier;
+            earlier.date = QDateTime::currentDateTimeUtc();
+            project.exports.append(earlier);
+        }
+        auto vm = open();
+
+        finish(vm->importVideos({recording}));
+
+        EXPECT_EQ(vm->project().status, testCase.status);
+        const StudioProject saved = app->store().load(project.id);
+        EXPECT_EQ(saved.assets, vm->project().assets);
+        EXPECT_EQ(saved.status, testCase.status);
+    }
 }
 
 TEST_F(ClipFilesTest, ImportWithoutFilesOrWhileAJobRunsDoesNothing) {

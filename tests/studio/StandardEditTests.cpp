@@ -142,6 +142,10 @@ TEST_F(StandardEditTest, ReplacesTheTimelineWithCutsAndTheChosenHook) {
     vm->setSelectedSegmentID(QUuid::createUuid());
     vm->setNotices({QStringLiteral("earlier notice")});
 
+    vm->setPreviewDuration(20);
+    vm->seek(7);
+    ASSERT_EQ(vm->currentTime(), 7);
+
     vm->createStandardEdit(QStringLiteral("Made without AI."));
 
     const EditingTimeline& timeline = vm->project().timeline;
@@ -157,6 +161,7 @@ TEST_F(StandardEditTest, ReplacesTheTimelineWithCutsAndTheChosenHook) {
     EXPECT_FALSE(vm->selectedSegmentID().has_value());
     EXPECT_EQ(vm->notices(), QStringList{QStringLiteral("Made without AI.")});
     EXPECT_EQ(vm->project().script, QStringLiteral("Here is the script."));
+    EXPECT_EQ(vm->currentTime(), 0) << "the edit plays from its start";
 }
 
 TEST_F(StandardEditTest, HookCaptionFollowsTheChosenConcept) {

@@ -396,5 +396,125 @@ TEST_F(AutoCaptionsTest, ARefreshThatChangesNothingWritesNothing) {
     EXPECT_EQ(vm->project().timeline.captions, refreshed);
 }
 
+// The whole road from the confirmed question to the stored transcripts, through the job slot.
+class TranscriptionJobTest : public TranscriptionTest {
+protected:
+    TranscriptionJobTest() {
+        storeOpenAIKey();
+        for (const char* name : {"one.mp4", "two.mp4", "three.mp4"}) {
+            fixtures::MovieFixtureOptions options;
+            options.audio = true;
+            const QString path = files.movie(QString::fromLatin1(name), options);
+            VideoAsset clip = clipAsset(0.5);
+            clip.storage = AssetStorage::reference(*FileBookmark::make(path), path);
+            project.assets.append(clip);
+            project.timeline.segments.append(cutOf(clip, 0, 0.5));
+        }
+        project.assets.append(clipAsset(4)); // on no cut: never sent
+        project.voiceover.languageCode = QStringLiteral("fil");
+        project.timeline.captionStyle.isVisible = false;
+    }
+
+    // Asks, confirms and waits for the job to end; gives the labels the title bar showed.
+    QStringList confirmAndWait(StudioViewModel& vm) {
+        QStringList labels;
+        QObject::connect(&vm, &StudioViewModel::activityChanged, [&] {
+            labels.append(vm.activity() ? vm.activity()->label : QStringLiteral("(none)"));
+        });
+        vm.requestTranscription();
+        EXPECT_TRUE(vm.confirmation().has_value());
+        if (!vm.confirmation())
+            return labels;
+        vm.confirmation()->action();
+        EXPECT_TRUE(StudioTestEnvironment::waitUntil([&] { return !vm.activity(); }));
+        return labels;
+    }
+
+    QStringList scratchLeftovers() const {
+        return QDir(env.home.filePath(QStringLiteral("scratch/Tavrin")))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+
+    const QString transcriptionPath = QStringLiteral("audio/transcriptions");
+    fixtures::FixtureFolder files;
+};
+
+TEST_F(TranscriptionJobTest, StoresATranscriptPerClipAndMakesTheSubtitles) {
+    env.http->reply(transcriptionPath, 200,
+                    R"({"segments":[{"start":0,"end":0.45,"text":"Hello"}]})");
+    auto vm = open();
+    vm->setNotices({QStringLiteral("an earlier notice")});
+
+    const QStringList labels = confirmAndWait(*vm);
+
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("Transcribing speech"),
+                                   QStringLiteral("Transcribing speech (1 of 3)"),
+                                   QStringLiteral("Transcribing speech (2 of 3)"),
+                                   QStringLiteral("Transcribing speech (3 of 3)"),
+                                   QStringLiteral("(none)")}));
+    const QList<HTTPRequest> requests = env.http->requests();
+    ASSERT_EQ(requests.size(), 3);
+    for (const HTTPRequest& request : requests)
+        EXPECT_TRUE(request.body.contains("name=\"language\"\r\n\r\ntl\r\n"));
+    const StudioProject& done = vm->project();
+    EXPECT_EQ(done.transcripts.size(), 3);
+    for (qsizetype i = 0; i < 3; ++i)
+        EXPECT_EQ(done.transcripts.value(uuidText(done.assets.at(i).id)).segments,
+                  (QList<TranscriptSegment>{{0, 0.45, QStringLiteral("Hello")}}));
+    EXPECT_TRUE(done.timeline.captionStyle.isVisible);
+    ASSERT_EQ(done.timeline.captions.size(), 3);
+    EXPECT_NEAR(done.timeline.captions.at(2).start, 1, kTolerance);
+    EXPECT_TRUE(vm->notices().isEmpty());
+    EXPECT_FALSE(vm->errorMessage().has_value());
+    EXPECT_TRUE(scratchLeftovers().isEmpty());
+    EXPECT_EQ(app->store().load(project.id).transcripts, done.transcripts) << "saved at the end";
+}
+
+TEST_F(TranscriptionJobTest, TextWithoutTimingGivesTheEstimatedTimingNotice) {
+    env.preferences->setValue(PreferenceKey::aiTranscriptionModel,
+                              QStringLiteral("gpt-4o-transcribe"));
+    env.http->reply(transcriptionPath, 200, R"({"text":"Hello there."})");
+    auto vm = open();
+
+    confirmAndWait(*vm);
+
+    EXPECT_EQ(vm->notices(),
+              QStringList{QStringLiteral("This speech model doesn\u2019t report timing, so "
+                                         "caption times are estimated. Adjust them if needed.")});
+    EXPECT_EQ(vm->project().transcripts.size(), 3);
+}
+
+TEST_F(TranscriptionJobTest, AFailedUploadStoresNothingAndShowsWhy) {
+    env.http->reply(transcriptionPath, 401, R"({"error":{"code":"invalid_api_key"}})");
+    auto vm = open();
+
+    confirmAndWait(*vm);
+
+    const QString invalidKey =
+        QStringLiteral("Your API key could not be verified. Check the key and try again.");
+    EXPECT_EQ(vm->errorMessage(), invalidKey);
+    EXPECT_EQ(vm->project().lastErrorMessage, invalidKey);
+    EXPECT_TRUE(vm->project().transcripts.isEmpty());
+    EXPECT_FALSE(vm->project().timeline.captionStyle.isVisible);
+    EXPECT_TRUE(scratchLeftovers().isEmpty());
+}
+
+TEST_F(TranscriptionJobTest, CancellingStopsTheUploadQuietly) {
+    env.http->block(transcriptionPath);
+    auto vm = open();
+    vm->requestTranscription();
+    ASSERT_TRUE(vm->confirmation().has_value());
+    vm->confirmation()->action();
+    ASSERT_TRUE(env.http->waitForRequests(1, std::chrono::seconds(10)));
+
+    vm->cancelActivity();
+
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return !vm->activity(); }));
+    EXPECT_EQ(env.http->requests().size(), 1);
+    EXPECT_TRUE(vm->project().transcripts.isEmpty());
+    EXPECT_FALSE(vm->errorMessage().has_value());
+    EXPECT_TRUE(scratchLeftovers().isEmpty());
+}
+
 } // namespace
 } // namespace tavrin
