@@ -74,8 +74,6 @@ struct DelayAwaiter {
 // `co_await background(work)` runs `work` (a callable taking nothing) on a studio worker and
 // continues on the main thread with its result, or its exception rethrown. The work gets
 // copies of what it needs, never the controller: the controller may be gone when it ends.
-// Name the awaitable before awaiting it (`auto work = background(...); co_await work;`), the
-// same for a called Async: g++ 12 may destroy the temporaries of a co_await expression twice.
 template <typename Work> auto background(Work work) {
     return detail::BackgroundAwaiter<Work>(std::move(work));
 }

@@ -44,17 +44,18 @@ Async<ClipTranscripts> transcribeClips(ClipTranscriptionRequest request,
             beforeClip(number, count);
         const VideoAsset clip = request.clips.at(number - 1);
         const QString audio = folder.filePath(uuidText(clip.id) + kAudioExtension);
-        auto extracting =
-            background([store = request.store, projectID = request.projectID, clip, audio, token] {
-                extractAudio(store.locateAsset(clip, projectID).filePath, audio, token);
-            });
-        co_await extracting;
+        const auto extracting = [store = request.store, projectID = request.projectID, clip, audio,
+                                 token] {
+            extractAudio(store.locateAsset(clip, projectID).filePath, audio, token);
+        };
+        co_await background(extracting);
         try {
-            auto transcribing =
-                background([service = request.service, audio, hint = request.languageHint,
-                            duration = clip.duration,
-                            token] { return service->transcribe(audio, hint, duration, token); });
-            const Transcript transcript = co_await transcribing;
+            const auto transcribing = [service = request.service, audio,
+                                       hint = request.languageHint, duration = clip.duration,
+                                       token] {
+                return service->transcribe(audio, hint, duration, token);
+            };
+            const Transcript transcript = co_await background(transcribing);
             result.timingIsApproximate |= transcript.timingIsApproximate;
             result.transcripts.append({uuidText(clip.id), transcript});
         } catch (const TranscriptionError& error) {

@@ -67,10 +67,10 @@ Async<void> StudioViewModel::importVideos(QStringList filePaths) {
     const bool copy = Preferences::copyOnImport(app().preferences());
     const ProjectStore store = app().store();
     const QUuid projectID = project_.id;
-    auto importing = background([filePaths, projectID, copy, store] {
+    const auto importing = [filePaths, projectID, copy, store] {
         return tavrin::importVideos(filePaths, projectID, copy, store);
-    });
-    const ImportOutcome outcome = co_await importing;
+    };
+    const ImportOutcome outcome = co_await background(importing);
     if (!self)
         co_return;
 
@@ -132,8 +132,8 @@ Async<void> StudioViewModel::relinkAsset(VideoAsset asset, QString filePath) {
     QPointer<StudioViewModel> self(this);
     VideoMeasurement measured;
     try {
-        auto inspecting = background([filePath] { return inspectVideo(filePath); });
-        measured = co_await inspecting;
+        const auto inspecting = [filePath] { return inspectVideo(filePath); };
+        measured = co_await background(inspecting);
     } catch (const std::exception& error) {
         if (self)
             self->setErrorMessage(errorDescription(error));
