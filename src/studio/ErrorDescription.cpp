@@ -4,10 +4,22 @@
 
 namespace tavrin {
 
-QString errorDescription(const std::exception& error) {
-    if (const auto* userFacing = dynamic_cast<const UserFacingError*>(&error))
-        return userFacing->message();
-    return QString::fromUtf8(error.what());
+namespace {
+const QString kGeneralFailure = QStringLiteral("The operation couldn\u2019t be completed.");
+} // namespace
+
+QString userFacingDescription(const std::exception_ptr& failure) {
+    if (!failure)
+        return kGeneralFailure;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const UserFacingError& error) {
+        return error.message();
+    } catch (const std::exception& error) {
+        return kGeneralFailure + QStringLiteral(" (") + QString::fromUtf8(error.what()) + u')';
+    } catch (...) {
+        return kGeneralFailure;
+    }
 }
 
 } // namespace tavrin

@@ -6,8 +6,8 @@
 
 namespace tavrin {
 
-// The sentence the user sees for a failure: a UserFacingError's message, else the
-// exception's own text.
-QString errorDescription(const std::exception& error);
+// The sentence the studio shows for a failure: an area's own error gives its message;
+// anything else a general sentence with what is known of it.
+QString userFacingDescription(const std::exception_ptr& failure);
 
 } // namespace tavrin

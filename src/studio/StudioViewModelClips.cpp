@@ -134,9 +134,9 @@ Async<void> StudioViewModel::relinkAsset(VideoAsset asset, QString filePath) {
     try {
         const auto inspecting = [filePath] { return inspectVideo(filePath); };
         measured = co_await background(inspecting);
-    } catch (const std::exception& error) {
+    } catch (...) {
         if (self)
-            self->setErrorMessage(errorDescription(error));
+            self->setErrorMessage(userFacingDescription(std::current_exception()));
         co_return;
     }
     if (!self)
