@@ -39,6 +39,7 @@ class PreviewPlayer;
 class AudioFilePlayer;
 class VoiceoverProvider;
 struct BuiltComposition;
+struct ClipTranscriptionRequest;
 
 // The controller of the project open in the studio. Every studio view reads its published
 // state and acts through its operations; every change of the document goes through
@@ -198,6 +199,16 @@ private:
     void endActivitySucceeded();
     void endActivityCancelled();
     void endActivityFailed(std::exception_ptr failure, std::optional<ProjectStatus> statusAtStart);
+
+    // Clips, standard edit and transcription.
+    // One assignment of the project: a copy changed by `change` replaces it.
+    template <typename Change> void changeProject(Change change) {
+        StudioProject next = project_;
+        change(next);
+        setProject(std::move(next));
+    }
+    void changeSegment(qsizetype index, const std::function<void(VideoSegment&)>& change);
+    Async<void> transcriptionJob(ClipTranscriptionRequest request, std::stop_token token);
 
     StudioProject project_;
     QList<RenderedCaption> captions_;
