@@ -33,6 +33,7 @@ namespace tavrin {
 class AIProvider;
 class AppState;
 class PreviewPlayer;
+class ProjectStore;
 class AudioFilePlayer;
 class VoiceoverProvider;
 struct BuiltComposition;
@@ -189,6 +190,17 @@ private:
     MainTask runPreviewBuild(StudioProject project, bool immediately, std::stop_token token);
     void observePlayer();
     std::unique_ptr<VoiceoverProvider> voiceoverProvider(const QString& providerID) const;
+
+    // exportvoice: the export and voiceover jobs.
+    Async<void> runExport(StudioProject project, ExportSettings settings, ProjectStore store,
+                          std::stop_token token);
+    void showExportProgress(double fraction);
+    // The project's "audio" folder, where its voiceover files lie.
+    QString voiceoverFolder() const;
+    Async<void> runVoiceover(std::shared_ptr<const VoiceoverProvider> provider,
+                             VoiceoverSettings settings, QString audioFolder, QString script,
+                             QString voiceID, std::stop_token token);
+    // end exportvoice
 
     StudioProject project_;
     QList<RenderedCaption> captions_;
