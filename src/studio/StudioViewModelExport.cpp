@@ -58,8 +58,6 @@ Async<void> StudioViewModel::runExport(StudioProject project, ExportSettings set
             },
             Qt::QueuedConnection);
     };
-    // Named rather than written inside the co_await: g++ 12 destroys a lambda temporary
-    // there twice.
     auto work = [project, settings, store, progress, token] {
         return exportProject(project, settings, progress, store, token);
     };

@@ -135,8 +135,6 @@ Async<void> StudioViewModel::runVoiceover(std::shared_ptr<const VoiceoverProvide
     const QString fileName = newVoiceoverFileName(provider->fileExtension());
     const QString filePath = QDir(audioFolder).filePath(fileName);
     const QString languageCode = settings.languageCode;
-    // Named rather than written inside the co_await: g++ 12 destroys a lambda temporary
-    // there twice.
     auto work = [provider, script, voiceID, languageCode, audioFolder, filePath, token] {
         return synthesizeVoiceover(*provider, script, voiceID, languageCode, audioFolder, filePath,
                                    token);
