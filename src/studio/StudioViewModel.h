@@ -36,6 +36,7 @@ namespace tavrin {
 class AIProvider;
 class AppState;
 class PreviewPlayer;
+class ProjectStore;
 class AudioFilePlayer;
 class VoiceoverProvider;
 struct BuiltComposition;
@@ -209,6 +210,17 @@ private:
     }
     void changeSegment(qsizetype index, const std::function<void(VideoSegment&)>& change);
     Async<void> transcriptionJob(ClipTranscriptionRequest request, std::stop_token token);
+
+    // exportvoice: the export and voiceover jobs.
+    Async<void> runExport(StudioProject project, ExportSettings settings, ProjectStore store,
+                          std::stop_token token);
+    void showExportProgress(double fraction);
+    // The project's "audio" folder, where its voiceover files lie.
+    QString voiceoverFolder() const;
+    Async<void> runVoiceover(std::shared_ptr<const VoiceoverProvider> provider,
+                             VoiceoverSettings settings, QString audioFolder, QString script,
+                             QString voiceID, std::stop_token token);
+    // end exportvoice
 
     StudioProject project_;
     QList<RenderedCaption> captions_;
