@@ -32,6 +32,9 @@ namespace tavrin {
 
 class AIProvider;
 class AppState;
+class ProjectStore;
+struct AIProviderChoice;
+struct EditingPlanRequest;
 class PreviewPlayer;
 class AudioFilePlayer;
 class VoiceoverProvider;
@@ -189,6 +192,21 @@ private:
     MainTask runPreviewBuild(StudioProject project, bool immediately, std::stop_token token);
     void observePlayer();
     std::unique_ptr<VoiceoverProvider> voiceoverProvider(const QString& providerID) const;
+
+    // aiflow: one write of the document through the change handler, the provider of the AI
+    // requests, and the bodies of the AI jobs.
+    void editProject(const std::function<void(StudioProject&)>& change);
+    // The selected provider and its model; throws what making the provider throws.
+    AIProviderChoice chooseAIProvider() const;
+    // The same, or nothing with the failure shown in errorMessage.
+    std::optional<AIProviderChoice> chooseAIProviderOrShowFailure();
+    // New concepts: no saved plan survives them, and the first one is chosen.
+    void replaceConcepts(const QList<VideoConcept>& concepts);
+    Async<void> runAnalysisJob(StudioProject project, ProjectStore store, VideoContext context,
+                               AIProviderChoice choice, std::stop_token token);
+    Async<void> runConceptsJob(FootageAnalysis analysis, VideoContext context,
+                               AIProviderChoice choice, std::stop_token token);
+    Async<void> runPlanJob(EditingPlanRequest request, std::stop_token token);
 
     StudioProject project_;
     QList<RenderedCaption> captions_;
