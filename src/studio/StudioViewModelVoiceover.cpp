@@ -65,13 +65,6 @@ double synthesizeVoiceover(const VoiceoverProvider& provider, const QString& scr
     return audioFileDuration(filePath);
 }
 
-// One assignment of the project through the change handler.
-template <typename Change> void editProject(StudioViewModel& studio, Change change) {
-    StudioProject updated = studio.project();
-    change(updated);
-    studio.setProject(std::move(updated));
-}
-
 } // namespace
 
 std::unique_ptr<VoiceoverProvider>
@@ -151,14 +144,13 @@ Async<void> StudioViewModel::runVoiceover(std::shared_ptr<const VoiceoverProvide
         co_return;
 
     removeVoiceoverFile(audioFolder, project_.voiceover.audioFile);
-    editProject(*this, [&](StudioProject& p) { p.voiceover.audioFile = fileName; });
-    editProject(*this, [&](StudioProject& p) { p.voiceover.duration = duration; });
-    editProject(*this, [&](StudioProject& p) { p.voiceover.spokenText = script; });
-    editProject(*this, [&](StudioProject& p) { p.voiceover.voiceID = voiceID; });
-    editProject(*this,
-                [&](StudioProject& p) { p.voiceover.isSynthetic = provider->isSynthetic(); });
+    changeProject([&](StudioProject& p) { p.voiceover.audioFile = fileName; });
+    changeProject([&](StudioProject& p) { p.voiceover.duration = duration; });
+    changeProject([&](StudioProject& p) { p.voiceover.spokenText = script; });
+    changeProject([&](StudioProject& p) { p.voiceover.voiceID = voiceID; });
+    changeProject([&](StudioProject& p) { p.voiceover.isSynthetic = provider->isSynthetic(); });
     if (!includesVoiceover(project_.timeline.audio.mode))
-        editProject(*this, [](StudioProject& p) { p.timeline.audio.mode = AudioMode::voiceover; });
+        changeProject([](StudioProject& p) { p.timeline.audio.mode = AudioMode::voiceover; });
     refreshAutoCaptions();
 }
 
@@ -182,11 +174,11 @@ void StudioViewModel::playVoicePreview() {
 
 void StudioViewModel::removeVoiceover() {
     removeVoiceoverFile(voiceoverFolder(), project_.voiceover.audioFile);
-    editProject(*this, [](StudioProject& p) { p.voiceover.audioFile = std::nullopt; });
-    editProject(*this, [](StudioProject& p) { p.voiceover.duration = 0; });
-    editProject(*this, [](StudioProject& p) { p.voiceover.spokenText = QString(); });
+    changeProject([](StudioProject& p) { p.voiceover.audioFile = std::nullopt; });
+    changeProject([](StudioProject& p) { p.voiceover.duration = 0; });
+    changeProject([](StudioProject& p) { p.voiceover.spokenText = QString(); });
     if (includesVoiceover(project_.timeline.audio.mode))
-        editProject(*this, [](StudioProject& p) { p.timeline.audio.mode = AudioMode::original; });
+        changeProject([](StudioProject& p) { p.timeline.audio.mode = AudioMode::original; });
     refreshAutoCaptions();
 }
 
@@ -217,7 +209,7 @@ void StudioViewModel::fitVideoToVoiceover() {
                             .arg(qint64(needed)));
         return;
     }
-    editProject(*this, [needed](StudioProject& p) {
+    changeProject([needed](StudioProject& p) {
         p.timeline.targetDuration = std::min(needed, kLongestFittedDuration);
     });
     createVideo(false);
