@@ -1,5 +1,6 @@
 #include "media/PreviewPlayer.h"
 #include "studio/StudioViewModel.h"
+#include "studio/support/GeneratedClips.h"
 #include "views/shared/ToneLabel.h"
 #include "views/studio/PreviewCanvas.h"
 #include "views/studio/PreviewPane.h"
@@ -156,6 +157,49 @@ TEST(TransportBarTests, TimeTextAndSliderFollowThePosition) {
     EXPECT_EQ(transport.timeLabel()->text(), QStringLiteral("1:05 / 2:05"));
     EXPECT_EQ(transport.positionSlider()->maximum(), 125 * TransportBar::kSliderStepsPerSecond);
     EXPECT_EQ(transport.positionSlider()->value(), 65900);
+}
+
+TEST(TransportBarTests, MovingTheSliderSeeks) {
+    PaneFixture fixture(emptyProject());
+    fixture.studio().setPreviewDuration(10);
+    fixture.transport().positionSlider()->setValue(4200);
+    EXPECT_DOUBLE_EQ(fixture.studio().currentTime(), 4.2);
+    EXPECT_EQ(fixture.transport().timeLabel()->text(), QStringLiteral("0:04 / 0:10"));
+}
+
+TEST(PreviewPaneTests, PlaysABuiltPreviewOfARealClip) {
+    StudioTestEnvironment env;
+    const std::unique_ptr<AppState> app = env.makeAppState();
+    StudioProject project(QStringLiteral("Playable"), ProductDetails{});
+    fixtures::MovieFixtureOptions green;
+    green.duration = 2;
+    green.marker = false;
+    green.frameColour = [](int) { return QColor(40, 200, 60); };
+    const VideoAsset clip =
+        addGeneratedClip(project, app->store(), QStringLiteral("clip.mov"), green);
+    project.timeline.segments = {cutOf(clip, 0, clip.duration)};
+    StudioViewModel studio(project, *app, env.services().makePlayer());
+    StudioView view(studio);
+    view.resize(1000, 800);
+    view.show();
+    PreviewPane& pane = *view.previewPane();
+    EXPECT_EQ(pane.placeholder()->state(), PreviewPlaceholder::State::preparing);
+
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&studio] { return studio.isPreviewReady(); }));
+    EXPECT_FALSE(pane.placeholder()->isVisible());
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&pane] {
+        const QColor centre = canvasCentre(pane);
+        return centre.green() > 150 && centre.red() < 100;
+    })) << "the clip's picture shows on the canvas";
+
+    QToolButton& play = *view.transportBar()->playButton();
+    ASSERT_TRUE(play.isEnabled());
+    clickButton(play);
+    EXPECT_TRUE(studio.isPlaying());
+    EXPECT_EQ(view.transportBar()->playSymbol(), QStringLiteral("pause.fill"));
+    clickButton(play);
+    EXPECT_FALSE(studio.isPlaying());
+    EXPECT_EQ(play.accessibleName(), QStringLiteral("Play"));
 }
 
 } // namespace

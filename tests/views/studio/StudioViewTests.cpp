@@ -1,3 +1,5 @@
+#include "model/Cancellation.h"
+#include "studio/Background.h"
 #include "studio/StudioViewModel.h"
 #include "views/shared/ActivitySpinner.h"
 #include "views/shared/AlertDialog.h"
@@ -95,6 +97,28 @@ TEST(StudioTitleBarTests, ActivityRowShowsTheJobWithSpinnerOrProgress) {
 
     screen.studio().setActivity(std::nullopt);
     EXPECT_FALSE(bar.activityRow()->isVisible());
+}
+
+Async<void> runUntilCancelled(std::stop_token token) {
+    while (!token.stop_requested())
+        co_await delay(std::chrono::milliseconds(5));
+    throw Cancelled();
+}
+
+TEST(StudioTitleBarTests, CancelStopsTheRunningJobAndTheRowGoesWithIt) {
+    ScreenFixture screen(projectWithCuts({3}));
+    StudioTitleBar& bar = *screen.view.titleBar();
+    screen.studio().startActivity(QStringLiteral("Analyzing footage"), std::nullopt,
+                                  runUntilCancelled);
+    ASSERT_TRUE(bar.activityRow()->isVisible());
+    EXPECT_EQ(bar.activityLabel()->text(), QStringLiteral("Analyzing footage"));
+
+    clickButton(*bar.cancelButton());
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil(
+        [&screen] { return !screen.studio().activity().has_value(); }));
+    EXPECT_FALSE(bar.activityRow()->isVisible());
+    EXPECT_FALSE(screen.studio().errorMessage().has_value()) << "a cancelled job shows nothing";
+    EXPECT_EQ(screen.view.errorAlert(), nullptr);
 }
 
 TEST(StudioTitleBarTests, ExportIsOfferedOnlyWithCutsAndNoJobRunning) {

@@ -139,6 +139,20 @@ TEST(TimelineStripTests, ClickingACardTogglesItsSelection) {
     EXPECT_FALSE(fixture.strip.cards()[2]->isSelected());
 }
 
+TEST(TimelineStripTests, ClickingACardMovesThePlayheadToItsStart) {
+    StripFixture fixture(projectWithCuts({3, 4.5, 2}));
+    // The clips' files do not exist: the opening build fails and leaves the length alone.
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil(
+        [&fixture] { return fixture.studio().previewError().has_value(); }));
+    fixture.studio().setPreviewDuration(9.5);
+    for (int click = 0; click < 2; ++click) {
+        fixture.studio().setCurrentTime(0);
+        clickButton(*fixture.strip.cards()[2]);
+        EXPECT_NEAR(fixture.studio().currentTime(), 7.51, 1e-9) << "click " << click;
+    }
+    EXPECT_FALSE(fixture.studio().selectedSegmentID().has_value());
+}
+
 TEST(TimelineStripTests, EditorShowsOnlyForASelectedCutWithItsClip) {
     StudioProject project = projectWithCuts({3, 4});
     project.timeline.segments[1].assetID = QUuid::createUuid(); // its clip is gone
@@ -175,6 +189,59 @@ TEST(SegmentEditorTests, MoveButtonsStopAtTheEnds) {
         EXPECT_EQ(fixture.editor().moveLaterButton()->isEnabled(), c.later)
             << c.cuts << " " << c.selected;
     }
+}
+
+TEST(SegmentEditorTests, TrimsGoThroughTheControllersLimits) {
+    StudioProject project = projectWithCuts({10});
+    project.timeline.segments[0].start = 2;
+    project.timeline.segments[0].end = 8;
+    StripFixture fixture(project);
+    fixture.select(0);
+    SegmentEditor& editor = fixture.editor();
+    for (QSlider* slider : {editor.startSlider(), editor.endSlider()}) {
+        EXPECT_EQ(slider->minimum(), 0);
+        EXPECT_EQ(slider->maximum(), 10 * SegmentEditor::kTrimStepsPerSecond);
+    }
+    EXPECT_EQ(editor.startSlider()->accessibleName(), QStringLiteral("Start of cut"));
+    EXPECT_EQ(editor.endSlider()->accessibleName(), QStringLiteral("End of cut"));
+
+    // Dragged the way a hand does: pressed, moved, let go.
+    editor.startSlider()->setSliderDown(true);
+    editor.startSlider()->setValue(9 * SegmentEditor::kTrimStepsPerSecond);
+    editor.startSlider()->setSliderDown(false);
+    EXPECT_DOUBLE_EQ(fixture.cuts()[0].start, 7.7);
+    EXPECT_DOUBLE_EQ(fixture.cuts()[0].end, 8);
+    EXPECT_EQ(editor.startSlider()->value(), 7700) << "the slider shows what was stored";
+    EXPECT_EQ(editor.startText()->text(), QStringLiteral("7.7 s"));
+
+    editor.endSlider()->setValue(1 * SegmentEditor::kTrimStepsPerSecond);
+    EXPECT_DOUBLE_EQ(fixture.cuts()[0].end, 8.0);
+    EXPECT_NEAR(fixture.cuts()[0].end - fixture.cuts()[0].start, 0.3, 1e-9);
+}
+
+TEST(SegmentEditorTests, MoveAndRemoveGoThroughTheController) {
+    StripFixture fixture(projectWithCuts({3, 4, 5}));
+    const QList<VideoSegment> before = fixture.cuts();
+    fixture.select(0);
+    SegmentEditor& editor = fixture.editor();
+
+    clickButton(*editor.moveLaterButton());
+    ASSERT_EQ(fixture.cuts().size(), 3);
+    EXPECT_EQ(fixture.cuts()[0].id, before[1].id);
+    EXPECT_EQ(fixture.cuts()[1].id, before[0].id);
+    EXPECT_TRUE(editor.isVisible()) << "the moved cut stays selected";
+    EXPECT_TRUE(editor.moveEarlierButton()->isEnabled());
+    EXPECT_EQ(fixture.strip.cards()[1]->segment().id, before[0].id);
+
+    clickButton(*editor.moveEarlierButton());
+    EXPECT_EQ(fixture.cuts()[0].id, before[0].id);
+
+    clickButton(*editor.removeButton());
+    ASSERT_EQ(fixture.cuts().size(), 2);
+    EXPECT_EQ(fixture.cuts()[0].id, before[1].id);
+    EXPECT_FALSE(fixture.studio().selectedSegmentID().has_value());
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(fixture.strip.cards().size(), 2) << "the cards close up";
 }
 
 TEST(SegmentEditorTests, FramingChoiceIsStoredInTheCut) {

@@ -1,6 +1,7 @@
 #include "views/studio/support/StudioScreenRig.h"
 
 #include "media/PreviewPlayer.h"
+#include "studio/support/TimelineFixtures.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -22,10 +23,7 @@ StudioProject projectWithCuts(const QList<double>& clipLengths) {
         clip.height = 1080;
         clip.hasAudio = true;
         project.assets.append(clip);
-        VideoSegment cut;
-        cut.assetID = clip.id;
-        cut.end = clip.duration;
-        project.timeline.segments.append(cut);
+        project.timeline.segments.append(cutOf(clip, 0, clip.duration));
     }
     return project;
 }
