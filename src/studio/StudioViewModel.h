@@ -8,10 +8,12 @@
 #include "model/CaptionSegment.h"
 #include "model/ExportSettings.h"
 #include "model/ProjectStatus.h"
+#include "model/SafeArea.h"
 #include "model/StudioProject.h"
 #include "model/VideoAsset.h"
 #include "model/VideoConcept.h"
 #include "model/VideoSegment.h"
+#include "storage/ProjectStore.h"
 #include "studio/Async.h"
 #include "studio/MainTask.h"
 #include "studio/StudioActivity.h"
@@ -23,6 +25,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,7 +35,6 @@ namespace tavrin {
 
 class AIProvider;
 class AppState;
-class ProjectStore;
 struct AIProviderChoice;
 struct EditingPlanRequest;
 class PreviewPlayer;
@@ -189,7 +191,8 @@ private:
     void renderCaptions();
     void refreshAssetLocations();
     void rebuildPreview(bool immediately);
-    MainTask runPreviewBuild(StudioProject project, bool immediately, std::stop_token token);
+    MainTask runPreviewBuild(StudioProject project, ProjectStore store, SafeArea safeArea,
+                             bool immediately, std::stop_token token);
     void observePlayer();
     std::unique_ptr<VoiceoverProvider> voiceoverProvider(const QString& providerID) const;
 
@@ -207,6 +210,11 @@ private:
     Async<void> runConceptsJob(FootageAnalysis analysis, VideoContext context,
                                AIProviderChoice choice, std::stop_token token);
     Async<void> runPlanJob(EditingPlanRequest request, std::stop_token token);
+
+    // core: the three endings of a long job.
+    void endActivitySucceeded();
+    void endActivityCancelled();
+    void endActivityFailed(std::exception_ptr failure, std::optional<ProjectStatus> statusAtStart);
 
     StudioProject project_;
     QList<RenderedCaption> captions_;
@@ -229,8 +237,9 @@ private:
     std::optional<std::stop_source> saveTask_;
     std::optional<std::stop_source> previewTask_;
     std::optional<std::stop_source> activityTask_;
-    // Whether the player's position and end reports reach the controller.
-    bool observingPlayer_ = false;
+    // The player's position and end reports while they reach the controller.
+    QMetaObject::Connection timeObserver_;
+    QMetaObject::Connection endObserver_;
     std::unique_ptr<AudioFilePlayer> voicePreview_;
 };
 

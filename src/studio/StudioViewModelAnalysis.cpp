@@ -106,8 +106,6 @@ Async<void> StudioViewModel::runAnalysisJob(StudioProject project, ProjectStore 
                                             VideoContext context, AIProviderChoice choice,
                                             std::stop_token token) {
     QPointer<StudioViewModel> self(this);
-    // The work is named before it is awaited: g++ 12 destroys the captures of a lambda
-    // written inside a co_await expression twice.
     auto sampling = [project, store, token] {
         QList<ClipFile> clips;
         for (const VideoAsset& asset : project.assets)
@@ -115,7 +113,7 @@ Async<void> StudioViewModel::runAnalysisJob(StudioProject project, ProjectStore 
         return sampleFrames(clips, kMostFrames, kSecondsPerFrame, kFrameLongestSide,
                             kFrameJPEGQuality, token);
     };
-    const QList<VideoFrame> frames = co_await background(std::move(sampling));
+    const QList<VideoFrame> frames = co_await background(sampling);
     throwIfCancelled(token);
     if (!self)
         throw Cancelled();
@@ -126,7 +124,7 @@ Async<void> StudioViewModel::runAnalysisJob(StudioProject project, ProjectStore 
         return FootageAnalysisService::analyzeFootage(frames, context, *choice.provider,
                                                       choice.model, token);
     };
-    const AnalysisOutcome outcome = co_await background(std::move(analysis));
+    const AnalysisOutcome outcome = co_await background(analysis);
     throwIfCancelled(token);
     if (!self)
         throw Cancelled();
