@@ -9,7 +9,7 @@ std::optional<VideoConcept> selectedConcept(const StudioProject& project) {
         return std::nullopt;
     const auto found = std::find_if(
         project.concepts.cbegin(), project.concepts.cend(),
-        [&project](const VideoConcept& each) { return each.id == *project.selectedConceptID; });
+        [&](const VideoConcept& candidate) { return candidate.id == *project.selectedConceptID; });
     if (found == project.concepts.cend())
         return std::nullopt;
     return *found;

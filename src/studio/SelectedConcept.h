@@ -7,8 +7,8 @@
 
 namespace tavrin {
 
-// The project's chosen concept: the first concept whose id is the selected one; nothing
-// when none is selected or the selection names no concept.
+// The project's chosen concept: the first of its concepts whose id is selectedConceptID;
+// none when nothing is chosen or no concept has that id.
 std::optional<VideoConcept> selectedConcept(const StudioProject& project);
 
 } // namespace tavrin

@@ -35,12 +35,15 @@ namespace tavrin {
 
 class AIProvider;
 class AppState;
+class ProjectStore;
 struct AIProviderChoice;
 struct EditingPlanRequest;
 class PreviewPlayer;
+class ProjectStore;
 class AudioFilePlayer;
 class VoiceoverProvider;
 struct BuiltComposition;
+struct ClipTranscriptionRequest;
 
 // The controller of the project open in the studio. Every studio view reads its published
 // state and acts through its operations; every change of the document goes through
@@ -196,9 +199,33 @@ private:
     void observePlayer();
     std::unique_ptr<VoiceoverProvider> voiceoverProvider(const QString& providerID) const;
 
-    // aiflow: one write of the document through the change handler, the provider of the AI
-    // requests, and the bodies of the AI jobs.
-    void editProject(const std::function<void(StudioProject&)>& change);
+    // core: the three endings of a long job.
+    void endActivitySucceeded();
+    void endActivityCancelled();
+    void endActivityFailed(std::exception_ptr failure, std::optional<ProjectStatus> statusAtStart);
+
+    // Clips, standard edit and transcription.
+    // One assignment of the project: a copy changed by `change` replaces it.
+    template <typename Change> void changeProject(Change change) {
+        StudioProject next = project_;
+        change(next);
+        setProject(std::move(next));
+    }
+    void changeSegment(qsizetype index, const std::function<void(VideoSegment&)>& change);
+    Async<void> transcriptionJob(ClipTranscriptionRequest request, std::stop_token token);
+
+    // exportvoice: the export and voiceover jobs.
+    Async<void> runExport(StudioProject project, ExportSettings settings, ProjectStore store,
+                          std::stop_token token);
+    void showExportProgress(double fraction);
+    // The project's "audio" folder, where its voiceover files lie.
+    QString voiceoverFolder() const;
+    Async<void> runVoiceover(std::shared_ptr<const VoiceoverProvider> provider,
+                             VoiceoverSettings settings, QString audioFolder, QString script,
+                             QString voiceID, std::stop_token token);
+    // end exportvoice
+
+    // aiflow: the provider of the AI requests and the bodies of the AI jobs.
     // The selected provider and its model; throws what making the provider throws.
     AIProviderChoice chooseAIProvider() const;
     // The same, or nothing with the failure shown in errorMessage.
@@ -210,11 +237,6 @@ private:
     Async<void> runConceptsJob(FootageAnalysis analysis, VideoContext context,
                                AIProviderChoice choice, std::stop_token token);
     Async<void> runPlanJob(EditingPlanRequest request, std::stop_token token);
-
-    // core: the three endings of a long job.
-    void endActivitySucceeded();
-    void endActivityCancelled();
-    void endActivityFailed(std::exception_ptr failure, std::optional<ProjectStatus> statusAtStart);
 
     StudioProject project_;
     QList<RenderedCaption> captions_;

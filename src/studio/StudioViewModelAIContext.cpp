@@ -38,7 +38,7 @@ void StudioViewModel::recordUsage(const std::optional<AIUsage>& usage, const QSt
     if (!price)
         return;
     const double cost = costUSD(*price, usage->inputTokens, usage->outputTokens);
-    editProject([cost](StudioProject& project) { project.estimatedAICostUSD += cost; });
+    changeProject([cost](StudioProject& project) { project.estimatedAICostUSD += cost; });
 }
 
 std::optional<QString> StudioViewModel::costWarning(qint64 inputTokens, qint64 outputTokens,
@@ -56,12 +56,6 @@ std::optional<QString> StudioViewModel::costWarning(qint64 inputTokens, qint64 o
     // The figure shown is the user's own threshold, never the estimate.
     return QStringLiteral("\n\nThis project’s estimated AI spend would pass your ") +
            dollarAmountText(threshold) + QStringLiteral(" warning level.");
-}
-
-void StudioViewModel::editProject(const std::function<void(StudioProject&)>& change) {
-    StudioProject changed = project_;
-    change(changed);
-    setProject(std::move(changed));
 }
 
 AIProviderChoice StudioViewModel::chooseAIProvider() const {

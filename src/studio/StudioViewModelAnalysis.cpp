@@ -129,9 +129,9 @@ Async<void> StudioViewModel::runAnalysisJob(StudioProject project, ProjectStore 
     if (!self)
         throw Cancelled();
 
-    editProject([&outcome](StudioProject& p) { p.analysis = outcome.analysis; });
+    changeProject([&outcome](StudioProject& p) { p.analysis = outcome.analysis; });
     replaceConcepts(outcome.concepts);
-    editProject([&choice](StudioProject& p) { p.aiProviderID = choice.provider->descriptor().id; });
+    changeProject([&choice](StudioProject& p) { p.aiProviderID = choice.provider->descriptor().id; });
     recordUsage(outcome.usage, choice.model);
 }
 

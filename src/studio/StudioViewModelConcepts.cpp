@@ -52,11 +52,11 @@ ConceptsAnswer askForConcepts(const FootageAnalysis& analysis, const VideoContex
 } // namespace
 
 void StudioViewModel::selectConcept(const VideoConcept& videoConcept) {
-    editProject([&videoConcept](StudioProject& p) { p.selectedConceptID = videoConcept.id; });
+    changeProject([&videoConcept](StudioProject& p) { p.selectedConceptID = videoConcept.id; });
     // A script the user has written is never replaced.
     if (project_.script.trimmed().isEmpty())
-        editProject([&videoConcept](StudioProject& p) { p.script = videoConcept.script; });
-    editProject([&videoConcept](StudioProject& p) {
+        changeProject([&videoConcept](StudioProject& p) { p.script = videoConcept.script; });
+    changeProject([&videoConcept](StudioProject& p) {
         p.timeline.targetDuration = videoConcept.suggestedDuration;
     });
 }
@@ -75,9 +75,9 @@ void StudioViewModel::generateConcepts() {
 }
 
 void StudioViewModel::replaceConcepts(const QList<VideoConcept>& concepts) {
-    editProject([&concepts](StudioProject& p) { p.concepts = concepts; });
-    editProject([](StudioProject& p) { p.planCache = std::nullopt; });
-    editProject([&concepts](StudioProject& p) {
+    changeProject([&concepts](StudioProject& p) { p.concepts = concepts; });
+    changeProject([](StudioProject& p) { p.planCache = std::nullopt; });
+    changeProject([&concepts](StudioProject& p) {
         p.selectedConceptID =
             concepts.isEmpty() ? std::nullopt : std::optional<QString>(concepts.first().id);
     });

@@ -176,7 +176,7 @@ Async<void> StudioViewModel::runPlanJob(EditingPlanRequest request, std::stop_to
     }
 
     recordUsage(answer->usage, request.choice.model);
-    editProject([&request, &answer](StudioProject& p) {
+    changeProject([&request, &answer](StudioProject& p) {
         auto cache = p.planCache.value_or(QMap<QString, CachedEditingPlan>{});
         cache.insert(request.videoConcept.id,
                      CachedEditingPlan{request.signature, answer->plan, request.choice.model,
