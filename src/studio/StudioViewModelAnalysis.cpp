@@ -131,7 +131,8 @@ Async<void> StudioViewModel::runAnalysisJob(StudioProject project, ProjectStore 
 
     changeProject([&outcome](StudioProject& p) { p.analysis = outcome.analysis; });
     replaceConcepts(outcome.concepts);
-    changeProject([&choice](StudioProject& p) { p.aiProviderID = choice.provider->descriptor().id; });
+    changeProject(
+        [&choice](StudioProject& p) { p.aiProviderID = choice.provider->descriptor().id; });
     recordUsage(outcome.usage, choice.model);
 }
 
