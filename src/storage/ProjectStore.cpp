@@ -59,15 +59,19 @@ void copyFolder(const QString& from, const QString& to) {
 }
 
 // Qt reports success yet drops the item into the working folder when the Trash's folders
-// are missing, so they are made first.
-void ensureTrashFolders() {
+// are missing, so they are made first; false when they cannot be.
+bool ensureTrashFolders() {
     const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                           QStringLiteral("/Trash");
     for (const char* name : {"files", "info"}) {
         const QString folder = trash + u'/' + QLatin1String(name);
-        if (!QFileInfo(folder).isDir() && QDir().mkpath(folder))
-            QFile::setPermissions(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (QFileInfo(folder).isDir())
+            continue;
+        if (!QDir().mkpath(folder))
+            return false;
+        QFile::setPermissions(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    return true;
 }
 
 ProjectStatus statusOfCopy(const StudioProject& project) {
@@ -179,8 +183,7 @@ void ProjectStore::trash(const QUuid& projectID) const {
     const QString folder = projectFolder(projectID);
     if (!QFileInfo::exists(folder))
         return;
-    ensureTrashFolders();
-    if (!QFile::moveToTrash(folder) || QFileInfo::exists(folder))
+    if (!ensureTrashFolders() || !QFile::moveToTrash(folder) || QFileInfo::exists(folder))
         throw FileOperationError(FileOperationError::Kind::moveToTrash, folder,
                                  QStringLiteral("cannot move the folder to the Trash"));
 }

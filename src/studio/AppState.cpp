@@ -1,22 +1,91 @@
 #include "studio/AppState.h"
 
+#include "media/PreviewPlayer.h"
+#include "media/Thumbnail.h"
+#include "model/PreferenceKey.h"
 #include "model/Preferences.h"
+#include "model/UserFacingError.h"
+#include "storage/ScratchFolder.h"
 #include "studio/StudioViewModel.h"
 
-namespace tavrin {
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 
-AppState::AppState(AppServices services, std::optional<QString> workspace, QObject* parent)
-    : QObject(parent), services_(std::move(services)),
-      providers_(services_.secrets, services_.http, services_.preferences, services_.baseURLs),
-      store_(std::make_unique<ProjectStore>(workspace.value_or(Preferences::workspaceURL(
-          *services_.preferences, ProjectStore::defaultWorkspaceURL())))) {
-    Preferences::registerDefaults(*services_.preferences);
+#include <algorithm>
+
+namespace tavrin {
+namespace {
+
+const char kHarnessVariable[] = "XCTestConfigurationFilePath";
+const QString kUntitledProjectName = QStringLiteral("Untitled Project");
+const QString kPreviewsFolderName = QStringLiteral("previews");
+
+QString unreadableProjectsMessage(qsizetype count) {
+    const bool one = count == 1;
+    return QStringLiteral("%1 project%2 could not be read and %3 skipped. The files are still in "
+                          "your workspace folder.")
+        .arg(count)
+        .arg(one ? QString() : QStringLiteral("s"))
+        .arg(one ? QStringLiteral("was") : QStringLiteral("were"));
 }
 
-AppState::~AppState() = default;
+QString errorText(const std::exception& error) {
+    if (const auto* userFacing = dynamic_cast<const UserFacingError*>(&error))
+        return userFacing->message();
+    return QString::fromLocal8Bit(error.what());
+}
+
+// The sum of the sizes of the files below the folder, hidden ones included; a link counts
+// nothing, as what it points to is not part of the folder. A missing folder gives 0.
+qint64 directorySize(const QString& folder) {
+    qint64 total = 0;
+    QDirIterator files(
+        folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        total += std::max<qint64>(0, files.fileInfo().size());
+    }
+    return total;
+}
+
+// Removes the item at the path; a link is removed itself, never what it points to.
+void removeItem(const QString& path) {
+    const QFileInfo item(path);
+    if (item.isSymLink() || !item.isDir())
+        QFile::remove(path);
+    else
+        QDir(path).removeRecursively();
+}
+
+// The defaults are registered before anything else is built, as everything may read them.
+AppServices withRegisteredDefaults(AppServices services) {
+    Preferences::registerDefaults(*services.preferences);
+    return services;
+}
+
+} // namespace
+
+AppState::AppState(AppServices services, std::optional<QString> workspace, QObject* parent)
+    : QObject(parent), services_(withRegisteredDefaults(std::move(services))),
+      providers_(services_.secrets, services_.http, services_.preferences, services_.baseURLs) {
+    store_ = std::make_unique<ProjectStore>(workspace.value_or(
+        Preferences::workspaceURL(*services_.preferences, ProjectStore::defaultWorkspaceURL())));
+    // Under the harness only a workspace handed in is read, never the user's own.
+    if (!isRunningTests() || workspace)
+        reloadProjects();
+}
+
+AppState::~AppState() {
+    qDeleteAll(findChildren<StudioViewModel*>(Qt::FindDirectChildrenOnly));
+}
 
 bool AppState::isRunningTests() {
-    return false;
+    static const bool running = qEnvironmentVariableIsSet(kHarnessVariable);
+    return running;
 }
 
 void AppState::setSection(SidebarSection section) {
@@ -29,23 +98,178 @@ void AppState::setErrorMessage(std::optional<QString> message) {
     emit errorMessageChanged();
 }
 
-void AppState::reloadProjects() {}
-void AppState::setWorkspace(const std::optional<QString>&) {}
-void AppState::closeStudio() {}
-Async<void> AppState::createProject(QString, ProductDetails, QStringList) {
-    co_return;
+StudioViewModel* AppState::studio() const {
+    return studio_.data();
 }
-void AppState::openProject(const StudioProject&) {}
-void AppState::renameProject(const StudioProject&, const QString&) {}
-void AppState::duplicateProject(const StudioProject&) {}
-void AppState::trashProject(const StudioProject&) {}
-std::optional<QString> AppState::thumbnailURL(const StudioProject&) const {
-    return {};
+
+QString AppState::scratchDirectory() const {
+    return ScratchFolder(services_.scratchParent).path();
 }
-void AppState::replaceProject(const StudioProject&) {}
+
+void AppState::reloadProjects() {
+    ProjectListing listing = store_->list();
+    projects_ = std::move(listing.projects);
+    emit projectsChanged();
+    // An earlier message stays when everything could be read.
+    if (!listing.failures.isEmpty())
+        setErrorMessage(unreadableProjectsMessage(listing.failures.size()));
+}
+
+void AppState::setWorkspace(const std::optional<QString>& folder) {
+    closeStudio();
+    services_.preferences->setValue(PreferenceKey::workspacePath, folder.value_or(QString()));
+    store_ = std::make_unique<ProjectStore>(
+        Preferences::workspaceURL(*services_.preferences, ProjectStore::defaultWorkspaceURL()));
+    reloadProjects();
+}
+
+void AppState::closeStudio() {
+    if (!studio_)
+        return;
+    studio_->close();
+    replaceStudio(nullptr);
+}
+
+Async<void> AppState::createProject(QString name, ProductDetails product, QStringList videoPaths) {
+    const QPointer<AppState> self(this);
+    if (name.isEmpty())
+        name = kUntitledProjectName;
+    StudioProject project(name, std::move(product));
+    project.timeline = Preferences::newTimeline(*services_.preferences);
+    project.voiceover = Preferences::newVoiceover(*services_.preferences);
+    try {
+        store_->save(project);
+    } catch (const std::exception&) {
+        setErrorMessage(QStringLiteral("The project could not be created. Check that the project "
+                                       "location in Settings is writable."));
+        co_return;
+    }
+    openProject(project);
+    // When the new project could not be opened the controller left open is the previous
+    // project's, which must not receive these recordings.
+    if (!videoPaths.isEmpty() && isOpen(project.id)) {
+        co_await studio_->importVideos(videoPaths);
+        if (!self)
+            co_return;
+    }
+    reloadProjects();
+}
+
+void AppState::openProject(const StudioProject& project) {
+    // Closing saves, which patches the library that `project` may belong to.
+    const QUuid projectID = project.id;
+    if (studio_)
+        studio_->close();
+    StudioProject loaded;
+    try {
+        loaded = store_->load(projectID);
+    } catch (const std::exception& error) {
+        // The controller just closed stays, so the studio screen keeps showing its project.
+        setErrorMessage(errorText(error));
+        return;
+    }
+    std::unique_ptr<PreviewPlayer> player = services_.makePlayer ? services_.makePlayer() : nullptr;
+    replaceStudio(new StudioViewModel(std::move(loaded), *this, std::move(player), this));
+    setSection(SidebarSection::studio);
+}
+
+void AppState::renameProject(const StudioProject& project, const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    if (isOpen(project.id)) {
+        StudioProject renamed = studio_->project();
+        renamed.name = trimmed;
+        studio_->setProject(std::move(renamed));
+        studio_->saveNow();
+    } else {
+        StudioProject renamed = project;
+        renamed.name = trimmed;
+        renamed.modifiedAt = QDateTime::currentDateTimeUtc();
+        try {
+            store_->save(renamed);
+        } catch (const std::exception&) {
+            // The reload below shows the old name again.
+        }
+    }
+    reloadProjects();
+}
+
+void AppState::duplicateProject(const StudioProject& project) {
+    const QUuid projectID = project.id;
+    // The copy is taken from disk, so unsaved edits of the open project are written first.
+    if (isOpen(projectID))
+        studio_->saveNow();
+    try {
+        store_->duplicate(projectID);
+    } catch (const std::exception&) {
+        setErrorMessage(
+            QStringLiteral("The project could not be duplicated. Check available storage."));
+        return;
+    }
+    reloadProjects();
+}
+
+void AppState::trashProject(const StudioProject& project) {
+    const QUuid projectID = project.id;
+    if (isOpen(projectID))
+        closeStudio();
+    try {
+        store_->trash(projectID);
+    } catch (const std::exception&) {
+        setErrorMessage(QStringLiteral("The project could not be moved to the Trash."));
+    }
+    reloadProjects();
+}
+
+std::optional<QString> AppState::thumbnailURL(const StudioProject& project) const {
+    for (const VideoAsset& asset : project.assets) {
+        if (std::optional<QString> path = Thumbnail::path(*store_, project.id, asset))
+            return path;
+    }
+    return std::nullopt;
+}
+
+void AppState::replaceProject(const StudioProject& project) {
+    const auto entry = std::find_if(projects_.begin(), projects_.end(),
+                                    [&](const StudioProject& p) { return p.id == project.id; });
+    if (entry != projects_.end())
+        *entry = project;
+    else
+        projects_.prepend(project);
+    emit projectsChanged();
+}
+
 qint64 AppState::previewCacheSize() const {
-    return 0;
+    qint64 total = 0;
+    for (const StudioProject& project : projects_)
+        total += directorySize(previewsFolder(project.id));
+    return total + directorySize(scratchDirectory());
 }
-void AppState::clearPreviewCaches() {}
+
+void AppState::clearPreviewCaches() {
+    // Failures are ignored: the caller measures again and shows what is left.
+    for (const StudioProject& project : projects_) {
+        const QString folder = previewsFolder(project.id);
+        removeItem(folder);
+        QDir().mkpath(folder);
+    }
+    removeItem(scratchDirectory());
+}
+
+bool AppState::isOpen(const QUuid& projectID) const {
+    return studio_ && studio_->project().id == projectID;
+}
+
+void AppState::replaceStudio(StudioViewModel* next) {
+    if (studio_)
+        studio_->deleteLater();
+    studio_ = next;
+    emit studioChanged();
+}
+
+QString AppState::previewsFolder(const QUuid& projectID) const {
+    return QDir(store_->projectFolder(projectID)).filePath(kPreviewsFolderName);
+}
 
 } // namespace tavrin

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,8 @@ public:
     // `workspace`, when given, replaces the configured workspace folder (test harnesses).
     explicit AppState(AppServices services, std::optional<QString> workspace = {},
                       QObject* parent = nullptr);
+    // Releases the controllers without closing them; the main window saves the open
+    // project before the application ends.
     ~AppState() override;
 
     // True when the process runs under the test harness (its environment variable is set).
@@ -41,7 +44,7 @@ public:
     SidebarSection section() const { return section_; }
     void setSection(SidebarSection section);
     const QList<StudioProject>& projects() const { return projects_; }
-    StudioViewModel* studio() const { return studio_.get(); }
+    StudioViewModel* studio() const;
     const std::optional<QString>& errorMessage() const { return errorMessage_; }
     void setErrorMessage(std::optional<QString> message);
 
@@ -51,6 +54,9 @@ public:
     AIProviderManager& providers() { return providers_; }
     PreferenceStore& preferences() const { return *services_.preferences; }
     const AppServices& services() const { return services_; }
+    // The private folder for short-lived work files; it may not exist yet. It is measured
+    // and removed with the preview caches.
+    QString scratchDirectory() const;
 
     void reloadProjects();
     // Nothing means the default location.
@@ -75,12 +81,19 @@ signals:
     void errorMessageChanged();
 
 private:
+    bool isOpen(const QUuid& projectID) const;
+    // Makes `next` (possibly none) the open controller. The previous one is deleted once
+    // control is back in the event loop: a view may still be handling one of its signals.
+    void replaceStudio(StudioViewModel* next);
+    QString previewsFolder(const QUuid& projectID) const;
+
     AppServices services_;
     AIProviderManager providers_;
     std::unique_ptr<ProjectStore> store_;
     SidebarSection section_ = SidebarSection::projects;
     QList<StudioProject> projects_;
-    std::unique_ptr<StudioViewModel> studio_;
+    // Owned as a child of this object, like the controllers it replaced until they go.
+    QPointer<StudioViewModel> studio_;
     std::optional<QString> errorMessage_;
 };
 

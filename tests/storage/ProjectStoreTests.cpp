@@ -253,6 +253,19 @@ TEST_F(ProjectStoreTest, TrashMovesTheFolderIntoTheUsersTrash) {
     EXPECT_NO_THROW(store.trash(QUuid::createUuid()));
 }
 
+TEST_F(ProjectStoreTest, TrashThatCannotBeMadeFailsAndLeavesTheFolderInPlace) {
+    const StudioProject project = savedProject("P", QDateTime::currentDateTimeUtc());
+    // A file where the Trash belongs: Qt would otherwise move the folder into the working
+    // folder and report success.
+    QFile blocker(home.filePath(".local/share/Trash"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    EXPECT_THROW(store.trash(project.id), FileOperationError);
+    EXPECT_TRUE(QFileInfo::exists(store.projectFile(project.id)));
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("files/" + uuidText(project.id))));
+}
+
 TEST_F(ProjectStoreTest, DefaultWorkspaceLiesInTheUsersDataFolder) {
     EXPECT_EQ(ProjectStore::defaultWorkspaceURL(), home.filePath(".local/share/Tavrin/Projects"));
     EXPECT_EQ(store.workspaceURL(), workspace);

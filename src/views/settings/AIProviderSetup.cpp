@@ -1,0 +1,212 @@
+#include "views/settings/AIProviderSetup.h"
+
+#include "model/PreferenceKey.h"
+#include "model/PreferenceStore.h"
+#include "storage/SecretStore.h"
+#include "views/settings/FailureMessage.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QtConcurrent>
+
+#include <exception>
+#include <optional>
+
+namespace tavrin {
+namespace {
+
+// Save is offered once the text holds something besides spaces and tabs at its ends; line
+// breaks count, as saving trims them and then refuses what is left.
+QString trimmedExceptLineBreaks(const QString& text) {
+    const auto isTrimmable = [](QChar character) {
+        return character.isSpace() && character != '\n' && character != '\r';
+    };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isTrimmable(text[start]))
+        ++start;
+    while (end > start && isTrimmable(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+bool listHolds(const QList<AIModelInfo>& models, const QString& modelID) {
+    return std::any_of(models.cbegin(), models.cend(),
+                       [&modelID](const AIModelInfo& model) { return model.id == modelID; });
+}
+
+} // namespace
+
+struct AIProviderSetup::TestOutcome {
+    QList<AIModelInfo> models;
+    std::exception_ptr error;
+};
+
+AIProviderSetup::AIProviderSetup(PreferenceStore& preferences, std::shared_ptr<SecretStore> secrets,
+                                 AIProviderManager providers, QObject* parent)
+    : QObject(parent), preferences_(preferences), secrets_(std::move(secrets)),
+      providers_(std::move(providers)), shownProviderID_(providerID()) {
+    connect(&preferences_, &PreferenceStore::changed, this, [this](const QString& key) {
+        if (key != PreferenceKey::aiProviderID || providerID() == shownProviderID_)
+            return;
+        shownProviderID_ = providerID();
+        reload();
+    });
+}
+
+AIProviderSetup::~AIProviderSetup() {
+    stopTests_.request_stop();
+}
+
+QString AIProviderSetup::providerID() const {
+    return preferences_.string(PreferenceKey::aiProviderID)
+        .value_or(AIProviderDescriptor::openAI().id);
+}
+
+AIProviderDescriptor AIProviderSetup::currentProvider() const {
+    return AIProviderManager::descriptorForProvider(providerID())
+        .value_or(AIProviderDescriptor::openAI());
+}
+
+void AIProviderSetup::setKeyInput(const QString& text) {
+    if (text == keyInput_)
+        return;
+    keyInput_ = text;
+    emit changed();
+}
+
+void AIProviderSetup::setModel(const QString& modelID) {
+    if (modelID == model_)
+        return;
+    model_ = modelID;
+    preferences_.setValue(PreferenceKey::aiModel(providerID()), model_);
+    emit changed();
+}
+
+bool AIProviderSetup::canTestConnection() const {
+    if (state_.kind == ConnectionState::Kind::testing)
+        return false;
+    return !keyInput_.isEmpty() || hasStoredKey();
+}
+
+bool AIProviderSetup::canSaveKey() const {
+    return !trimmedExceptLineBreaks(keyInput_).isEmpty();
+}
+
+bool AIProviderSetup::canRemoveKey() const {
+    return hasStoredKey();
+}
+
+void AIProviderSetup::reload() {
+    ++generation_;
+    keyInput_.clear();
+    models_.clear();
+    setModel(providers_.modelForProvider(providerID()).value_or(QString()));
+    readStoredKey();
+    setState(ConnectionState::of(hasStoredKey() ? ConnectionState::Kind::saved
+                                                : ConnectionState::Kind::noKey));
+}
+
+void AIProviderSetup::saveKey() {
+    if (storeKey(keyInput_, providerID()))
+        setState(ConnectionState::of(ConnectionState::Kind::saved));
+}
+
+bool AIProviderSetup::storeKey(const QString& key, const QString& id) {
+    try {
+        providers_.saveAPIKey(key, id);
+    } catch (...) {
+        readStoredKey();
+        setState(ConnectionState::failed(failureMessage(std::current_exception())));
+        return false;
+    }
+    keyInput_.clear();
+    readStoredKey();
+    return true;
+}
+
+void AIProviderSetup::removeKey() {
+    const QString id = providerID();
+    try {
+        secrets_->remove(AIProviderManager::apiKeyAccount(id));
+    } catch (...) {
+        readStoredKey();
+        setState(ConnectionState::failed(failureMessage(std::current_exception())));
+        return;
+    }
+    preferences_.setValue(PreferenceKey::aiVerified(id), false);
+    keyInput_.clear();
+    models_.clear();
+    readStoredKey();
+    setState(ConnectionState::of(ConnectionState::Kind::noKey));
+}
+
+void AIProviderSetup::testConnection() {
+    setState(ConnectionState::of(ConnectionState::Kind::testing));
+    const QString typedKey = keyInput_.trimmed();
+    const QString testedID = providerID();
+
+    std::shared_ptr<AIProvider> provider;
+    try {
+        provider = providers_.makeProvider(testedID, typedKey.isEmpty() ? std::nullopt
+                                                                        : std::optional(typedKey));
+    } catch (...) {
+        setState(ConnectionState::failed(failureMessage(std::current_exception())));
+        return;
+    }
+
+    QPointer<AIProviderSetup> receiver(this);
+    const quint64 generation = generation_;
+    const std::stop_token token = stopTests_.get_token();
+    // The result comes back on the main thread; qApp outlives every page, and the
+    // pointer check there drops it when the page is gone.
+    (void)QtConcurrent::run([=] {
+        TestOutcome outcome;
+        try {
+            outcome.models = provider->listModels(token);
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [=] {
+                if (receiver && receiver->generation_ == generation)
+                    receiver->finishTest(testedID, typedKey, outcome);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AIProviderSetup::finishTest(const QString& testedID, const QString& typedKey,
+                                 const TestOutcome& outcome) {
+    if (outcome.error) {
+        setState(ConnectionState::failed(failureMessage(outcome.error)));
+        return;
+    }
+    if (!typedKey.isEmpty() && !storeKey(typedKey, testedID))
+        return;
+    models_ = outcome.models;
+    chooseModelFromList();
+    preferences_.setValue(PreferenceKey::aiModel(testedID), model_);
+    preferences_.setValue(PreferenceKey::aiVerified(testedID), true);
+    setState(ConnectionState::of(ConnectionState::Kind::connected));
+}
+
+void AIProviderSetup::chooseModelFromList() {
+    if (models_.isEmpty() || listHolds(models_, model_))
+        return;
+    const QString defaultModel = currentProvider().defaultModel;
+    setModel(listHolds(models_, defaultModel) ? defaultModel : models_.first().id);
+}
+
+void AIProviderSetup::readStoredKey() {
+    keyStored_ = providers_.apiKeyForProvider(providerID()).has_value();
+    emit storedKeysChanged();
+}
+
+void AIProviderSetup::setState(ConnectionState state) {
+    state_ = std::move(state);
+    emit changed();
+}
+
+} // namespace tavrin

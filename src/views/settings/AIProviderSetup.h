@@ -1,0 +1,94 @@
+#pragma once
+
+#include "ai/AIModelInfo.h"
+#include "ai/AIProviderDescriptor.h"
+#include "ai/AIProviderManager.h"
+#include "views/settings/ConnectionState.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <stop_token>
+
+namespace tavrin {
+
+class PreferenceStore;
+class SecretStore;
+
+// The key and model work of the AI Providers page for the provider chosen in
+// "ai.providerID": the typed key, the status line, the loaded model list and the chosen
+// model, with save, remove and the connection test. The typed key lives only here, in
+// memory, until it is saved, tested successfully or the provider changes; it is never
+// logged.
+class AIProviderSetup : public QObject {
+    Q_OBJECT
+
+public:
+    AIProviderSetup(PreferenceStore& preferences, std::shared_ptr<SecretStore> secrets,
+                    AIProviderManager providers, QObject* parent = nullptr);
+    // A test still running is stopped; its result is dropped.
+    ~AIProviderSetup() override;
+
+    // The stored "ai.providerID" as it stands, "openai" when nothing is stored.
+    QString providerID() const;
+    // The catalogue entry of providerID, else OpenAI's.
+    AIProviderDescriptor currentProvider() const;
+
+    const QString& keyInput() const { return keyInput_; }
+    void setKeyInput(const QString& text);
+    const ConnectionState& state() const { return state_; }
+    const QList<AIModelInfo>& models() const { return models_; }
+    const QString& model() const { return model_; }
+    // A changed model is stored at once in "ai.model.<providerID>".
+    void setModel(const QString& modelID);
+
+    // Whether a key is stored for the provider, as last read from the secret store (when
+    // the page is shown, the provider changes, or a key is saved, tested or removed).
+    bool hasStoredKey() const { return keyStored_; }
+    bool canTestConnection() const;
+    bool canSaveKey() const;
+    bool canRemoveKey() const;
+
+    // Empties the typed key and the model list, takes the provider's stored model and
+    // shows whether a key is stored. Runs when the page is shown and when the provider
+    // changes; a test still running then no longer reports here.
+    void reload();
+    void saveKey();
+    void removeKey();
+    // Lists the models the typed key (else the stored one) can use, on a worker thread;
+    // on success a typed key is saved and the model and verified flag are stored.
+    void testConnection();
+
+signals:
+    // Anything the page shows changed.
+    void changed();
+    // The secret store was read again: which providers hold a key may have changed.
+    void storedKeysChanged();
+
+private:
+    struct TestOutcome;
+
+    void setState(ConnectionState state);
+    void readStoredKey();
+    void finishTest(const QString& testedID, const QString& typedKey, const TestOutcome& outcome);
+    void chooseModelFromList();
+    // Saves the key and empties the typed key; a failure shows in the status line.
+    bool storeKey(const QString& key, const QString& id);
+
+    PreferenceStore& preferences_;
+    std::shared_ptr<SecretStore> secrets_;
+    AIProviderManager providers_;
+    QString keyInput_;
+    ConnectionState state_;
+    QList<AIModelInfo> models_;
+    QString model_;
+    QString shownProviderID_;
+    bool keyStored_ = false;
+    // Bumped by every reload: a test that started before reports to nobody.
+    quint64 generation_ = 0;
+    std::stop_source stopTests_;
+};
+
+} // namespace tavrin

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ai/AIProviderManager.h"
+#include "views/settings/AIProviderSetup.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tavrin {
+
+class CapabilityLine;
+class ConnectionStatusLine;
+class PreferenceStore;
+class SecretStore;
+
+// The "AI Providers" settings page: the provider for written output and image analysis,
+// its API key (typed, saved, tested, removed) and model, what the configured providers
+// can do, the cost warning, the AI's writing language and the speech model names.
+class AIProvidersSettingsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    AIProvidersSettingsPage(PreferenceStore& preferences, std::shared_ptr<SecretStore> secrets,
+                            AIProviderManager providers, QWidget* parent = nullptr);
+
+    AIProviderSetup& setup() { return *setup_; }
+
+protected:
+    // The key state and model are read again each time the page comes on screen.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void addProviderSection(QVBoxLayout& page);
+    void addSetupStepsSection(QVBoxLayout& page);
+    void addCapabilitiesSection(QVBoxLayout& page);
+    void addCostSection(QVBoxLayout& page);
+    void addSpeechModels(QVBoxLayout& page);
+    // The parts that follow the typed key, the status and the model list.
+    void showSetup();
+    void showModelChoices();
+    // The parts that follow the chosen provider and which keys are stored.
+    void showProvider();
+    void showCapabilities();
+
+    PreferenceStore& preferences_;
+    AIProviderManager providers_;
+    AIProviderSetup* setup_;
+
+    QLineEdit* keyField_ = nullptr;
+    QComboBox* modelPicker_ = nullptr;
+    QLabel* modelHint_ = nullptr;
+    QPushButton* testButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* removeButton_ = nullptr;
+    ConnectionStatusLine* status_ = nullptr;
+    QVBoxLayout* steps_ = nullptr;
+    QLabel* consoleLink_ = nullptr;
+    QLabel* keyNote_ = nullptr;
+    QList<CapabilityLine*> capabilities_;
+};
+
+} // namespace tavrin

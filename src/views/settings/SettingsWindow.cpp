@@ -1,0 +1,126 @@
+#include "views/settings/SettingsWindow.h"
+
+#include "views/settings/AIProvidersSettingsPage.h"
+#include "views/settings/ExportSettingsPage.h"
+#include "views/settings/GeneralSettingsPage.h"
+#include "views/settings/VoiceCaptionsSettingsPage.h"
+#include "views/shared/SidebarBackground.h"
+#include "views/shared/SidebarButton.h"
+#include "views/shared/ToneLabel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tavrin {
+namespace {
+
+constexpr int kSidebarWidth = 180;
+constexpr int kSidebarSidePadding = 16;
+constexpr int kSidebarTopPadding = 20;
+constexpr int kSidebarRowSpacing = 4;
+constexpr int kPagePadding = 28;
+constexpr int kTitleTopPadding = 20;
+constexpr int kTitleBottomPadding = 16;
+constexpr int kPageBottomPadding = 20;
+constexpr double kHeadingPoints = 16;
+
+} // namespace
+
+SettingsWindow::SettingsWindow(SettingsContext context, QWidget* parent)
+    : QWidget(parent), context_(std::move(context)) {
+    setWindowTitle(QStringLiteral("Settings"));
+    setMinimumSize(kMinimumSize);
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+    columns->addWidget(makeSidebar());
+    // A hairline in the palette's own mid tone, so it follows dark and light.
+    auto* divider = new QWidget;
+    divider->setFixedWidth(1);
+    divider->setBackgroundRole(QPalette::Mid);
+    divider->setAutoFillBackground(true);
+    columns->addWidget(divider);
+    columns->addWidget(makeContentColumn(), 1);
+    selectTab(SettingsTab::general);
+}
+
+QWidget* SettingsWindow::makeSidebar() {
+    auto* sidebar = new SidebarBackground;
+    sidebar->setFixedWidth(kSidebarWidth + 2 * kSidebarSidePadding);
+    auto* rows = new QVBoxLayout(sidebar);
+    rows->setContentsMargins(kSidebarSidePadding, kSidebarTopPadding, kSidebarSidePadding, 0);
+    rows->setSpacing(kSidebarRowSpacing);
+    rows->addWidget(new ToneLabel(QStringLiteral("Settings"), kHeadingPoints, QFont::Bold,
+                                  SystemColor::primary));
+    rows->addSpacing(2);
+    rows->addWidget(new ToneLabel(QStringLiteral("LOCAL PREFERENCES"), 9, QFont::DemiBold,
+                                  SystemColor::secondary));
+    rows->addSpacing(8);
+    for (const SettingsTab tab : allSettingsTabs()) {
+        auto* button = new SidebarButton(settingsTabTitle(tab), settingsTabSymbol(tab));
+        connect(button, &SidebarButton::clicked, this, [this, tab] { selectTab(tab); });
+        buttons_.insert(tab, button);
+        rows->addWidget(button);
+    }
+    rows->addStretch(1);
+    return sidebar;
+}
+
+QWidget* SettingsWindow::makeContentColumn() {
+    auto* column = new QWidget;
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    title_ = new ToneLabel(QString(), kHeadingPoints, QFont::Bold, SystemColor::primary);
+    title_->setContentsMargins(kPagePadding, kTitleTopPadding, kPagePadding, kTitleBottomPadding);
+    stack->addWidget(title_);
+
+    auto* scroller = new QScrollArea;
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* holder = new QWidget;
+    pageStack_ = new QVBoxLayout(holder);
+    pageStack_->setContentsMargins(kPagePadding, 0, kPagePadding, kPageBottomPadding);
+    pageStack_->setSpacing(0);
+    // Keeps a short page at the top of a tall window.
+    pageStack_->addStretch(1);
+    scroller->setWidget(holder);
+    stack->addWidget(scroller, 1);
+    return column;
+}
+
+QString SettingsWindow::title() const {
+    return title_->text();
+}
+
+void SettingsWindow::selectTab(SettingsTab tab) {
+    tab_ = tab;
+    title_->setText(settingsTabTitle(tab));
+    for (auto button = buttons_.cbegin(); button != buttons_.cend(); ++button)
+        button.value()->setSelected(button.key() == tab);
+    delete page_;
+    page_ = makePage(tab);
+    pageStack_->insertWidget(0, page_);
+}
+
+QWidget* SettingsWindow::makePage(SettingsTab tab) {
+    switch (tab) {
+    case SettingsTab::general:
+        return new GeneralSettingsPage(*context_.preferences, *context_.workspace,
+                                       context_.chooseFolder);
+    case SettingsTab::aiProviders:
+        return new AIProvidersSettingsPage(*context_.preferences, context_.secrets,
+                                           context_.providers);
+    case SettingsTab::voiceCaptions:
+        return new VoiceCaptionsSettingsPage(*context_.preferences, context_.speechEngine);
+    case SettingsTab::exportVideo:
+        return new ExportSettingsPage(*context_.preferences, context_.chooseFolder);
+    }
+    return new QWidget;
+}
+
+} // namespace tavrin

@@ -1,0 +1,455 @@
+#include "studio/AppState.h"
+
+#include "model/PreferenceKey.h"
+#include "model/UuidText.h"
+#include "model/support/DocumentPrinters.h"
+#include "model/support/QtPrinters.h"
+#include "model/support/SampleProjects.h"
+#include "storage/InMemorySecretStore.h"
+#include "storage/ProjectStoreError.h"
+#include "storage/ScratchFolder.h"
+#include "studio/MainTask.h"
+#include "studio/StudioViewModel.h"
+#include "studio/support/StudioTestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tavrin {
+namespace {
+
+using testing::StudioTestEnvironment;
+using testing::utcDate;
+
+MainTask runToEnd(Async<void> work, bool* finished) {
+    co_await std::move(work);
+    *finished = true;
+}
+
+void writeFile(const QString& path, qint64 size) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(size, 'x'));
+}
+
+QStringList namesOf(const QList<StudioProject>& projects) {
+    QStringList names;
+    for (const StudioProject& project : projects)
+        names.append(project.name);
+    return names;
+}
+
+class AppStateTest : public ::testing::Test {
+protected:
+    // A project on disk in the workspace, modified at the given day of 2025.
+    StudioProject savedProject(const QString& name, int day = 1) {
+        StudioProject project(name, {});
+        project.createdAt = utcDate(2025, 1, day, 12, 0, 0);
+        project.modifiedAt = project.createdAt;
+        diskStore.save(project);
+        return project;
+    }
+    // A project folder whose document cannot be read.
+    QUuid unreadableProject() {
+        const QUuid id = QUuid::createUuid();
+        writeFile(diskStore.projectFile(id), 10);
+        return id;
+    }
+    // A project of the library, open in the studio with an edit of its product name that
+    // the autosave has not written yet.
+    StudioProject openWithUnsavedEdit(const QString& name, const QString& productName) {
+        const StudioProject project = savedProject(name);
+        app->reloadProjects();
+        app->openProject(project);
+        StudioProject edited = app->studio()->project();
+        edited.product.name = productName;
+        app->studio()->setProject(edited);
+        return project;
+    }
+    StudioProject onDisk(const QUuid& id) const { return diskStore.load(id); }
+
+    void create(const QString& name, const QStringList& videos = {}) {
+        bool finished = false;
+        runToEnd(app->createProject(name, {}, videos), &finished);
+        ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return finished; }));
+    }
+
+    StudioTestEnvironment env;
+    ProjectStore diskStore{env.workspace};
+    std::unique_ptr<AppState> app = env.makeAppState();
+};
+
+TEST_F(AppStateTest, ReloadListsReadableProjectsNewestFirstAndCountsTheUnreadableOnes) {
+    const struct {
+        int unreadable;
+        QString message;
+    } cases[] = {
+        {1, QStringLiteral("1 project could not be read and was skipped. The files are still in "
+                           "your workspace folder.")},
+        {2, QStringLiteral("2 projects could not be read and were skipped. The files are still in "
+                           "your workspace folder.")},
+    };
+    for (const auto& testCase : cases) {
+        StudioTestEnvironment caseEnv;
+        ProjectStore store(caseEnv.workspace);
+        for (int day : {3, 5, 1, 4, 2}) {
+            StudioProject project(QStringLiteral("Day %1").arg(day), {});
+            project.modifiedAt = utcDate(2025, 1, day, 12, 0, 0);
+            store.save(project);
+        }
+        QList<QUuid> unreadable;
+        for (int i = 0; i < testCase.unreadable; ++i) {
+            unreadable.append(QUuid::createUuid());
+            writeFile(store.projectFile(unreadable.last()), 10);
+        }
+
+        const std::unique_ptr<AppState> state = caseEnv.makeAppState();
+        EXPECT_EQ(namesOf(state->projects()),
+                  QStringList({"Day 5", "Day 4", "Day 3", "Day 2", "Day 1"}));
+        EXPECT_EQ(state->errorMessage(), testCase.message);
+        for (const QUuid& id : unreadable)
+            EXPECT_TRUE(QFileInfo::exists(store.projectFile(id))) << "left on disk untouched";
+
+        for (const QUuid& id : unreadable)
+            QDir(store.projectFolder(id)).removeRecursively();
+        state->reloadProjects();
+        EXPECT_EQ(state->errorMessage(), testCase.message)
+            << "a reload that reads everything leaves the alert alone";
+    }
+}
+
+TEST_F(AppStateTest, CreateNamesAnEmptyNameAndOpensTheNewProjectInTheStudio) {
+    env.preferences->setValue(PreferenceKey::defaultDuration, 45);
+    create(QString());
+
+    ASSERT_NE(app->studio(), nullptr);
+    const StudioProject created = app->studio()->project();
+    EXPECT_EQ(created.name, QStringLiteral("Untitled Project"));
+    EXPECT_EQ(created.timeline.targetDuration, 45) << "a new timeline follows the preferences";
+    EXPECT_TRUE(created.assets.isEmpty());
+    EXPECT_EQ(app->section(), SidebarSection::studio);
+    EXPECT_EQ(onDisk(created.id).name, created.name);
+    EXPECT_EQ(namesOf(app->projects()), QStringList({"Untitled Project"}));
+
+    create(QStringLiteral("   "));
+    EXPECT_EQ(app->studio()->project().name, QStringLiteral("   "))
+        << "only the caller trims a name";
+}
+
+TEST_F(AppStateTest, CreateInAWorkspaceThatCannotBeWrittenLeavesLibraryAndStudioAsTheyWere) {
+    const StudioProject open = savedProject(QStringLiteral("Open"));
+    app->reloadProjects();
+    app->openProject(open);
+    StudioViewModel* const controller = app->studio();
+    app->setSection(SidebarSection::exports);
+
+    // Even as root nothing can be made below a file.
+    ASSERT_TRUE(QDir().rename(env.workspace, env.workspace + QStringLiteral(".moved")));
+    writeFile(env.workspace, 1);
+    QSignalSpy reloads(app.get(), &AppState::projectsChanged);
+    create(QStringLiteral("Never made"));
+
+    EXPECT_EQ(app->errorMessage(), QStringLiteral("The project could not be created. Check that "
+                                                  "the project location in Settings is writable."));
+    EXPECT_EQ(app->studio(), controller);
+    EXPECT_EQ(app->section(), SidebarSection::exports);
+    EXPECT_EQ(reloads.count(), 0);
+    EXPECT_EQ(namesOf(app->projects()), QStringList({"Open"}));
+}
+
+TEST_F(AppStateTest, OpenLoadsTheProjectFromDiskAndReleasesThePreviousControllerLater) {
+    const StudioProject first = savedProject(QStringLiteral("First"));
+    const StudioProject second = savedProject(QStringLiteral("Second on disk"));
+    app->openProject(first);
+    QPointer<StudioViewModel> previous = app->studio();
+    ASSERT_TRUE(previous);
+
+    QSignalSpy studioChanges(app.get(), &AppState::studioChanged);
+    StudioProject staleEntry = second;
+    staleEntry.name = QStringLiteral("Stale library entry");
+    app->openProject(staleEntry);
+
+    ASSERT_NE(app->studio(), nullptr);
+    EXPECT_EQ(app->studio()->project().name, QStringLiteral("Second on disk"));
+    EXPECT_EQ(app->section(), SidebarSection::studio);
+    EXPECT_EQ(studioChanges.count(), 1);
+    EXPECT_TRUE(previous) << "a view may still be handling the old controller's signal";
+    EXPECT_TRUE(StudioTestEnvironment::waitUntil([&] { return previous.isNull(); }));
+}
+
+TEST_F(AppStateTest, AFailedOpenShowsTheStoreErrorAndKeepsThePreviousController) {
+    const StudioProject open = savedProject(QStringLiteral("Open"));
+    const QUuid damaged = unreadableProject();
+    const struct {
+        QUuid id;
+        QString message;
+    } cases[] = {
+        {QUuid::createUuid(), ProjectStoreError::notFound().message()},
+        {damaged, ProjectStoreError::unreadable(uuidText(damaged)).message()},
+    };
+    app->openProject(open);
+    StudioViewModel* const controller = app->studio();
+    for (const auto& testCase : cases) {
+        app->setSection(SidebarSection::projects);
+        StudioProject missing(QStringLiteral("Gone"), {});
+        missing.id = testCase.id;
+        app->openProject(missing);
+
+        EXPECT_EQ(app->errorMessage(), testCase.message);
+        EXPECT_EQ(app->studio(), controller);
+        EXPECT_EQ(app->section(), SidebarSection::projects);
+    }
+}
+
+TEST_F(AppStateTest, RenameTrimsTheNameAndStampsAProjectThatIsNotOpen) {
+    const StudioProject older = savedProject(QStringLiteral("Older"), 1);
+    savedProject(QStringLiteral("Newer"), 2);
+    app->reloadProjects();
+
+    app->renameProject(older, QStringLiteral("  Renamed\n "));
+
+    EXPECT_EQ(onDisk(older.id).name, QStringLiteral("Renamed"));
+    EXPECT_GT(onDisk(older.id).modifiedAt, older.modifiedAt);
+    EXPECT_EQ(namesOf(app->projects()), QStringList({"Renamed", "Newer"}));
+}
+
+TEST_F(AppStateTest, RenamingToWhiteSpaceOnlyChangesNothing) {
+    const StudioProject project = savedProject(QStringLiteral("Kept"));
+    app->reloadProjects();
+    app->openProject(project);
+    QSignalSpy reloads(app.get(), &AppState::projectsChanged);
+
+    for (const StudioProject& target : {project, savedProject(QStringLiteral("Closed"))}) {
+        app->renameProject(target, QStringLiteral(" \n\t "));
+        EXPECT_EQ(onDisk(target.id), target);
+    }
+    EXPECT_EQ(app->studio()->project().name, QStringLiteral("Kept"));
+    EXPECT_EQ(reloads.count(), 0);
+}
+
+TEST_F(AppStateTest, RenamingTheOpenProjectRenamesItInTheStudioAndSavesIt) {
+    const StudioProject project = savedProject(QStringLiteral("Before"));
+    app->reloadProjects();
+    app->openProject(project);
+
+    app->renameProject(project, QStringLiteral(" After "));
+
+    EXPECT_EQ(app->studio()->project().name, QStringLiteral("After"));
+    EXPECT_EQ(onDisk(project.id).name, QStringLiteral("After"));
+    EXPECT_EQ(namesOf(app->projects()), QStringList({"After"}));
+}
+
+TEST_F(AppStateTest, DuplicatingTheOpenProjectSavesItsEditsFirst) {
+    const StudioProject project =
+        openWithUnsavedEdit(QStringLiteral("Original"), QStringLiteral("Edited a moment ago"));
+
+    app->duplicateProject(project);
+
+    ASSERT_EQ(app->projects().size(), 2);
+    const auto copy = std::find_if(app->projects().begin(), app->projects().end(),
+                                   [&](const StudioProject& p) { return p.id != project.id; });
+    EXPECT_EQ(copy->name, QStringLiteral("Original copy"));
+    EXPECT_EQ(copy->product.name, QStringLiteral("Edited a moment ago"));
+}
+
+TEST_F(AppStateTest, AFailedDuplicateShowsItsMessageWithoutAReload) {
+    StudioProject neverSaved(QStringLiteral("Nowhere"), {});
+    QSignalSpy reloads(app.get(), &AppState::projectsChanged);
+
+    app->duplicateProject(neverSaved);
+
+    EXPECT_EQ(app->errorMessage(),
+              QStringLiteral("The project could not be duplicated. Check available storage."));
+    EXPECT_EQ(reloads.count(), 0);
+}
+
+TEST_F(AppStateTest, TrashingTheOpenProjectClosesTheStudioAndKeepsTheSection) {
+    const StudioProject project =
+        openWithUnsavedEdit(QStringLiteral("Unwanted"), QStringLiteral("Last edit"));
+
+    app->trashProject(project);
+
+    EXPECT_EQ(app->studio(), nullptr);
+    EXPECT_EQ(app->section(), SidebarSection::studio);
+    EXPECT_TRUE(app->projects().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(diskStore.projectFolder(project.id)));
+    const QString trashed = env.home.filePath(".local/share/Trash/files/" + uuidText(project.id));
+    ASSERT_TRUE(QFileInfo(trashed).isDir());
+    EXPECT_EQ(ProjectStore(QFileInfo(trashed).absolutePath()).load(project.id).product.name,
+              QStringLiteral("Last edit"))
+        << "closing saved the project before it went";
+}
+
+TEST_F(AppStateTest, AFailedTrashShowsItsMessageAndStillReloads) {
+    const StudioProject project = savedProject(QStringLiteral("Stays"));
+    writeFile(env.home.filePath(".local/share/Trash"), 1);
+    QSignalSpy reloads(app.get(), &AppState::projectsChanged);
+
+    app->trashProject(project);
+
+    EXPECT_EQ(app->errorMessage(), QStringLiteral("The project could not be moved to the Trash."));
+    EXPECT_EQ(reloads.count(), 1);
+    EXPECT_EQ(namesOf(app->projects()), QStringList({"Stays"}));
+}
+
+TEST_F(AppStateTest, ReplaceKeepsALibraryEntryInPlaceAndPutsANewOneFirst) {
+    savedProject(QStringLiteral("Newest"), 3);
+    const StudioProject middle = savedProject(QStringLiteral("Middle"), 2);
+    app->reloadProjects();
+
+    StudioProject justSaved = middle;
+    justSaved.name = QStringLiteral("Middle, saved");
+    justSaved.modifiedAt = utcDate(2025, 2, 1, 0, 0, 0);
+    app->replaceProject(justSaved);
+    EXPECT_EQ(namesOf(app->projects()), QStringList({"Newest", "Middle, saved"}));
+
+    app->replaceProject(StudioProject(QStringLiteral("Unlisted"), {}));
+    EXPECT_EQ(namesOf(app->projects()), QStringList({"Unlisted", "Newest", "Middle, saved"}));
+}
+
+TEST_F(AppStateTest, ThumbnailIsTheFirstClipThumbnailThatNamesAFileInTheThumbnailsFolder) {
+    const auto clip = [](std::optional<QString> thumbnail) {
+        VideoAsset asset;
+        asset.id = QUuid::createUuid();
+        asset.thumbnailFile = std::move(thumbnail);
+        return asset;
+    };
+    const struct {
+        QList<VideoAsset> clips;
+        std::optional<QString> fileName;
+    } cases[] = {
+        {{clip(std::nullopt), clip("second.jpg"), clip("third.jpg")}, "second.jpg"},
+        {{clip("../outside.jpg"), clip("second.jpg")}, "second.jpg"},
+        {{clip(std::nullopt)}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const auto& testCase : cases) {
+        StudioProject project(QStringLiteral("Clips"), {});
+        project.assets = testCase.clips;
+        std::optional<QString> expected;
+        if (testCase.fileName)
+            expected = QDir(env.workspace)
+                           .filePath(uuidText(project.id) + "/thumbnails/" + *testCase.fileName);
+        EXPECT_EQ(app->thumbnailURL(project), expected);
+    }
+}
+
+TEST_F(AppStateTest, PreviewCachesCountAndClearOnlyPreviewsAndTheScratchFolder) {
+    EXPECT_EQ(app->previewCacheSize(), 0) << "no projects and no scratch folder";
+
+    const StudioProject cached = savedProject(QStringLiteral("Cached"));
+    const StudioProject bare = savedProject(QStringLiteral("Bare"));
+    const QDir cachedFolder(diskStore.projectFolder(cached.id));
+    const QDir bareFolder(diskStore.projectFolder(bare.id));
+    writeFile(cachedFolder.filePath("previews/frame.bin"), 100);
+    writeFile(cachedFolder.filePath("previews/nested/.hidden"), 50);
+    writeFile(cachedFolder.filePath("source/clip.mov"), 1000);
+    writeFile(cachedFolder.filePath("thumbnails/clip.jpg"), 10);
+    const QString outside = env.home.filePath("elsewhere/big.bin");
+    writeFile(outside, 2000);
+    QFile::link(outside, cachedFolder.filePath("previews/link.bin"));
+    QDir(bareFolder.filePath("previews")).removeRecursively();
+    const QDir unreadableFolder(diskStore.projectFolder(unreadableProject()));
+    writeFile(unreadableFolder.filePath("previews/frame.bin"), 500);
+    const QString scratch = ScratchFolder(env.services().scratchParent).prepare();
+    writeFile(QDir(scratch).filePath("audio.m4a"), 30);
+    app->reloadProjects();
+
+    EXPECT_EQ(app->previewCacheSize(), 100 + 50 + 30);
+    EXPECT_EQ(app->scratchDirectory(), scratch);
+
+    app->clearPreviewCaches();
+
+    for (const QDir& folder : {cachedFolder, bareFolder}) {
+        EXPECT_TRUE(QFileInfo(folder.filePath("previews")).isDir());
+        EXPECT_TRUE(
+            QDir(folder.filePath("previews"))
+                .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
+    EXPECT_FALSE(QFileInfo::exists(scratch));
+    EXPECT_TRUE(QFileInfo::exists(cachedFolder.filePath("source/clip.mov")));
+    EXPECT_TRUE(QFileInfo::exists(cachedFolder.filePath("thumbnails/clip.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(unreadableFolder.filePath("previews/frame.bin")));
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    EXPECT_EQ(app->previewCacheSize(), 0);
+}
+
+TEST_F(AppStateTest, ClearingAPreviewsFolderThatIsALinkRemovesOnlyTheLink) {
+    const StudioProject project = savedProject(QStringLiteral("Linked"));
+    const QString previews = QDir(diskStore.projectFolder(project.id)).filePath("previews");
+    const QString outside = env.home.filePath("keep/precious.mov");
+    writeFile(outside, 10);
+    QDir(previews).removeRecursively();
+    ASSERT_TRUE(QFile::link(QFileInfo(outside).absolutePath(), previews));
+    app->reloadProjects();
+
+    app->clearPreviewCaches();
+
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    EXPECT_FALSE(QFileInfo(previews).isSymLink());
+    EXPECT_TRUE(QFileInfo(previews).isDir());
+}
+
+TEST_F(AppStateTest, ChangingTheWorkspaceClosesTheStudioStoresThePathAndListsTheNewFolder) {
+    app->openProject(savedProject(QStringLiteral("Old workspace")));
+    const QString other = env.home.filePath("Other");
+    ProjectStore(other).save(StudioProject(QStringLiteral("New workspace"), {}));
+
+    app->setWorkspace(other);
+    EXPECT_EQ(app->studio(), nullptr);
+    EXPECT_EQ(env.preferences->string(PreferenceKey::workspacePath), other);
+    EXPECT_EQ(namesOf(app->projects()), QStringList({"New workspace"}));
+
+    app->setWorkspace(std::nullopt);
+    EXPECT_EQ(env.preferences->string(PreferenceKey::workspacePath), QString());
+    EXPECT_EQ(app->store().workspaceURL(), ProjectStore::defaultWorkspaceURL());
+    EXPECT_TRUE(app->projects().isEmpty());
+}
+
+TEST(SidebarSectionTest, IsBuiltOnlyFromItsExactTitle) {
+    EXPECT_EQ(sidebarSectionFromRaw(QStringLiteral("Studio")), SidebarSection::studio);
+    EXPECT_EQ(sidebarSectionFromRaw(QStringLiteral("studio")), std::nullopt);
+    EXPECT_EQ(allSidebarSections(),
+              QList<SidebarSection>({SidebarSection::projects, SidebarSection::studio,
+                                     SidebarSection::exports, SidebarSection::settings}));
+}
+
+// Runs in a child process of its own, as the harness switch is read once per process.
+[[noreturn]] void reportHarnessMode() {
+    qputenv("XCTestConfigurationFilePath", "");
+    StudioTestEnvironment env;
+    ProjectStore(env.workspace).save(StudioProject(QStringLiteral("Configured"), {}));
+    env.preferences->setValue(PreferenceKey::workspacePath, env.workspace);
+    const QString handedIn = env.home.filePath("HandedIn");
+    ProjectStore(handedIn).save(StudioProject(QStringLiteral("Handed in"), {}));
+
+    const AppState withoutFolder(env.services());
+    const AppState withFolder(env.services(), handedIn);
+    const AppServices application = AppServices::forApplication();
+    const bool keysInMemory =
+        dynamic_cast<InMemorySecretStore*>(application.secrets.get()) != nullptr;
+    std::fprintf(stderr, "harness=%d withoutFolder=%d withFolder=%s keysInMemory=%d\n",
+                 AppState::isRunningTests(), int(withoutFolder.projects().size()),
+                 qPrintable(namesOf(withFolder.projects()).join(',')), keysInMemory);
+    std::exit(0);
+}
+
+TEST(AppStateHarnessTest, UnderTheHarnessOnlyAHandedInWorkspaceIsReadAndKeysStayInMemory) {
+    // The child runs this test from its start: nothing may read the switch before it is set.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(reportHarnessMode(), ::testing::ExitedWithCode(0),
+                "harness=1 withoutFolder=0 withFolder=Handed in keysInMemory=1");
+    EXPECT_FALSE(AppState::isRunningTests());
+}
+
+} // namespace
+} // namespace tavrin

@@ -1,0 +1,144 @@
+#include "views/settings/SettingsWindow.h"
+
+#include "model/PreferenceKey.h"
+#include "studio/support/StudioTestEnvironment.h"
+#include "views/settings/AIProvidersSettingsPage.h"
+#include "views/settings/AppSettingsContext.h"
+#include "views/settings/ExportSettingsPage.h"
+#include "views/settings/GeneralSettingsPage.h"
+#include "views/settings/VoiceCaptionsSettingsPage.h"
+#include "views/settings/support/SettingsRig.h"
+#include "views/shared/SidebarButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace tavrin {
+namespace {
+
+using testing::SettingsRig;
+
+TEST(SettingsTabTests, TabsAreTheFourTitlesInSidebarOrder) {
+    QStringList titles;
+    for (const SettingsTab tab : allSettingsTabs())
+        titles.append(settingsTabTitle(tab));
+    EXPECT_EQ(titles, (QStringList{"General", "AI Providers", "Voice & Captions", "Export"}));
+
+    for (const SettingsTab tab : allSettingsTabs())
+        EXPECT_EQ(settingsTabFromTitle(settingsTabTitle(tab)), tab);
+    for (const char* other : {"general", "Voice &amp; Captions", "", "Settings"})
+        EXPECT_FALSE(settingsTabFromTitle(QString::fromUtf8(other))) << other;
+}
+
+class SettingsWindowTest : public ::testing::Test {
+protected:
+    SettingsRig rig;
+    SettingsWindow window{rig.context()};
+};
+
+TEST_F(SettingsWindowTest, OpensOnGeneralWithItsRowSelected) {
+    EXPECT_EQ(window.tab(), SettingsTab::general);
+    EXPECT_EQ(window.title(), QStringLiteral("General"));
+    EXPECT_NE(qobject_cast<GeneralSettingsPage*>(window.page()), nullptr);
+    for (const SettingsTab tab : allSettingsTabs())
+        EXPECT_EQ(window.sidebarButton(tab)->isSelected(), tab == SettingsTab::general);
+    EXPECT_EQ(window.minimumSize(), QSize(740, 620));
+    EXPECT_EQ(window.sizeHint(), QSize(740, 690));
+}
+
+TEST_F(SettingsWindowTest, ChoosingARowShowsItsTitleAndPage) {
+    const auto pageIs = [this](SettingsTab tab) {
+        QWidget* page = window.page();
+        switch (tab) {
+        case SettingsTab::general:
+            return qobject_cast<GeneralSettingsPage*>(page) != nullptr;
+        case SettingsTab::aiProviders:
+            return qobject_cast<AIProvidersSettingsPage*>(page) != nullptr;
+        case SettingsTab::voiceCaptions:
+            return qobject_cast<VoiceCaptionsSettingsPage*>(page) != nullptr;
+        case SettingsTab::exportVideo:
+            return qobject_cast<ExportSettingsPage*>(page) != nullptr;
+        }
+        return false;
+    };
+    for (const SettingsTab tab : {SettingsTab::exportVideo, SettingsTab::aiProviders,
+                                  SettingsTab::voiceCaptions, SettingsTab::general}) {
+        window.sidebarButton(tab)->click();
+        EXPECT_EQ(window.tab(), tab);
+        EXPECT_EQ(window.title(), window.sidebarButton(tab)->text());
+        EXPECT_TRUE(pageIs(tab)) << settingsTabTitle(tab).toStdString();
+        for (const SettingsTab other : allSettingsTabs())
+            EXPECT_EQ(window.sidebarButton(other)->isSelected(), other == tab);
+    }
+}
+
+TEST_F(SettingsWindowTest, SwitchingTabsDiscardsThePageAndItsTypedText) {
+    window.sidebarButton(SettingsTab::aiProviders)->click();
+    QPointer<QWidget> firstPage = window.page();
+    auto* key = window.page()->findChild<QLineEdit*>();
+    ASSERT_NE(key, nullptr);
+    key->setText(QStringLiteral("sk-typed"));
+
+    window.sidebarButton(SettingsTab::general)->click();
+    window.sidebarButton(SettingsTab::aiProviders)->click();
+
+    EXPECT_TRUE(firstPage.isNull());
+    auto* page = qobject_cast<AIProvidersSettingsPage*>(window.page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->setup().keyInput().isEmpty());
+    EXPECT_TRUE(page->findChild<QLineEdit*>()->text().isEmpty());
+}
+
+TEST_F(SettingsWindowTest, AShortPageStaysAtTheTopAndATallOneScrolls) {
+    window.resize(740, 1400);
+    window.show();
+    auto* scroller = window.findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_TRUE(testing::waitUntil([&] { return window.page()->isVisible(); }));
+    EXPECT_EQ(window.page()->mapTo(scroller->widget(), QPoint(0, 0)).y(), 0);
+
+    window.resize(740, 620);
+    window.sidebarButton(SettingsTab::aiProviders)->click();
+    EXPECT_TRUE(testing::waitUntil([&] { return scroller->verticalScrollBar()->maximum() > 0; }));
+    // The title lies outside the scrolling column, so it stays where it is.
+    QList<QLabel*> titles;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("AI Providers"))
+            titles.append(label);
+    }
+    ASSERT_EQ(titles.size(), 1);
+    EXPECT_FALSE(scroller->isAncestorOf(titles.first()));
+}
+
+TEST(SettingsWindowOnTheApplicationTests, PagesUseTheApplicationsPreferencesAndKeyring) {
+    testing::StudioTestEnvironment environment;
+    std::unique_ptr<AppState> app = environment.makeAppState();
+    environment.preferences->setValue(PreferenceKey::workspacePath,
+                                      environment.home.filePath(QStringLiteral("Elsewhere")));
+    SettingsWindow window(appSettingsContext(*app));
+    EXPECT_TRUE(
+        testing::isShown(testing::buttonTitled(*window.page(), QStringLiteral("Use Default"))));
+
+    window.sidebarButton(SettingsTab::exportVideo)->click();
+    testing::chooseIn(*window.page(), QStringLiteral("Default quality"),
+                      QStringLiteral("Standard (smaller file)"));
+    EXPECT_EQ(environment.preferences->string(PreferenceKey::exportQuality),
+              QStringLiteral("standard"));
+
+    window.sidebarButton(SettingsTab::aiProviders)->click();
+    auto* page = qobject_cast<AIProvidersSettingsPage*>(window.page());
+    ASSERT_NE(page, nullptr);
+    page->setup().setKeyInput(QStringLiteral("sk-from-settings"));
+    page->setup().saveKey();
+    EXPECT_EQ(environment.secrets->read(QStringLiteral("api-key.openai")),
+              QStringLiteral("sk-from-settings"));
+    EXPECT_TRUE(app->providers().apiKeyForProvider(QStringLiteral("openai")));
+}
+
+} // namespace
+} // namespace tavrin
