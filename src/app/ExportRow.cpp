@@ -45,9 +45,12 @@ QString ExportRow::dateText(const QDateTime& date) {
     QString format = locale.dateFormat(QLocale::LongFormat);
     format.remove(QRegularExpression(QStringLiteral("d{4}[,.]?\\s*")));
     format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    // The short time, never with seconds (some locales' short form has them).
+    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+    timeFormat.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
     const QDateTime local = date.toLocalTime();
     return locale.toString(local.date(), format.trimmed()) + QStringLiteral(", ") +
-           locale.toString(local.time(), QLocale::ShortFormat);
+           locale.toString(local.time(), timeFormat);
 }
 
 ExportRow::ExportRow(const ExportEntry& entry, QWidget* parent)

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "app/ExportEntry.h"
+// Qt's headers come first: moc reads these files as C++17, and the model's headers need the
+// standard library set up by them.
 #include "views/shared/SettingsCard.h"
+
+#include "app/ExportEntry.h"
 
 class QPushButton;
 

@@ -2,6 +2,8 @@
 
 #include "app/MainWindowView.h"
 #include "model/AppIdentity.h"
+#include "views/settings/AppSettingsContext.h"
+#include "views/settings/SettingsWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +24,8 @@ MainWindow::MainWindow(AppState& app, bool harness, QWidget* parent)
     }
     view_ = new MainWindowView(app_, [this] { openSettingsWindow(); });
     setCentralWidget(view_);
+    // Nothing is focused at first, rather than the first sidebar row with its focus ring.
+    view_->setFocus();
     setMinimumSize(kMinimumSize);
     resize(kDefaultSize);
 }
@@ -48,11 +52,13 @@ void MainWindow::openSettingsWindow() {
         settingsWindow_->activateWindow();
         return;
     }
-    // TODO(settings window): make it here once it exists, as a window of its own parented
-    // to this one (so it never keeps the application running alone):
-    //   settingsWindow_ = new SettingsWindow(<context from app_>, this);
-    //   settingsWindow_->setWindowFlag(Qt::Window);
-    //   settingsWindow_->show();
+    // A window of its own, but parented to this one: it never keeps the application running
+    // once the main window is closed.
+    auto* settings = new SettingsWindow(appSettingsContext(app_), this);
+    settings->setWindowFlag(Qt::Window);
+    settings->resize(settings->sizeHint());
+    settingsWindow_ = settings;
+    settings->show();
 }
 
 } // namespace tavrin

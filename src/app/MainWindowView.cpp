@@ -16,7 +16,6 @@
 #include "views/shared/ToneLabel.h"
 
 #include <QCoreApplication>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QStackedWidget>
@@ -63,9 +62,11 @@ MainWindowView::MainWindowView(AppState& app, std::function<void()> openSettings
     detail_->addWidget(studioPage_);
     detail_->addWidget(exports_);
 
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::VLine);
-    divider->setFrameShadow(QFrame::Sunken);
+    // A hairline in the palette's own mid tone, so it follows dark and light.
+    auto* divider = new QWidget;
+    divider->setFixedWidth(1);
+    divider->setBackgroundRole(QPalette::Mid);
+    divider->setAutoFillBackground(true);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -20,6 +20,7 @@ namespace tavrin {
 namespace {
 constexpr int kWidth = 460;
 constexpr int kPadding = 22;
+constexpr int kContentWidth = kWidth - 2 * kPadding;
 constexpr int kSpacing = 14;
 constexpr int kFieldSpacing = 4;
 constexpr int kVideoSourceSpacing = 6;
@@ -29,6 +30,14 @@ constexpr double kEditorPoints = 12;
 constexpr int kEditorHeight = 64;
 constexpr double kNotePoints = 10;
 
+// Fields and the description editor get a visible rounded border on the dark palette too,
+// where the style's own frame nearly vanishes; the colours follow the palette.
+const QString kFieldObjectName = QStringLiteral("newProjectField");
+const QString kFieldStyle = QStringLiteral(
+    "#newProjectField { border: 1px solid palette(mid); border-radius: 6px; padding: 3px 4px;"
+    " background: palette(base); }"
+    "#newProjectField:focus { border-color: palette(highlight); }");
+
 ToneLabel* groupLabel(const QString& text) {
     return new ToneLabel(text, kLabelPoints, QFont::Medium, SystemColor::primary);
 }
@@ -36,6 +45,8 @@ ToneLabel* groupLabel(const QString& text) {
 ToneLabel* note(const QString& text) {
     auto* label = new ToneLabel(text, kNotePoints, QFont::Normal, SystemColor::secondary);
     label->setWordWrap(true);
+    // As wide as the sheet's column, so the sheet is as tall as the wrapped lines need.
+    label->setFixedWidth(kContentWidth);
     return label;
 }
 
@@ -63,7 +74,7 @@ QString NewProjectSheet::trimmedName(const QString& name) {
 NewProjectSheet::NewProjectSheet(AppState& app, RecordingsChooser chooseRecordings, QWidget* parent)
     : QDialog(parent), app_(app), chooseRecordings_(std::move(chooseRecordings)) {
     setWindowTitle(QStringLiteral("New Project"));
-    setFixedWidth(kWidth);
+    setStyleSheet(kFieldStyle);
 
     name_ = new QLineEdit;
     productName_ = new QLineEdit;
@@ -72,6 +83,7 @@ NewProjectSheet::NewProjectSheet(AppState& app, RecordingsChooser chooseRecordin
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout->setSpacing(kSpacing);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(new ToneLabel(QStringLiteral("New Project"), kTitlePoints, QFont::Bold,
                                     SystemColor::primary));
     layout->addLayout(labeledField(QStringLiteral("Project Name"), name_,
@@ -94,6 +106,7 @@ NewProjectSheet::NewProjectSheet(AppState& app, RecordingsChooser chooseRecordin
 
 QLayout* NewProjectSheet::labeledField(const QString& label, QLineEdit* field,
                                        const QString& placeholder) {
+    field->setObjectName(kFieldObjectName);
     field->setPlaceholderText(placeholder);
     field->setAccessibleName(label);
     auto* group = new QVBoxLayout;
@@ -105,6 +118,7 @@ QLayout* NewProjectSheet::labeledField(const QString& label, QLineEdit* field,
 
 QLayout* NewProjectSheet::makeDescriptionGroup() {
     details_ = new QPlainTextEdit;
+    details_->setObjectName(kFieldObjectName);
     details_->setFont(systemFont(kEditorPoints));
     details_->setFixedHeight(kEditorHeight);
     details_->setTabChangesFocus(true);

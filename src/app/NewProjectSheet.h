@@ -1,10 +1,12 @@
 #pragma once
 
-#include "model/ProductDetails.h"
-#include "views/shared/RecordingsChooser.h"
-
+// Qt's headers come first: moc reads these files as C++17, and the model's headers need the
+// standard library set up by them.
 #include <QDialog>
 #include <QStringList>
+
+#include "model/ProductDetails.h"
+#include "views/shared/RecordingsChooser.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "model/StudioProject.h"
-
+// Qt's headers come first: moc reads these files as C++17, and the model's headers need the
+// standard library set up by them.
 #include <QWidget>
+
+#include "model/StudioProject.h"
 
 class QMenu;
 class QPushButton;

@@ -155,10 +155,12 @@ void ProjectsView::beginDelete(const StudioProject& project) {
     // Return never deletes: Cancel is the default.
     confirmation->setDefaultButton(cancel);
     confirmation->setEscapeButton(cancel);
-    connect(trash, &QPushButton::clicked, this, [this] {
-        if (deleting_)
-            app_.trashProject(*deleting_);
-    });
+    // Answered before the dialog's end clears `deleting_`.
+    connect(confirmation, &QMessageBox::buttonClicked, this,
+            [this, trash](QAbstractButton* answer) {
+                if (answer == trash && deleting_)
+                    app_.trashProject(*deleting_);
+            });
     connect(confirmation, &QDialog::finished, this, [this] { deleting_.reset(); });
     deleteConfirmation_ = confirmation;
     confirmation->open();

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "model/StudioProject.h"
-
+// Qt's headers come first: moc reads these files as C++17, and the model's headers need the
+// standard library set up by them.
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
+#include "model/StudioProject.h"
+
 #include <optional>
 
-class QInputDialog;
-class QMessageBox;
 class QStackedWidget;
 
 namespace tavrin {

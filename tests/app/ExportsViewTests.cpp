@@ -127,7 +127,8 @@ TEST(ExportDateTextTest, ShortensTheMonthAndLeavesOutTheWeekday) {
                      locale.monthName(12, QLocale::ShortFormat));
     EXPECT_FALSE(text.contains(locale.dayName(4, QLocale::LongFormat))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("2026")));
-    EXPECT_TRUE(text.contains(locale.toString(QTime(8, 17), QLocale::ShortFormat)));
+    EXPECT_TRUE(text.contains(QStringLiteral("17"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("8:17:00"))) << "no seconds";
 }
 
 } // namespace

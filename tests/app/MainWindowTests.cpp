@@ -1,4 +1,5 @@
 #include "app/Appearance.h"
+#include "app/ExportsView.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowView.h"
 #include "app/NewProjectSheet.h"
@@ -207,6 +208,7 @@ TEST(AppearanceTest, TheApplicationFollowsTheAppearancePreference) {
     {
         testing::StudioTestEnvironment env;
         TavrinApp tavrin(env.services());
+        tavrin.mainWindow().show();
         EXPECT_TRUE(isDarkPalette(QApplication::palette())) << "dark when nothing is stored";
         EXPECT_TRUE(isDarkPalette(tavrin.mainWindow().palette()));
 
@@ -217,7 +219,10 @@ TEST(AppearanceTest, TheApplicationFollowsTheAppearancePreference) {
         for (const Case& c : {Case{"light", false}, Case{"Light", true}, Case{"light", false},
                               Case{"dusk", true}}) {
             env.preferences->setValue(PreferenceKey::appearance, QString::fromLatin1(c.stored));
-            EXPECT_EQ(isDarkPalette(tavrin.mainWindow().palette()), c.dark) << c.stored;
+            // The open window is repainted from the event loop.
+            EXPECT_TRUE(testing::StudioTestEnvironment::waitUntil([&] {
+                return isDarkPalette(tavrin.mainWindow().palette()) == c.dark;
+            })) << c.stored;
         }
         env.preferences->setValue(PreferenceKey::appearance, QStringLiteral("system"));
         EXPECT_EQ(QApplication::palette(), desktop) << "the desktop's own palette again";

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <optional>
 
-class QMessageBox;
 class QPushButton;
 class QWidget;
 

@@ -12,7 +12,7 @@ const QString kMovieFilter =
 } // namespace
 
 bool isRecordingFile(const QString& path) {
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent);
     return type.name().startsWith(QLatin1String("video/"));
 }
 

@@ -20,7 +20,7 @@ using RecordingsChooser =
 // files. Runs on the main thread and returns when the panel closes.
 std::optional<QStringList> chooseRecordings(QWidget* parent, bool allowsMultiple);
 
-// Whether a file is a movie by its name and content, as the panel offers them.
+// Whether a file holds a movie, judged by its content (a renamed text file is not one).
 bool isRecordingFile(const QString& path);
 
 } // namespace tavrin
