@@ -6,6 +6,7 @@
 #include "media/MediaSource.h"
 #include "media/VideoFrameSource.h"
 #include "model/Cancellation.h"
+#include "storage/WorkFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,26 +29,12 @@ constexpr char kWorkFileName[] = "export.mp4";
 constexpr char kWorkFolderPrefix[] = ".tavrin-";
 
 // A hidden folder inside the destination folder, on the same volume so the finished file
-// moves into place by rename; deleted with everything in it when the export ends, however
-// it ends.
-class WorkFolder {
-public:
-    explicit WorkFolder(const QString& destinationFolder)
-        : path_(QDir(destinationFolder)
-                    .filePath(QLatin1String(kWorkFolderPrefix) +
-                              QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())) {
-        // A folder that cannot be made shows up as a job that cannot open its file.
-        QDir().mkpath(path_);
-    }
-    ~WorkFolder() { QDir(path_).removeRecursively(); }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-
-    QString filePath(const QString& name) const { return QDir(path_).filePath(name); }
-
-private:
-    QString path_;
-};
+// moves into place by rename.
+QString workFolderPath(const QString& destinationFolder) {
+    return QDir(destinationFolder)
+        .filePath(QLatin1String(kWorkFolderPrefix) +
+                  QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+}
 
 bool isWritableFolder(const QString& folder) {
     return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
@@ -116,7 +103,8 @@ ExportResult VideoExportService::exportVideo(const RenderedProject& rendered,
         free && *free < 2 * estimate + kSpareBytes)
         throw ExportError::insufficientDiskSpace(neededMB(estimate));
 
-    const WorkFolder work(folder);
+    // A folder that cannot be made shows up as a job that cannot open its file.
+    const WorkFolder work(workFolderPath(folder));
     const QString workFile = work.filePath(QLatin1String(kWorkFileName));
     std::optional<ExportJob> job;
     try {

@@ -7,6 +7,7 @@
 #include "storage/FileBookmark.h"
 #include "storage/FileOperationError.h"
 #include "storage/ProjectStoreError.h"
+#include "storage/Trash.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,22 +57,6 @@ void copyFolder(const QString& from, const QString& to) {
     std::filesystem::remove_all(fsPath(to), ignored);
     throw FileOperationError(FileOperationError::Kind::copyFolder, from,
                              QString::fromStdString(error.message()));
-}
-
-// Qt reports success yet drops the item into the working folder when the Trash's folders
-// are missing, so they are made first; false when they cannot be.
-bool ensureTrashFolders() {
-    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                          QStringLiteral("/Trash");
-    for (const char* name : {"files", "info"}) {
-        const QString folder = trash + u'/' + QLatin1String(name);
-        if (QFileInfo(folder).isDir())
-            continue;
-        if (!QDir().mkpath(folder))
-            return false;
-        QFile::setPermissions(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    return true;
 }
 
 ProjectStatus statusOfCopy(const StudioProject& project) {
@@ -183,9 +168,7 @@ void ProjectStore::trash(const QUuid& projectID) const {
     const QString folder = projectFolder(projectID);
     if (!QFileInfo::exists(folder))
         return;
-    if (!ensureTrashFolders() || !QFile::moveToTrash(folder) || QFileInfo::exists(folder))
-        throw FileOperationError(FileOperationError::Kind::moveToTrash, folder,
-                                 QStringLiteral("cannot move the folder to the Trash"));
+    moveToTrash(folder);
 }
 
 AssetLocation ProjectStore::locateAsset(const VideoAsset& asset, const QUuid& projectID) const {

@@ -74,8 +74,17 @@ struct DelayAwaiter {
 // `co_await background(work)` runs `work` (a callable taking nothing) on a studio worker and
 // continues on the main thread with its result, or its exception rethrown. The work gets
 // copies of what it needs, never the controller: the controller may be gone when it ends.
-template <typename Work> auto background(Work work) {
-    return detail::BackgroundAwaiter<Work>(std::move(work));
+//
+// Name work that captures anything with a destructor before awaiting it:
+//     auto work = [project, token] { return render(project, token); };
+//     auto result = co_await background(work);
+// GCC 12 miscompiles a lambda (or any aggregate) with such members when it is built inside
+// a co_await expression: it copies it from the wrong address and destroys it twice.
+template <typename Work> auto background(Work&& work) {
+    using Stored = std::decay_t<Work>;
+    static_assert(std::is_lvalue_reference_v<Work> || std::is_trivially_copyable_v<Stored>,
+                  "name the work in a variable before co_await background(work)");
+    return detail::BackgroundAwaiter<Stored>(Stored(std::forward<Work>(work)));
 }
 
 // `co_await delay(duration)` continues on the main thread after the duration. It is not

@@ -86,7 +86,24 @@ void StudioViewModel::setExportResult(std::optional<ExportResult> result) {
 }
 
 void StudioViewModel::close() {
-    // Built with the change handler, jobs and preview.
+    saveNow();
+    // The handles stay: a cancelled job still ends through its cancellation ending.
+    if (previewTask_)
+        previewTask_->request_stop();
+    if (activityTask_)
+        activityTask_->request_stop();
+    player_->pause();
+    player_->clearItem();
+    if (voicePreview_)
+        voicePreview_->stop();
+    if (timeObserver_) {
+        disconnect(timeObserver_);
+        timeObserver_ = {};
+    }
+    if (endObserver_) {
+        disconnect(endObserver_);
+        endObserver_ = {};
+    }
 }
 
 } // namespace tavrin

@@ -8,10 +8,12 @@
 #include "model/CaptionSegment.h"
 #include "model/ExportSettings.h"
 #include "model/ProjectStatus.h"
+#include "model/SafeArea.h"
 #include "model/StudioProject.h"
 #include "model/VideoAsset.h"
 #include "model/VideoConcept.h"
 #include "model/VideoSegment.h"
+#include "storage/ProjectStore.h"
 #include "studio/Async.h"
 #include "studio/MainTask.h"
 #include "studio/StudioActivity.h"
@@ -23,6 +25,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,10 +35,15 @@ namespace tavrin {
 
 class AIProvider;
 class AppState;
+class ProjectStore;
+struct AIProviderChoice;
+struct EditingPlanRequest;
 class PreviewPlayer;
+class ProjectStore;
 class AudioFilePlayer;
 class VoiceoverProvider;
 struct BuiltComposition;
+struct ClipTranscriptionRequest;
 
 // The controller of the project open in the studio. Every studio view reads its published
 // state and acts through its operations; every change of the document goes through
@@ -186,9 +194,49 @@ private:
     void renderCaptions();
     void refreshAssetLocations();
     void rebuildPreview(bool immediately);
-    MainTask runPreviewBuild(StudioProject project, bool immediately, std::stop_token token);
+    MainTask runPreviewBuild(StudioProject project, ProjectStore store, SafeArea safeArea,
+                             bool immediately, std::stop_token token);
     void observePlayer();
     std::unique_ptr<VoiceoverProvider> voiceoverProvider(const QString& providerID) const;
+
+    // core: the three endings of a long job.
+    void endActivitySucceeded();
+    void endActivityCancelled();
+    void endActivityFailed(std::exception_ptr failure, std::optional<ProjectStatus> statusAtStart);
+
+    // Clips, standard edit and transcription.
+    // One assignment of the project: a copy changed by `change` replaces it.
+    template <typename Change> void changeProject(Change change) {
+        StudioProject next = project_;
+        change(next);
+        setProject(std::move(next));
+    }
+    void changeSegment(qsizetype index, const std::function<void(VideoSegment&)>& change);
+    Async<void> transcriptionJob(ClipTranscriptionRequest request, std::stop_token token);
+
+    // exportvoice: the export and voiceover jobs.
+    Async<void> runExport(StudioProject project, ExportSettings settings, ProjectStore store,
+                          std::stop_token token);
+    void showExportProgress(double fraction);
+    // The project's "audio" folder, where its voiceover files lie.
+    QString voiceoverFolder() const;
+    Async<void> runVoiceover(std::shared_ptr<const VoiceoverProvider> provider,
+                             VoiceoverSettings settings, QString audioFolder, QString script,
+                             QString voiceID, std::stop_token token);
+    // end exportvoice
+
+    // aiflow: the provider of the AI requests and the bodies of the AI jobs.
+    // The selected provider and its model; throws what making the provider throws.
+    AIProviderChoice chooseAIProvider() const;
+    // The same, or nothing with the failure shown in errorMessage.
+    std::optional<AIProviderChoice> chooseAIProviderOrShowFailure();
+    // New concepts: no saved plan survives them, and the first one is chosen.
+    void replaceConcepts(const QList<VideoConcept>& concepts);
+    Async<void> runAnalysisJob(StudioProject project, ProjectStore store, VideoContext context,
+                               AIProviderChoice choice, std::stop_token token);
+    Async<void> runConceptsJob(FootageAnalysis analysis, VideoContext context,
+                               AIProviderChoice choice, std::stop_token token);
+    Async<void> runPlanJob(EditingPlanRequest request, std::stop_token token);
 
     StudioProject project_;
     QList<RenderedCaption> captions_;
@@ -211,8 +259,9 @@ private:
     std::optional<std::stop_source> saveTask_;
     std::optional<std::stop_source> previewTask_;
     std::optional<std::stop_source> activityTask_;
-    // Whether the player's position and end reports reach the controller.
-    bool observingPlayer_ = false;
+    // The player's position and end reports while they reach the controller.
+    QMetaObject::Connection timeObserver_;
+    QMetaObject::Connection endObserver_;
     std::unique_ptr<AudioFilePlayer> voicePreview_;
 };
 

@@ -1,41 +1,255 @@
 #include "studio/StudioViewModel.h"
 
+#include "media/MediaError.h"
+#include "media/SRTWriter.h"
+#include "media/Thumbnail.h"
+#include "media/VideoImporter.h"
+#include "media/VideoMeasurement.h"
+#include "model/ContainedPath.h"
+#include "model/Preferences.h"
+#include "model/UuidText.h"
+#include "model/VideoTemplate.h"
+#include "storage/FileBookmark.h"
+#include "storage/Trash.h"
 #include "studio/AppState.h"
+#include "studio/AutoCutSegments.h"
+#include "studio/Background.h"
+#include "studio/ErrorDescription.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+
+#include <algorithm>
 
 namespace tavrin {
+namespace {
 
-Async<void> StudioViewModel::importVideos(QStringList) {
-    co_return;
+const QString kImportingLabel = QStringLiteral("Importing video");
+const QString kSubtitleSaveFailed = QStringLiteral("The subtitle file couldn\u2019t be saved.");
+const QString kNewOverlayText = QStringLiteral("New text");
+
+constexpr double kShortestTrimmedCut = 0.3;
+// A relinked clip's cuts start at least this long before the clip's end.
+constexpr double kRelinkedCutRoom = 0.5;
+constexpr double kLongestNewOverlay = 3;
+constexpr double kShortestNewOverlay = 1;
+
+qsizetype indexOfSegment(const QList<VideoSegment>& cuts, const QUuid& segmentID) {
+    const auto found = std::find_if(cuts.cbegin(), cuts.cend(),
+                                    [&](const VideoSegment& cut) { return cut.id == segmentID; });
+    return found == cuts.cend() ? -1 : std::distance(cuts.cbegin(), found);
 }
 
-void StudioViewModel::removeAsset(const VideoAsset&) {}
-
-void StudioViewModel::applyTemplate(const QString&) {}
-
-bool StudioViewModel::isAssetMissing(const VideoAsset&) const {
-    return false;
+qsizetype indexOfAsset(const QList<VideoAsset>& clips, const QUuid& assetID) {
+    const auto found = std::find_if(clips.cbegin(), clips.cend(),
+                                    [&](const VideoAsset& clip) { return clip.id == assetID; });
+    return found == clips.cend() ? -1 : std::distance(clips.cbegin(), found);
 }
 
-std::optional<QString> StudioViewModel::thumbnailURL(const VideoAsset&) const {
-    return {};
+// The copied recording of a managed clip. Its path comes from the project file, so only a
+// path inside the project folder counts.
+std::optional<QString> managedRecordingPath(const ProjectStore& store, const QUuid& projectID,
+                                            const VideoAsset& clip) {
+    const AssetStorage::Managed* managed = clip.storage.asManaged();
+    if (!managed)
+        return std::nullopt;
+    return pathInsideFolder(store.projectFolder(projectID), managed->relativePath);
 }
 
-Async<void> StudioViewModel::relinkAsset(VideoAsset, QString) {
-    co_return;
+} // namespace
+
+Async<void> StudioViewModel::importVideos(QStringList filePaths) {
+    if (filePaths.isEmpty() || activity_)
+        co_return;
+    QPointer<StudioViewModel> self(this);
+    setActivity(StudioActivity{kImportingLabel, std::nullopt});
+    const bool copy = Preferences::copyOnImport(app().preferences());
+    const ProjectStore store = app().store();
+    const QUuid projectID = project_.id;
+    const auto importing = [filePaths, projectID, copy, store] {
+        return tavrin::importVideos(filePaths, projectID, copy, store);
+    };
+    const ImportOutcome outcome = co_await background(importing);
+    if (!self)
+        co_return;
+
+    changeProject([&](StudioProject& project) { project.assets.append(outcome.clips); });
+    for (const VideoAsset& clip : outcome.clips)
+        changeProject(
+            [&](StudioProject& project) { project.timeline.segments.append(fullClipCut(clip)); });
+    changeProject([](StudioProject& project) { project.status = derivedStatus(project); });
+    setActivity(std::nullopt);
+    if (!outcome.messages.isEmpty())
+        setErrorMessage(outcome.messages.join(QLatin1Char('\n')));
+    saveNow();
 }
 
-void StudioViewModel::addClipToTimeline(const VideoAsset&) {}
+void StudioViewModel::removeAsset(const VideoAsset& asset) {
+    changeProject([&](StudioProject& project) {
+        project.timeline.segments.removeIf(
+            [&](const VideoSegment& cut) { return cut.assetID == asset.id; });
+    });
+    changeProject([&](StudioProject& project) {
+        project.assets.removeIf([&](const VideoAsset& clip) { return clip.id == asset.id; });
+    });
+    changeProject([&](StudioProject& project) { project.transcripts.remove(uuidText(asset.id)); });
+    // Only a copy inside the project goes; the user's own recording is never touched.
+    if (const auto recording = managedRecordingPath(app().store(), project_.id, asset)) {
+        try {
+            moveToTrash(*recording);
+        } catch (const std::exception&) {
+        }
+    }
+    refreshAutoCaptions();
+    changeProject([](StudioProject& project) { project.status = derivedStatus(project); });
+}
 
-void StudioViewModel::addTextOverlay() {}
+void StudioViewModel::applyTemplate(const QString& templateID) {
+    const VideoTemplate chosen = VideoTemplate::templateForID(templateID);
+    changeProject([&](StudioProject& project) { project.timeline.templateID = chosen.id; });
+    changeProject(
+        [&](StudioProject& project) { project.timeline.defaultFraming = chosen.defaultFraming; });
+    changeProject([&](StudioProject& project) {
+        project.timeline.captionStyle.position = chosen.captionPosition;
+    });
+}
 
-void StudioViewModel::removeCaption(const QUuid&) {}
+bool StudioViewModel::isAssetMissing(const VideoAsset& asset) const {
+    try {
+        app().store().locateAsset(asset, project_.id);
+        return false;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
 
-void StudioViewModel::saveSubtitles(const QString&) {}
+std::optional<QString> StudioViewModel::thumbnailURL(const VideoAsset& asset) const {
+    return Thumbnail::path(app().store(), project_.id, asset);
+}
 
-void StudioViewModel::removeSegment(const QUuid&) {}
+Async<void> StudioViewModel::relinkAsset(VideoAsset asset, QString filePath) {
+    QPointer<StudioViewModel> self(this);
+    VideoMeasurement measured;
+    try {
+        const auto inspecting = [filePath] { return inspectVideo(filePath); };
+        measured = co_await background(inspecting);
+    } catch (...) {
+        if (self)
+            self->setErrorMessage(userFacingDescription(std::current_exception()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    const qsizetype index = indexOfAsset(project_.assets, asset.id);
+    if (index < 0)
+        co_return;
+    const QFileInfo picked(filePath);
+    const std::optional<QByteArray> bookmark = FileBookmark::make(filePath);
+    if (!bookmark) {
+        setErrorMessage(MediaError(MediaError::Kind::bookmarkFailed, picked.fileName()).message());
+        co_return;
+    }
 
-void StudioViewModel::moveSegment(const QUuid&, int) {}
+    const auto changeClip = [&](auto change) {
+        changeProject([&](StudioProject& project) { change(project.assets[index]); });
+    };
+    changeClip([&](VideoAsset& clip) {
+        clip.storage = AssetStorage::reference(*bookmark, picked.absoluteFilePath());
+    });
+    changeClip([&](VideoAsset& clip) { clip.originalFilename = picked.fileName(); });
+    changeClip([&](VideoAsset& clip) { clip.duration = measured.duration; });
+    changeClip([&](VideoAsset& clip) { clip.width = measured.width; });
+    changeClip([&](VideoAsset& clip) { clip.height = measured.height; });
+    changeClip([&](VideoAsset& clip) { clip.hasAudio = measured.hasAudio; });
 
-void StudioViewModel::updateSegment(const QUuid&, std::optional<double>, std::optional<double>) {}
+    const double latestStart = std::max(measured.duration - kRelinkedCutRoom, 0.0);
+    for (qsizetype i = 0; i < project_.timeline.segments.size(); ++i) {
+        if (project_.timeline.segments.at(i).assetID != asset.id)
+            continue;
+        changeSegment(i,
+                      [&](VideoSegment& cut) { cut.end = std::min(measured.duration, cut.end); });
+        changeSegment(i, [&](VideoSegment& cut) { cut.start = std::min(cut.start, latestStart); });
+    }
+}
+
+void StudioViewModel::changeSegment(qsizetype index,
+                                    const std::function<void(VideoSegment&)>& change) {
+    changeProject([&](StudioProject& project) { change(project.timeline.segments[index]); });
+}
+
+void StudioViewModel::addClipToTimeline(const VideoAsset& asset) {
+    const VideoSegment cut = fullClipCut(asset);
+    changeProject([&](StudioProject& project) { project.timeline.segments.append(cut); });
+    setSelectedSegmentID(cut.id);
+    refreshAutoCaptions();
+}
+
+void StudioViewModel::addTextOverlay() {
+    CaptionSegment overlay;
+    overlay.kind = CaptionKind::overlay;
+    overlay.text = kNewOverlayText;
+    overlay.start = std::min(currentTime_, std::max(previewDuration_ - kShortestNewOverlay, 0.0));
+    overlay.end = std::min(overlay.start + kLongestNewOverlay,
+                           std::max(previewDuration_, overlay.start + kShortestNewOverlay));
+    changeProject([&](StudioProject& project) { project.timeline.captions.append(overlay); });
+}
+
+void StudioViewModel::removeCaption(const QUuid& captionID) {
+    changeProject([&](StudioProject& project) {
+        project.timeline.captions.removeIf(
+            [&](const CaptionSegment& caption) { return caption.id == captionID; });
+    });
+}
+
+void StudioViewModel::saveSubtitles(const QString& filePath) {
+    QList<CaptionSegment> subtitles;
+    std::copy_if(project_.timeline.captions.cbegin(), project_.timeline.captions.cend(),
+                 std::back_inserter(subtitles), [](const CaptionSegment& caption) {
+                     return caption.kind == CaptionKind::subtitle;
+                 });
+    const QByteArray text = makeSRT(subtitles).toUtf8();
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        setErrorMessage(kSubtitleSaveFailed);
+}
+
+void StudioViewModel::removeSegment(const QUuid& segmentID) {
+    changeProject([&](StudioProject& project) {
+        project.timeline.segments.removeIf(
+            [&](const VideoSegment& cut) { return cut.id == segmentID; });
+    });
+    if (selectedSegmentID_ == segmentID)
+        setSelectedSegmentID(std::nullopt);
+    refreshAutoCaptions();
+}
+
+void StudioViewModel::moveSegment(const QUuid& segmentID, int offset) {
+    const qsizetype index = indexOfSegment(project_.timeline.segments, segmentID);
+    if (index < 0)
+        return;
+    const qsizetype target = index + offset;
+    if (target < 0 || target >= project_.timeline.segments.size())
+        return;
+    changeProject(
+        [&](StudioProject& project) { project.timeline.segments.swapItemsAt(index, target); });
+    refreshAutoCaptions();
+}
+
+void StudioViewModel::updateSegment(const QUuid& segmentID, std::optional<double> start,
+                                    std::optional<double> end) {
+    const qsizetype index = indexOfSegment(project_.timeline.segments, segmentID);
+    if (index < 0)
+        return;
+    VideoSegment cut = project_.timeline.segments.at(index);
+    const std::optional<VideoAsset> clip = project_.assetForID(cut.assetID);
+    if (!clip)
+        return;
+    if (start)
+        cut.start = std::min(cut.end - kShortestTrimmedCut, std::max(*start, 0.0));
+    if (end)
+        cut.end = std::max(cut.start + kShortestTrimmedCut, std::min(*end, clip->duration));
+    changeSegment(index, [&](VideoSegment& changed) { changed = cut; });
+}
 
 } // namespace tavrin

@@ -1,21 +1,116 @@
 #include "studio/StudioViewModel.h"
 
+#include "media/ExportError.h"
+#include "model/Cancellation.h"
+#include "storage/DiagnosticsLog.h"
 #include "studio/AppState.h"
+#include "studio/ErrorDescription.h"
+
+#include <QPointer>
 
 namespace tavrin {
 
-void StudioViewModel::startActivity(const QString&, std::optional<ProjectStatus>,
-                                    ActivityOperation) {}
+namespace {
 
-void StudioViewModel::cancelActivity() {}
-
-MainTask StudioViewModel::runActivity(ActivityOperation, std::optional<ProjectStatus>,
-                                      std::stop_token) {
-    co_return;
+// The log line of a failed export: the system's own reason where the error carries one.
+void logExportFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ExportError& error) {
+        const QString detail =
+            error.kind() == ExportError::Kind::failed ? error.underlying() : error.message();
+        logError(QStringLiteral("Export: ") + detail);
+    } catch (...) {
+    }
 }
 
-ProjectStatus StudioViewModel::derivedStatus(const StudioProject&) {
-    return ProjectStatus::draft;
+} // namespace
+
+void StudioViewModel::startActivity(const QString& label, std::optional<ProjectStatus> status,
+                                    ActivityOperation operation) {
+    if (activity_)
+        return;
+    setActivity(StudioActivity{label, std::nullopt});
+    if (status) {
+        StudioProject marked = project_;
+        marked.status = *status;
+        setProject(std::move(marked));
+    }
+    // The previous job's source is dropped, not stopped: that job has ended by now.
+    activityTask_.emplace();
+    runActivity(std::move(operation), status, activityTask_->get_token());
+}
+
+void StudioViewModel::cancelActivity() {
+    if (activityTask_)
+        activityTask_->request_stop();
+}
+
+MainTask StudioViewModel::runActivity(ActivityOperation operation,
+                                      std::optional<ProjectStatus> status, std::stop_token token) {
+    QPointer<StudioViewModel> self(this);
+    std::exception_ptr failure;
+    bool cancelled = false;
+    try {
+        co_await operation(token);
+    } catch (const Cancelled&) {
+        cancelled = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        self->endActivityFailed(failure, status);
+    else if (cancelled)
+        self->endActivityCancelled();
+    else
+        self->endActivitySucceeded();
+}
+
+void StudioViewModel::endActivitySucceeded() {
+    StudioProject cleared = project_;
+    cleared.lastErrorMessage.reset();
+    setProject(std::move(cleared));
+    StudioProject settled = project_;
+    settled.status = derivedStatus(settled);
+    setProject(std::move(settled));
+    setActivity(std::nullopt);
+    saveNow();
+}
+
+void StudioViewModel::endActivityCancelled() {
+    StudioProject settled = project_;
+    settled.status = derivedStatus(settled);
+    setProject(std::move(settled));
+    setActivity(std::nullopt);
+    saveNow();
+}
+
+void StudioViewModel::endActivityFailed(std::exception_ptr failure,
+                                        std::optional<ProjectStatus> statusAtStart) {
+    logExportFailure(failure);
+    const QString description = userFacingDescription(failure);
+    setErrorMessage(description);
+    StudioProject reported = project_;
+    reported.lastErrorMessage = description;
+    setProject(std::move(reported));
+    // Only a job that marked the project at its start leaves it failed.
+    StudioProject settled = project_;
+    settled.status = statusAtStart ? ProjectStatus::failed : derivedStatus(settled);
+    setProject(std::move(settled));
+    setActivity(std::nullopt);
+    saveNow();
+}
+
+ProjectStatus StudioViewModel::derivedStatus(const StudioProject& project) {
+    if (project.assets.isEmpty())
+        return ProjectStatus::draft;
+    if (!project.exports.isEmpty())
+        return ProjectStatus::completed;
+    if (!project.timeline.segments.isEmpty())
+        return ProjectStatus::readyForEditing;
+    return ProjectStatus::readyForAnalysis;
 }
 
 } // namespace tavrin

@@ -1,17 +1,95 @@
 #include "studio/StudioViewModel.h"
 
+#include "model/DocumentCodingError.h"
+#include "storage/DiagnosticsLog.h"
+#include "storage/FileOperationError.h"
 #include "studio/AppState.h"
+#include "studio/Background.h"
+#include "studio/PictureSignature.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+#include <chrono>
 
 namespace tavrin {
 
-void StudioViewModel::projectDidChange(const StudioProject&) {}
+namespace {
 
-void StudioViewModel::scheduleAutosave() {}
+using namespace std::chrono_literals;
 
-MainTask StudioViewModel::runAutosave(std::stop_token) {
-    co_return;
+// A run of edits (a slider drag) ends in one save this long after the last of them.
+constexpr auto kAutosaveDelay = 600ms;
+
+const QString kSaveFailedMessage =
+    QStringLiteral("Your changes couldn\u2019t be saved. Check available storage.");
+
+// The store's failures carry no system error number, so the log gets one stable number per
+// kind of failure: 100 + the file operation (100 making a folder, 102 writing the file),
+// 200 + the coding failure (200 a value that cannot be written), 1 for anything else.
+constexpr int kFileOperationCodeBase = 100;
+constexpr int kDocumentCodingCodeBase = 200;
+constexpr int kOtherSaveFailureCode = 1;
+
+int saveFailureCode(const std::exception& failure) {
+    if (const auto* file = dynamic_cast<const FileOperationError*>(&failure))
+        return kFileOperationCodeBase + static_cast<int>(file->kind());
+    if (const auto* coding = dynamic_cast<const DocumentCodingError*>(&failure))
+        return kDocumentCodingCodeBase + static_cast<int>(coding->kind());
+    return kOtherSaveFailureCode;
 }
 
-void StudioViewModel::saveNow() {}
+// What only the caption images show: the captions, their style and the template's text
+// styles. The picture underneath stays as it is.
+bool captionLookChanged(const EditingTimeline& now, const EditingTimeline& before) {
+    return !captionSegmentsEqual(now.captions, before.captions) ||
+           !valuesEqual(now.captionStyle, before.captionStyle) ||
+           !textsEqual(now.templateID, before.templateID);
+}
+
+} // namespace
+
+void StudioViewModel::projectDidChange(const StudioProject& previous) {
+    if (project_ == previous)
+        return;
+    scheduleAutosave();
+    if (PictureSignature::of(project_) != PictureSignature::of(previous)) {
+        rebuildPreview(false); // renders the caption images as well
+        return;
+    }
+    if (captionLookChanged(project_.timeline, previous.timeline))
+        renderCaptions();
+}
+
+void StudioViewModel::scheduleAutosave() {
+    if (saveTask_)
+        saveTask_->request_stop();
+    saveTask_.emplace();
+    runAutosave(saveTask_->get_token());
+}
+
+MainTask StudioViewModel::runAutosave(std::stop_token token) {
+    QPointer<StudioViewModel> self(this);
+    co_await delay(kAutosaveDelay);
+    if (token.stop_requested() || !self)
+        co_return;
+    self->saveNow();
+}
+
+void StudioViewModel::saveNow() {
+    if (saveTask_)
+        saveTask_->request_stop();
+    // The document in memory keeps its own date; only the written copy is stamped.
+    StudioProject stamped = project_;
+    stamped.modifiedAt = QDateTime::currentDateTimeUtc();
+    try {
+        app_.store().save(stamped);
+    } catch (const std::exception& failure) {
+        logError(QStringLiteral("Autosave failed: ") + QString::number(saveFailureCode(failure)));
+        setErrorMessage(kSaveFailedMessage);
+        return;
+    }
+    app_.replaceProject(stamped);
+}
 
 } // namespace tavrin

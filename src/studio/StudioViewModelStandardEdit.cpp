@@ -1,11 +1,61 @@
 #include "studio/StudioViewModel.h"
 
+#include "model/VideoTemplate.h"
 #include "studio/AppState.h"
+#include "studio/AutoCutSegments.h"
+#include "studio/SelectedConcept.h"
 
 namespace tavrin {
+namespace {
 
-void StudioViewModel::createStandardEdit(const QString&) {}
+const QString kNotEnoughFootage =
+    QStringLiteral("There isn\u2019t enough footage to create a video.");
 
-void StudioViewModel::applyTimeline(QList<VideoSegment>, QList<CaptionSegment>) {}
+// The chosen concept's hook over the edit's opening, when it has one.
+std::optional<CaptionSegment> hookCaption(const StudioProject& project,
+                                          const VideoTemplate& videoTemplate, double editLength) {
+    const std::optional<VideoConcept> chosen = selectedConcept(project);
+    if (!chosen)
+        return std::nullopt;
+    const QString hook = chosen->hook.trimmed();
+    if (hook.isEmpty())
+        return std::nullopt;
+    CaptionSegment caption;
+    caption.kind = CaptionKind::overlay;
+    caption.text = hook;
+    caption.start = 0;
+    caption.end = std::min(editLength, videoTemplate.titleDuration);
+    return caption;
+}
+
+} // namespace
+
+void StudioViewModel::createStandardEdit(const QString& notice) {
+    const VideoTemplate videoTemplate = VideoTemplate::templateForID(project_.timeline.templateID);
+    QList<VideoSegment> cuts =
+        autoCutSegments(project_.assets, videoTemplate, project_.timeline.targetDuration);
+    if (cuts.isEmpty()) {
+        setErrorMessage(kNotEnoughFootage);
+        return;
+    }
+    EditingTimeline edit;
+    edit.segments = cuts;
+    QList<CaptionSegment> captions;
+    if (auto hook = hookCaption(project_, videoTemplate, edit.totalDuration()))
+        captions.append(*hook);
+    applyTimeline(std::move(cuts), std::move(captions));
+    setNotices({notice});
+}
+
+void StudioViewModel::applyTimeline(QList<VideoSegment> cuts, QList<CaptionSegment> captions) {
+    changeProject([&](StudioProject& project) { project.timeline.segments = std::move(cuts); });
+    changeProject([&](StudioProject& project) { project.timeline.captions = std::move(captions); });
+    setSelectedSegmentID(std::nullopt);
+    if (const std::optional<VideoConcept> chosen = selectedConcept(project_);
+        chosen && project_.script.trimmed().isEmpty())
+        changeProject([&](StudioProject& project) { project.script = chosen->script; });
+    refreshAutoCaptions();
+    seek(0);
+}
 
 } // namespace tavrin

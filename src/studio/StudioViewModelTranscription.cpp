@@ -1,13 +1,160 @@
 #include "studio/StudioViewModel.h"
 
+#include "ai/AICapability.h"
+#include "ai/AIProviderDescriptor.h"
+#include "ai/CaptionTiming.h"
+#include "ai/OpenAITranscriptionService.h"
+#include "ai/TranscriptionError.h"
+#include "media/ProjectRendering.h"
+#include "model/Preferences.h"
 #include "studio/AppState.h"
+#include "studio/ClipTranscription.h"
+
+#include <QPointer>
+
+#include <algorithm>
 
 namespace tavrin {
+namespace {
 
-void StudioViewModel::requestTranscription() {}
+const QString kTranscribingLabel = QStringLiteral("Transcribing speech");
+const QString kNeedsOpenAIKey = QStringLiteral(
+    "Speech transcription needs an OpenAI API key. Add one in Settings \u203A AI Providers. You "
+    "can still type captions by hand.");
+const QString kEstimatedTimingNotice =
+    QStringLiteral("This speech model doesn\u2019t report timing, so caption times are "
+                   "estimated. Adjust them if needed.");
 
-void StudioViewModel::runTranscription(QList<VideoAsset>, const QString&, const QString&) {}
+// The clips on the timeline that have sound, in project order, each once.
+QList<VideoAsset> clipsToTranscribe(const StudioProject& project) {
+    const QSet<QUuid> used = usedAssetIDs(project.timeline.segments);
+    QList<VideoAsset> clips;
+    std::copy_if(project.assets.cbegin(), project.assets.cend(), std::back_inserter(clips),
+                 [&](const VideoAsset& clip) { return clip.hasAudio && used.contains(clip.id); });
+    return clips;
+}
 
-void StudioViewModel::refreshAutoCaptions() {}
+QString uploadMessage(const QList<VideoAsset>& clips, const QString& providerName,
+                      const QString& model) {
+    double seconds = 0;
+    for (const VideoAsset& clip : clips)
+        seconds += clip.duration;
+    const QString plural = clips.size() == 1 ? QString() : QStringLiteral("s");
+    return QStringLiteral("Tavrin will send the audio from %1 clip%2 (about %3 min) to %4 (%5) to "
+                          "turn speech into captions. The video itself stays on this computer."
+                          "\n\nThis uses your own API credits. Speech recognition is not "
+                          "perfect, especially for Filipino and Taglish, so check the captions "
+                          "afterwards.")
+        .arg(QString::number(clips.size()), plural, QString::asprintf("%.1f", seconds / 60),
+             providerName, model);
+}
+
+// The captions made anew keep the ids of the earlier ones they equal, so a refresh that
+// changes nothing is seen as no change.
+void keepUnchangedIDs(QList<CaptionSegment>& made, const QList<CaptionSegment>& earlier) {
+    for (qsizetype i = 0; i < std::min(made.size(), earlier.size()); ++i) {
+        CaptionSegment candidate = made.at(i);
+        candidate.id = earlier.at(i).id;
+        if (candidate == earlier.at(i))
+            made[i].id = candidate.id;
+    }
+}
+
+QList<CaptionSegment> captionsOfKind(const QList<CaptionSegment>& captions, CaptionKind kind) {
+    QList<CaptionSegment> found;
+    std::copy_if(captions.cbegin(), captions.cend(), std::back_inserter(found),
+                 [&](const CaptionSegment& caption) { return caption.kind == kind; });
+    return found;
+}
+
+QList<CaptionSegment> automaticSubtitles(const StudioProject& project) {
+    const VoiceoverSettings& voiceover = project.voiceover;
+    if (project.timeline.audio.mode == AudioMode::voiceover && voiceover.audioFile &&
+        voiceover.duration > 0)
+        return captionsForText(voiceover.spokenText,
+                               std::min(project.timeline.totalDuration(), voiceover.duration));
+    if (!project.transcripts.isEmpty())
+        return captionsFromTranscripts(project.timeline.segments, project.transcripts);
+    return {};
+}
+
+} // namespace
+
+void StudioViewModel::requestTranscription() {
+    const QList<VideoAsset> clips = clipsToTranscribe(project_);
+    if (clips.isEmpty()) {
+        setErrorMessage(TranscriptionError(TranscriptionError::Kind::noAudio).message());
+        return;
+    }
+    const std::optional<AIProviderDescriptor> provider =
+        app().providers().providerForCapability(AICapability::transcription);
+    const std::optional<QString> key =
+        provider ? app().providers().apiKeyForProvider(provider->id) : std::nullopt;
+    if (!provider || !key) {
+        setErrorMessage(kNeedsOpenAIKey);
+        return;
+    }
+    const QString model = Preferences::transcriptionModel(app().preferences());
+
+    UploadConfirmation question;
+    question.title = QStringLiteral("Send audio to %1?").arg(provider->name);
+    question.message = uploadMessage(clips, provider->name, model);
+    question.confirmLabel = QStringLiteral("Generate Captions");
+    question.action = [self = QPointer(this), clips, key = *key, model] {
+        if (self)
+            self->runTranscription(clips, key, model);
+    };
+    setConfirmation(std::move(question));
+}
+
+void StudioViewModel::runTranscription(QList<VideoAsset> clips, const QString& apiKey,
+                                       const QString& model) {
+    const AppServices& services = app().services();
+    ClipTranscriptionRequest request{
+        std::move(clips),
+        project_.id,
+        app().store(),
+        std::make_shared<const OpenAITranscriptionService>(AIProviderDescriptor::openAI().id,
+                                                           apiKey, model, services.http,
+                                                           services.baseURLs.openAI),
+        transcriptionLanguageHint(project_.voiceover.languageCode),
+        services.scratchParent,
+    };
+    startActivity(kTranscribingLabel, std::nullopt, [this, request](std::stop_token token) {
+        return transcriptionJob(request, std::move(token));
+    });
+}
+
+Async<void> StudioViewModel::transcriptionJob(ClipTranscriptionRequest request,
+                                              std::stop_token token) {
+    QPointer<StudioViewModel> self(this);
+    const auto showClip = [self](int number, int count) {
+        if (self && self->activity())
+            self->setActivity(StudioActivity{
+                QStringLiteral("%1 (%2 of %3)").arg(kTranscribingLabel).arg(number).arg(count),
+                std::nullopt});
+    };
+    auto transcribing = transcribeClips(std::move(request), showClip, token);
+    const ClipTranscripts result = co_await transcribing;
+    if (!self)
+        co_return;
+    for (const auto& entry : result.transcripts)
+        changeProject(
+            [&](StudioProject& project) { project.transcripts.insert(entry.first, entry.second); });
+    changeProject([](StudioProject& project) { project.timeline.captionStyle.isVisible = true; });
+    refreshAutoCaptions();
+    setNotices(result.timingIsApproximate ? QStringList{kEstimatedTimingNotice} : QStringList{});
+}
+
+void StudioViewModel::refreshAutoCaptions() {
+    const QList<CaptionSegment>& current = project_.timeline.captions;
+    QList<CaptionSegment> subtitles = automaticSubtitles(project_);
+    keepUnchangedIDs(subtitles, captionsOfKind(current, CaptionKind::subtitle));
+    const QList<CaptionSegment> refreshed =
+        captionsOfKind(current, CaptionKind::overlay) + subtitles;
+    if (captionSegmentsEqual(refreshed, current))
+        return;
+    changeProject([&](StudioProject& project) { project.timeline.captions = refreshed; });
+}
 
 } // namespace tavrin

@@ -7,7 +7,9 @@ namespace tavrin {
 
 QFont systemFont(double points, QFont::Weight weight) {
     QFont font = QApplication::font();
-    font.setPointSizeF(points);
+    // The sizes the screens give are layout units, the same as the widgets' pixels, so
+    // text keeps its proportion to the spacing around it.
+    font.setPixelSize(qMax(1, qRound(points)));
     font.setWeight(weight);
     return font;
 }

@@ -4,7 +4,8 @@
 
 namespace tavrin {
 
-// The application's font at a point size and weight, as every screen sets its texts.
+// The application's font at a size and weight, as every screen sets its texts. Sizes are
+// in layout units (logical pixels), like every other length on screen.
 QFont systemFont(double points, QFont::Weight weight = QFont::Normal);
 
 // The same font with extra space between letters, in pixels.

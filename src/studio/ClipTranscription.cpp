@@ -1,0 +1,79 @@
+#include "studio/ClipTranscription.h"
+
+#include "ai/AudioExtraction.h"
+#include "ai/TranscriptionError.h"
+#include "model/Cancellation.h"
+#include "model/UuidText.h"
+#include "storage/FileOperationError.h"
+#include "storage/ScratchFolder.h"
+#include "storage/WorkFolder.h"
+#include "studio/Background.h"
+
+#include <QDir>
+
+namespace tavrin {
+namespace {
+
+const QString kAudioExtension = QStringLiteral(".m4a");
+
+// A new folder for one run's work files inside the private scratch folder.
+QString prepareWorkFolder(const QString& scratchParent) {
+    const ScratchFolder scratch =
+        scratchParent.isEmpty() ? ScratchFolder() : ScratchFolder(scratchParent);
+    return QDir(scratch.prepare()).filePath(uuidText(QUuid::createUuid()));
+}
+
+bool isNoSpeech(const TranscriptionError& error) {
+    return error.kind() == TranscriptionError::Kind::noSpeech;
+}
+
+} // namespace
+
+Async<ClipTranscripts> transcribeClips(ClipTranscriptionRequest request,
+                                       std::function<void(int number, int count)> beforeClip,
+                                       std::stop_token token) {
+    const WorkFolder folder(prepareWorkFolder(request.scratchParent));
+    if (!folder.made())
+        throw FileOperationError(FileOperationError::Kind::createFolder, folder.path(),
+                                 QStringLiteral("cannot make the folder"));
+    ClipTranscripts result;
+    const auto count = static_cast<int>(request.clips.size());
+    for (int number = 1; number <= count; ++number) {
+        throwIfCancelled(token);
+        if (beforeClip)
+            beforeClip(number, count);
+        const VideoAsset clip = request.clips.at(number - 1);
+        const QString audio = folder.filePath(uuidText(clip.id) + kAudioExtension);
+        const auto extracting = [store = request.store, projectID = request.projectID, clip, audio,
+                                 token] {
+            extractAudio(store.locateAsset(clip, projectID).filePath, audio, token);
+        };
+        co_await background(extracting);
+        try {
+            const auto transcribing = [service = request.service, audio,
+                                       hint = request.languageHint, duration = clip.duration,
+                                       token] {
+                return service->transcribe(audio, hint, duration, token);
+            };
+            const Transcript transcript = co_await background(transcribing);
+            result.timingIsApproximate |= transcript.timingIsApproximate;
+            result.transcripts.append({uuidText(clip.id), transcript});
+        } catch (const TranscriptionError& error) {
+            if (!isNoSpeech(error))
+                throw;
+        }
+    }
+    if (result.transcripts.isEmpty())
+        throw TranscriptionError(TranscriptionError::Kind::noSpeech);
+    co_return result;
+}
+
+std::optional<QString> transcriptionLanguageHint(const QString& languageCode) {
+    if (languageCode == QLatin1String("fil"))
+        return QStringLiteral("tl");
+    if (languageCode == QLatin1String("en"))
+        return QStringLiteral("en");
+    return std::nullopt;
+}
+
+} // namespace tavrin

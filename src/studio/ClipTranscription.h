@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ai/TranscriptionProvider.h"
+#include "model/Transcript.h"
+#include "model/VideoAsset.h"
+#include "storage/ProjectStore.h"
+#include "studio/Async.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <utility>
+
+namespace tavrin {
+
+// What the speech of a project's clips is sent with, fixed when the job starts.
+struct ClipTranscriptionRequest {
+    QList<VideoAsset> clips;
+    QUuid projectID;
+    ProjectStore store;
+    std::shared_ptr<const TranscriptionProvider> service;
+    std::optional<QString> languageHint;
+    // The folder that holds the application's scratch folder.
+    QString scratchParent;
+};
+
+struct ClipTranscripts {
+    // Keyed by the clip's id text, in the order of the clips; clips without speech are left out.
+    QList<std::pair<QString, Transcript>> transcripts;
+    // Some transcript's times were estimated from its text.
+    bool timingIsApproximate = false;
+};
+
+// Transcribes the clips one after another, each clip's sound extracted into a work folder of
+// its own inside the scratch folder, which is deleted however the run ends. `beforeClip` is
+// told the clip's number (from 1) and the count before each clip, on the main thread. A clip
+// without speech is skipped; when none had any, throws TranscriptionError noSpeech. Any
+// other failure (a missing recording, extraction, the service) ends the run with that error.
+// Throws Cancelled when the token is stopped before a clip or during a call.
+Async<ClipTranscripts> transcribeClips(ClipTranscriptionRequest request,
+                                       std::function<void(int number, int count)> beforeClip,
+                                       std::stop_token token);
+
+// The language hint for the voiceover's language: Filipino is sent as Tagalog, English as
+// itself, any other language (Taglish among them) without a hint.
+std::optional<QString> transcriptionLanguageHint(const QString& languageCode);
+
+} // namespace tavrin

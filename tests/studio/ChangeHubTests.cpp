@@ -1,0 +1,256 @@
+#include "ai/support/DiagnosticsCapture.h"
+#include "media/PreviewPlayer.h"
+#include "model/support/QtPrinters.h"
+#include "model/support/SampleProjects.h"
+#include "studio/StudioViewModel.h"
+#include "studio/support/GeneratedClips.h"
+#include "studio/support/StudioTestEnvironment.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace tavrin {
+namespace {
+
+using testing::DiagnosticsCapture;
+using testing::StudioTestEnvironment;
+
+// A project with one generated clip, one cut and one subtitle, open in the studio with its
+// preview built, and counters of what follows each edit.
+class ChangeHubTest : public ::testing::Test {
+protected:
+    ChangeHubTest() : app(env.makeAppState()) {
+        StudioProject project(QStringLiteral("Desk lamp"), {});
+        project.modifiedAt = testing::utcDate(2024, 5, 1, 9, 0, 0);
+        clip = testing::addGeneratedClip(project, app->store(), QStringLiteral("lamp.mp4"),
+                                         {.duration = 1.0});
+        project.timeline.segments = {testing::cutOf(clip, 0, 1)};
+        CaptionSegment caption;
+        caption.text = QStringLiteral("So bright");
+        caption.end = 1;
+        project.timeline.captions = {caption};
+        vm = std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return vm->isPreviewReady(); }));
+        QFile::remove(projectFile());
+        QObject::connect(vm.get(), &StudioViewModel::captionsChanged, [this] { ++captionRenders; });
+        QObject::connect(vm.get(), &StudioViewModel::previewReadyChanged, [this] { ++builds; });
+    }
+
+    void edit(const std::function<void(StudioProject&)>& change) {
+        StudioProject project = vm->project();
+        change(project);
+        vm->setProject(project);
+    }
+
+    QString projectFile() const { return app->store().projectFile(vm->project().id); }
+    bool waitForSave() {
+        return StudioTestEnvironment::waitUntil([&] { return QFile::exists(projectFile()); });
+    }
+
+    StudioTestEnvironment env;
+    std::unique_ptr<AppState> app;
+    VideoAsset clip;
+    std::unique_ptr<StudioViewModel> vm;
+    int captionRenders = 0;
+    int builds = 0;
+};
+
+struct EditCase {
+    const char* name;
+    std::function<void(StudioProject&, const ProjectStore&)> change;
+    bool saves;
+    bool rebuildsPreview;
+    bool rendersCaptions;
+};
+
+void PrintTo(const EditCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ProjectEditTest : public ChangeHubTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(ProjectEditTest, IsSavedAndRedrawnAsMuchAsItChangesThePicture) {
+    const EditCase& row = GetParam();
+    edit([&](StudioProject& project) { row.change(project, app->store()); });
+    // Caption images alone are drawn at once; a rebuild draws them when it lands.
+    EXPECT_EQ(captionRenders, row.rendersCaptions ? 1 : 0);
+
+    if (row.saves) {
+        EXPECT_TRUE(waitForSave());
+    } else {
+        QTest::qWait(1000); // past the autosave delay
+        EXPECT_FALSE(QFile::exists(projectFile()));
+    }
+    // A rebuild starts 0.2 s after the edit, well before the save at 0.6 s.
+    if (row.rebuildsPreview) {
+        EXPECT_TRUE(StudioTestEnvironment::waitUntil([&] { return builds > 0; }));
+        EXPECT_TRUE(vm->isPreviewReady()) << vm->previewError().value_or(QString()).toStdString();
+    } else {
+        EXPECT_EQ(builds, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, ProjectEditTest,
+    ::testing::Values(
+        EditCase{"NothingChanged", [](StudioProject&, const ProjectStore&) {}, false, false, false},
+        EditCase{"ProductName",
+                 [](StudioProject& p, const ProjectStore&) { p.product.name = "Lamp X"; }, true,
+                 false, false},
+        EditCase{"Script", [](StudioProject& p, const ProjectStore&) { p.script = "Look at it."; },
+                 true, false, false},
+        EditCase{"TargetDuration",
+                 [](StudioProject& p, const ProjectStore&) { p.timeline.targetDuration = 15; },
+                 true, false, false},
+        EditCase{"StatusAndLastError",
+                 [](StudioProject& p, const ProjectStore&) {
+                     p.status = ProjectStatus::failed;
+                     p.lastErrorMessage = "It broke.";
+                 },
+                 true, false, false},
+        EditCase{"VoiceOtherThanItsFile",
+                 [](StudioProject& p, const ProjectStore&) { p.voiceover.voiceID = "nova"; }, true,
+                 false, false},
+        EditCase{"CaptionText",
+                 [](StudioProject& p, const ProjectStore&) {
+                     p.timeline.captions[0].text = "Very bright";
+                 },
+                 true, false, true},
+        EditCase{"CaptionOrder",
+                 [](StudioProject& p, const ProjectStore&) {
+                     CaptionSegment second;
+                     second.text = "Second";
+                     second.end = 1;
+                     p.timeline.captions.prepend(second);
+                 },
+                 true, false, true},
+        EditCase{
+            "CaptionStyle",
+            [](StudioProject& p, const ProjectStore&) { p.timeline.captionStyle.sizeScale = 1.3; },
+            true, false, true},
+        EditCase{"TemplateWithTheSameTransition",
+                 [](StudioProject& p, const ProjectStore&) { p.timeline.templateID = "bold-hype"; },
+                 true, false, true},
+        EditCase{"TemplateWithAnotherTransition",
+                 [](StudioProject& p, const ProjectStore&) { p.timeline.templateID = "minimal"; },
+                 true, true, false},
+        EditCase{"CutStart",
+                 [](StudioProject& p, const ProjectStore&) { p.timeline.segments[0].start = 0.2; },
+                 true, true, false},
+        EditCase{
+            "CutMuted",
+            [](StudioProject& p, const ProjectStore&) { p.timeline.segments[0].isMuted = true; },
+            true, true, false},
+        EditCase{"DefaultFraming",
+                 [](StudioProject& p, const ProjectStore&) {
+                     p.timeline.defaultFraming = FramingMode::fill;
+                 },
+                 true, true, false},
+        EditCase{
+            "AudioMode",
+            [](StudioProject& p, const ProjectStore&) { p.timeline.audio.mode = AudioMode::muted; },
+            true, true, false},
+        EditCase{"Volume",
+                 [](StudioProject& p, const ProjectStore&) {
+                     p.timeline.audio.duckedOriginalVolume = 0.35;
+                 },
+                 true, true, false},
+        EditCase{
+            "VoiceoverFile",
+            [](StudioProject& p, const ProjectStore&) { p.voiceover.audioFile = "voiceover.m4a"; },
+            true, true, false},
+        EditCase{"RelinkedClip",
+                 [](StudioProject& p, const ProjectStore& store) {
+                     const QDir folder(store.projectFolder(p.id));
+                     QFile::copy(folder.filePath("source/lamp.mp4"),
+                                 folder.filePath("source/lamp-moved.mp4"));
+                     p.assets[0].storage = AssetStorage::managed("source/lamp-moved.mp4");
+                 },
+                 true, true, false}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return info.param.name; });
+
+TEST_F(ChangeHubTest, ARunOfEditsIsSavedOnceAfterTheLastOfThem) {
+    constexpr int kEdits = 10;
+    QElapsedTimer sinceLastEdit;
+    qint64 longestGap = 0;
+    for (int step = 1; step <= kEdits; ++step) {
+        if (step > 1) {
+            QTest::qWait(100);
+            longestGap = std::max(longestGap, sinceLastEdit.elapsed());
+        }
+        edit([step](StudioProject& project) { project.product.details = QString::number(step); });
+        sinceLastEdit.start();
+    }
+    // Edits came faster than the autosave delay, so nothing may have been written yet
+    // (a machine too busy to keep the pace proves nothing either way).
+    if (longestGap < 500) {
+        EXPECT_FALSE(QFile::exists(projectFile()));
+    }
+    ASSERT_TRUE(waitForSave());
+    EXPECT_EQ(app->store().load(vm->project().id).product.details, QString::number(kEdits));
+}
+
+TEST_F(ChangeHubTest, ASaveStampsTheWrittenCopyOnly) {
+    const QDateTime before = vm->project().modifiedAt;
+    vm->saveNow();
+    const StudioProject onDisk = app->store().load(vm->project().id);
+    EXPECT_GT(onDisk.modifiedAt, before);
+    EXPECT_EQ(vm->project().modifiedAt, before) << "the document in memory keeps its date";
+    EXPECT_EQ(builds + captionRenders, 0) << "the change handler did not run";
+
+    // The library shows the saved copy.
+    ASSERT_EQ(app->projects().size(), 1);
+    EXPECT_EQ(app->projects()[0].id, vm->project().id);
+    EXPECT_EQ(app->projects()[0].modifiedAt.toSecsSinceEpoch(),
+              onDisk.modifiedAt.toSecsSinceEpoch());
+}
+
+TEST_F(ChangeHubTest, SaveNowCancelsThePendingAutosave) {
+    edit([](StudioProject& project) { project.script = QStringLiteral("Now."); });
+    vm->saveNow();
+    ASSERT_TRUE(QFile::remove(projectFile()));
+    QTest::qWait(1000); // past the autosave delay
+    EXPECT_FALSE(QFile::exists(projectFile()));
+}
+
+TEST_F(ChangeHubTest, AFailedSaveIsShownAndLoggedWithItsCode) {
+    DiagnosticsCapture diagnostics;
+    // A file where the project folder belongs: nothing can be written there, even as root.
+    const QString folder = app->store().projectFolder(vm->project().id);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const StudioProject before = vm->project();
+    // The player, reading the removed clip, logs its own failures.
+    const auto saveLines = [&] {
+        return diagnostics.errorLines().filter(QStringLiteral("Autosave"));
+    };
+
+    vm->saveNow();
+    EXPECT_EQ(vm->errorMessage(),
+              QStringLiteral("Your changes couldn\u2019t be saved. Check available storage."));
+    EXPECT_EQ(saveLines(), QStringList{QStringLiteral("Autosave failed: 100")});
+    EXPECT_EQ(vm->project(), before);
+    EXPECT_TRUE(app->projects().isEmpty()) << "the library is not touched";
+
+    // The autosave reports the same way.
+    vm->setErrorMessage(std::nullopt);
+    diagnostics.clear();
+    edit([](StudioProject& project) { project.script = QStringLiteral("Again."); });
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return vm->errorMessage().has_value(); }));
+    EXPECT_EQ(saveLines(), QStringList{QStringLiteral("Autosave failed: 100")});
+}
+
+} // namespace
+} // namespace tavrin

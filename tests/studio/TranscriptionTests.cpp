@@ -1,0 +1,520 @@
+#include "ai/AIProviderManager.h"
+#include "ai/TranscriptionError.h"
+#include "ai/TranscriptionProvider.h"
+#include "ai/support/ClipFixtures.h"
+#include "media/PreviewPlayer.h"
+#include "media/support/FixtureFolder.h"
+#include "model/Cancellation.h"
+#include "model/PreferenceKey.h"
+#include "model/UuidText.h"
+#include "model/support/DocumentPrinters.h"
+#include "storage/AssetLocatorError.h"
+#include "storage/FileBookmark.h"
+#include "studio/ClipTranscription.h"
+#include "studio/StudioViewModel.h"
+#include "studio/support/StudioTestEnvironment.h"
+#include "studio/support/TimelineFixtures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <variant>
+
+namespace tavrin {
+namespace {
+
+using testing::captionOf;
+using testing::clipAsset;
+using testing::cutOf;
+using testing::StudioTestEnvironment;
+
+constexpr double kTolerance = 1e-3;
+
+Transcript transcriptOf(QList<TranscriptSegment> segments, bool approximate = false) {
+    return Transcript{std::nullopt, std::move(segments), QStringLiteral("openai"),
+                      QStringLiteral("whisper-1"), approximate};
+}
+
+// A transcription service that answers each call in turn from a script, and notes what it
+// was given.
+class ScriptedTranscriber final : public TranscriptionProvider {
+public:
+    using Answer = std::variant<Transcript, TranscriptionError>;
+    struct Call {
+        QString audioName;
+        bool audioExisted = false;
+        std::optional<QString> languageCode;
+    };
+
+    explicit ScriptedTranscriber(QList<Answer> answers) : answers_(std::move(answers)) {}
+
+    QString providerID() const override { return QStringLiteral("openai"); }
+    Transcript transcribe(const QString& audioPath, const std::optional<QString>& languageCode,
+                          double, std::stop_token) const override {
+        std::lock_guard lock(mutex_);
+        const QFileInfo audio(audioPath);
+        calls_.append({audio.fileName(), audio.isFile() && audio.size() > 0, languageCode});
+        const Answer& answer = answers_.at(calls_.size() - 1);
+        if (const auto* error = std::get_if<TranscriptionError>(&answer))
+            throw *error;
+        return std::get<Transcript>(answer);
+    }
+
+    QList<Call> calls() const {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+
+private:
+    QList<Answer> answers_;
+    mutable std::mutex mutex_;
+    mutable QList<Call> calls_;
+};
+
+struct RunOutcome {
+    bool done = false;
+    std::optional<ClipTranscripts> result;
+    std::exception_ptr error;
+};
+
+MainTask collect(Async<ClipTranscripts> work, RunOutcome* outcome) {
+    try {
+        outcome->result = co_await std::move(work);
+    } catch (...) {
+        outcome->error = std::current_exception();
+    }
+    outcome->done = true;
+}
+
+template <typename Error> std::optional<Error> errorOf(const RunOutcome& outcome) {
+    try {
+        if (outcome.error)
+            std::rethrow_exception(outcome.error);
+    } catch (const Error& error) {
+        return error;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+std::optional<TranscriptionError::Kind> transcriptionErrorKind(const RunOutcome& outcome) {
+    const std::optional<TranscriptionError> error = errorOf<TranscriptionError>(outcome);
+    return error ? std::optional(error->kind()) : std::nullopt;
+}
+
+class ClipTranscriptionTest : public ::testing::Test {
+protected:
+    // A clip whose recording has a tone on its sound track, referenced where it lies.
+    VideoAsset spokenClip(const QString& name) {
+        fixtures::MovieFixtureOptions options;
+        options.audio = true;
+        const QString path = files.movie(name, options);
+        VideoAsset clip = clipAsset(0.5);
+        clip.storage = AssetStorage::reference(*FileBookmark::make(path), path);
+        return clip;
+    }
+
+    RunOutcome run(QList<VideoAsset> clips, std::shared_ptr<ScriptedTranscriber> service,
+                   std::stop_token token = {}) {
+        RunOutcome outcome;
+        const ClipTranscriptionRequest request{
+            std::move(clips),   QUuid::createUuid(),  ProjectStore(env.workspace),
+            std::move(service), QStringLiteral("tl"), scratchParent};
+        collect(transcribeClips(
+                    request,
+                    [&](int number, int count) {
+                        numbers.append({number, count});
+                    },
+                    token),
+                &outcome);
+        EXPECT_TRUE(StudioTestEnvironment::waitUntil([&] { return outcome.done; }));
+        return outcome;
+    }
+
+    // The work files left in the scratch folder.
+    QStringList scratchLeftovers() const {
+        return QDir(QDir(scratchParent).filePath(QStringLiteral("Tavrin")))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+
+    StudioTestEnvironment env;
+    fixtures::FixtureFolder files;
+    QString scratchParent = env.home.filePath(QStringLiteral("scratch"));
+    QList<std::pair<int, int>> numbers;
+};
+
+TEST_F(ClipTranscriptionTest, AClipWithoutSpeechIsSkippedAndTheOthersAreKept) {
+    const QList<VideoAsset> clips{spokenClip(QStringLiteral("a.mp4")),
+                                  spokenClip(QStringLiteral("b.mp4")),
+                                  spokenClip(QStringLiteral("c.mp4"))};
+    const Transcript first = transcriptOf({{0, 0.4, QStringLiteral("One")}});
+    const Transcript third = transcriptOf({{0, 0.4, QStringLiteral("Three")}});
+    auto service = std::make_shared<ScriptedTranscriber>(QList<ScriptedTranscriber::Answer>{
+        first, TranscriptionError(TranscriptionError::Kind::noSpeech), third});
+
+    const RunOutcome outcome = run(clips, service);
+
+    ASSERT_TRUE(outcome.result.has_value());
+    EXPECT_EQ(outcome.result->transcripts,
+              (QList<std::pair<QString, Transcript>>{{uuidText(clips.at(0).id), first},
+                                                     {uuidText(clips.at(2).id), third}}));
+    EXPECT_FALSE(outcome.result->timingIsApproximate);
+    EXPECT_EQ(numbers, (QList<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    const QList<ScriptedTranscriber::Call> calls = service->calls();
+    ASSERT_EQ(calls.size(), 3);
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls.at(i).audioName, uuidText(clips.at(i).id) + QStringLiteral(".m4a"));
+        EXPECT_TRUE(calls.at(i).audioExisted) << "the sound was extracted before the upload";
+        EXPECT_EQ(calls.at(i).languageCode, QStringLiteral("tl"));
+    }
+    EXPECT_TRUE(scratchLeftovers().isEmpty());
+}
+
+TEST_F(ClipTranscriptionTest, EstimatedTimingOfAnyClipIsReported) {
+    auto service = std::make_shared<ScriptedTranscriber>(
+        QList<ScriptedTranscriber::Answer>{transcriptOf({{0, 0.4, QStringLiteral("One")}}),
+                                           transcriptOf({{0, 0.4, QStringLiteral("Two")}}, true)});
+    const RunOutcome outcome =
+        run({spokenClip(QStringLiteral("a.mp4")), spokenClip(QStringLiteral("b.mp4"))}, service);
+    ASSERT_TRUE(outcome.result.has_value());
+    EXPECT_TRUE(outcome.result->timingIsApproximate);
+}
+
+TEST_F(ClipTranscriptionTest, ARunThatEndsEarlyLeavesNoWorkFiles) {
+    const TranscriptionError noSpeech(TranscriptionError::Kind::noSpeech);
+    {
+        SCOPED_TRACE("no clip had speech");
+        auto service = std::make_shared<ScriptedTranscriber>(
+            QList<ScriptedTranscriber::Answer>{noSpeech, noSpeech});
+        const RunOutcome outcome = run(
+            {spokenClip(QStringLiteral("a.mp4")), spokenClip(QStringLiteral("b.mp4"))}, service);
+        EXPECT_EQ(transcriptionErrorKind(outcome), TranscriptionError::Kind::noSpeech);
+        EXPECT_TRUE(scratchLeftovers().isEmpty());
+    }
+    {
+        SCOPED_TRACE("a recording is missing");
+        VideoAsset missing = clipAsset(1);
+        missing.originalFilename = QStringLiteral("gone.mov");
+        missing.storage = AssetStorage::managed(QStringLiteral("source/gone.mov"));
+        auto service = std::make_shared<ScriptedTranscriber>(
+            QList<ScriptedTranscriber::Answer>{transcriptOf({{0, 0.4, QStringLiteral("One")}})});
+        const RunOutcome outcome = run({spokenClip(QStringLiteral("c.mp4")), missing}, service);
+        const std::optional<AssetLocatorError> error = errorOf<AssetLocatorError>(outcome);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->filename(), QStringLiteral("gone.mov"));
+        EXPECT_EQ(service->calls().size(), 1);
+        EXPECT_TRUE(scratchLeftovers().isEmpty());
+    }
+    {
+        SCOPED_TRACE("a clip without sound");
+        VideoAsset silent = clipAsset(0.5);
+        const QString path = files.movie(QStringLiteral("silent.mp4"));
+        silent.storage = AssetStorage::reference(*FileBookmark::make(path), path);
+        auto service = std::make_shared<ScriptedTranscriber>(QList<ScriptedTranscriber::Answer>{});
+        const RunOutcome outcome = run({silent}, service);
+        EXPECT_EQ(transcriptionErrorKind(outcome), TranscriptionError::Kind::noAudio);
+        EXPECT_TRUE(scratchLeftovers().isEmpty());
+    }
+    {
+        SCOPED_TRACE("cancelled");
+        std::stop_source stopped;
+        stopped.request_stop();
+        auto service = std::make_shared<ScriptedTranscriber>(QList<ScriptedTranscriber::Answer>{});
+        const RunOutcome outcome =
+            run({spokenClip(QStringLiteral("d.mp4"))}, service, stopped.get_token());
+        EXPECT_TRUE(errorOf<Cancelled>(outcome).has_value());
+        EXPECT_TRUE(service->calls().isEmpty());
+        EXPECT_TRUE(scratchLeftovers().isEmpty());
+    }
+}
+
+TEST(TranscriptionLanguageHintTest, FilipinoIsSentAsTagalogAndOnlyEnglishBesides) {
+    EXPECT_EQ(transcriptionLanguageHint(QStringLiteral("fil")), QStringLiteral("tl"));
+    EXPECT_EQ(transcriptionLanguageHint(QStringLiteral("en")), QStringLiteral("en"));
+    EXPECT_EQ(transcriptionLanguageHint(QStringLiteral("taglish")), std::nullopt);
+    EXPECT_EQ(transcriptionLanguageHint(QString()), std::nullopt);
+}
+
+class TranscriptionTest : public ::testing::Test {
+protected:
+    std::unique_ptr<StudioViewModel> open() {
+        return std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
+    }
+
+    void storeOpenAIKey() {
+        env.secrets->write(QStringLiteral("sk-test"),
+                           AIProviderManager::apiKeyAccount(QStringLiteral("openai")));
+    }
+
+    StudioTestEnvironment env;
+    std::unique_ptr<AppState> app = env.makeAppState();
+    StudioProject project{QStringLiteral("Speech"), ProductDetails{}};
+};
+
+TEST_F(TranscriptionTest, AskingWithoutSoundOnTheTimelineOrWithoutAKeyShowsWhy) {
+    storeOpenAIKey();
+    const VideoAsset silent = clipAsset(5, 1080, 1920, false);
+    const VideoAsset spokenButUnused = clipAsset(5);
+    project.assets = {silent, spokenButUnused};
+    project.timeline.segments = {cutOf(silent, 0, 5)};
+    auto vm = open();
+    vm->requestTranscription();
+    EXPECT_EQ(vm->errorMessage(),
+              QStringLiteral("This clip has no audio to transcribe. You can still add text "
+                             "overlays or generate a voiceover."));
+    EXPECT_FALSE(vm->confirmation().has_value());
+
+    env.secrets->remove(AIProviderManager::apiKeyAccount(QStringLiteral("openai")));
+    vm->addClipToTimeline(spokenButUnused);
+    vm->requestTranscription();
+    EXPECT_EQ(vm->errorMessage(),
+              QStringLiteral("Speech transcription needs an OpenAI API key. Add one in Settings "
+                             "\u203A AI Providers. You can still type captions by hand."));
+    EXPECT_FALSE(vm->confirmation().has_value());
+}
+
+TEST_F(TranscriptionTest, TheQuestionNamesTheClipsMinutesProviderAndModel) {
+    storeOpenAIKey();
+    const VideoAsset longClip = clipAsset(90);
+    const VideoAsset other = clipAsset(30);
+    project.assets = {longClip, other};
+    project.timeline.segments = {cutOf(longClip, 0, 2), cutOf(longClip, 5, 8)};
+    auto vm = open();
+
+    vm->requestTranscription();
+
+    ASSERT_TRUE(vm->confirmation().has_value());
+    EXPECT_EQ(vm->confirmation()->title, QStringLiteral("Send audio to OpenAI?"));
+    EXPECT_EQ(vm->confirmation()->confirmLabel, QStringLiteral("Generate Captions"));
+    EXPECT_EQ(vm->confirmation()->message,
+              QStringLiteral(
+                  "Tavrin will send the audio from 1 clip (about 1.5 min) to OpenAI (whisper-1) "
+                  "to turn speech into captions. The video itself stays on this computer.\n\n"
+                  "This uses your own API credits. Speech recognition is not perfect, especially "
+                  "for Filipino and Taglish, so check the captions afterwards."));
+    EXPECT_FALSE(vm->errorMessage().has_value());
+
+    env.preferences->setValue(PreferenceKey::aiTranscriptionModel,
+                              QStringLiteral("gpt-4o-transcribe"));
+    vm->addClipToTimeline(other);
+    vm->requestTranscription();
+    EXPECT_TRUE(vm->confirmation()->message.contains(
+        QStringLiteral("from 2 clips (about 2.0 min) to OpenAI (gpt-4o-transcribe)")));
+}
+
+class AutoCaptionsTest : public TranscriptionTest {
+protected:
+    AutoCaptionsTest() {
+        project.assets = {spoken};
+        project.timeline.segments = {cutOf(spoken, 1, 5)};
+        project.transcripts.insert(uuidText(spoken.id),
+                                   transcriptOf({{1, 3, QStringLiteral("From the clip.")}}));
+        project.timeline.captions = {
+            captionOf(CaptionKind::subtitle, QStringLiteral("typed by hand"), 0, 4), overlay};
+        project.voiceover.audioFile = QStringLiteral("voice.m4a");
+        project.voiceover.duration = 3;
+        project.voiceover.spokenText = QStringLiteral("Spoken first. Then second.");
+    }
+
+    QStringList subtitleTexts(const StudioViewModel& vm) const {
+        QStringList texts;
+        for (const CaptionSegment& caption : vm.project().timeline.captions)
+            if (caption.kind == CaptionKind::subtitle)
+                texts.append(caption.text);
+        return texts;
+    }
+
+    VideoAsset spoken = clipAsset(10);
+    CaptionSegment overlay = captionOf(CaptionKind::overlay, QStringLiteral("Title"), 0, 1);
+};
+
+TEST_F(AutoCaptionsTest, SubtitlesComeFromTheVoiceoverAloneElseFromTheTranscripts) {
+    struct Case {
+        const char* name;
+        AudioMode mode;
+        bool hasVoiceoverFile;
+        QStringList subtitles;
+    };
+    const QList<Case> cases{
+        {"voiceover alone",
+         AudioMode::voiceover,
+         true,
+         {QStringLiteral("Spoken first."), QStringLiteral("Then second.")}},
+        {"voiceover over the clips",
+         AudioMode::voiceoverWithOriginal,
+         true,
+         {QStringLiteral("From the clip.")}},
+        {"voiceover removed", AudioMode::voiceover, false, {QStringLiteral("From the clip.")}},
+        {"original sound", AudioMode::original, true, {QStringLiteral("From the clip.")}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        project.timeline.audio.mode = testCase.mode;
+        if (!testCase.hasVoiceoverFile)
+            project.voiceover.audioFile.reset();
+        auto vm = open();
+        vm->refreshAutoCaptions();
+        EXPECT_EQ(vm->project().timeline.captions.first(), overlay) << "overlays come first";
+        EXPECT_EQ(subtitleTexts(*vm), testCase.subtitles);
+    }
+}
+
+TEST_F(AutoCaptionsTest, VoiceoverSubtitlesSpanTheShorterOfEditAndVoiceover) {
+    project.timeline.audio.mode = AudioMode::voiceover;
+    for (double voiceoverLength : {3.0, 9.0}) {
+        SCOPED_TRACE(voiceoverLength);
+        project.voiceover.duration = voiceoverLength;
+        auto vm = open();
+        vm->refreshAutoCaptions();
+        EXPECT_NEAR(vm->project().timeline.captions.last().end, std::min(voiceoverLength, 4.0),
+                    kTolerance);
+    }
+}
+
+TEST_F(AutoCaptionsTest, WithoutTranscriptsOrVoiceoverOnlyOverlaysRemain) {
+    project.transcripts.clear();
+    project.timeline.audio.mode = AudioMode::voiceover;
+    project.voiceover.duration = 0;
+    auto vm = open();
+    vm->refreshAutoCaptions();
+    EXPECT_EQ(vm->project().timeline.captions, QList<CaptionSegment>{overlay});
+}
+
+TEST_F(AutoCaptionsTest, ARefreshThatChangesNothingWritesNothing) {
+    auto vm = open();
+    vm->refreshAutoCaptions();
+    const QList<CaptionSegment> refreshed = vm->project().timeline.captions;
+    QSignalSpy changes(vm.get(), &StudioViewModel::projectChanged);
+
+    vm->refreshAutoCaptions();
+
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(vm->project().timeline.captions, refreshed);
+}
+
+// The whole road from the confirmed question to the stored transcripts, through the job slot.
+class TranscriptionJobTest : public TranscriptionTest {
+protected:
+    TranscriptionJobTest() {
+        storeOpenAIKey();
+        for (const char* name : {"one.mp4", "two.mp4", "three.mp4"}) {
+            fixtures::MovieFixtureOptions options;
+            options.audio = true;
+            const QString path = files.movie(QString::fromLatin1(name), options);
+            VideoAsset clip = clipAsset(0.5);
+            clip.storage = AssetStorage::reference(*FileBookmark::make(path), path);
+            project.assets.append(clip);
+            project.timeline.segments.append(cutOf(clip, 0, 0.5));
+        }
+        project.assets.append(clipAsset(4)); // on no cut: never sent
+        project.voiceover.languageCode = QStringLiteral("fil");
+        project.timeline.captionStyle.isVisible = false;
+    }
+
+    // Asks, confirms and waits for the job to end; gives the labels the title bar showed.
+    QStringList confirmAndWait(StudioViewModel& vm) {
+        QStringList labels;
+        QObject::connect(&vm, &StudioViewModel::activityChanged, [&] {
+            labels.append(vm.activity() ? vm.activity()->label : QStringLiteral("(none)"));
+        });
+        vm.requestTranscription();
+        EXPECT_TRUE(vm.confirmation().has_value());
+        if (!vm.confirmation())
+            return labels;
+        vm.confirmation()->action();
+        EXPECT_TRUE(StudioTestEnvironment::waitUntil([&] { return !vm.activity(); }));
+        return labels;
+    }
+
+    QStringList scratchLeftovers() const {
+        return QDir(env.home.filePath(QStringLiteral("scratch/Tavrin")))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+
+    const QString transcriptionPath = QStringLiteral("audio/transcriptions");
+    fixtures::FixtureFolder files;
+};
+
+TEST_F(TranscriptionJobTest, StoresATranscriptPerClipAndMakesTheSubtitles) {
+    env.http->reply(transcriptionPath, 200,
+                    R"({"segments":[{"start":0,"end":0.45,"text":"Hello"}]})");
+    auto vm = open();
+    vm->setNotices({QStringLiteral("an earlier notice")});
+
+    const QStringList labels = confirmAndWait(*vm);
+
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("Transcribing speech"),
+                                   QStringLiteral("Transcribing speech (1 of 3)"),
+                                   QStringLiteral("Transcribing speech (2 of 3)"),
+                                   QStringLiteral("Transcribing speech (3 of 3)"),
+                                   QStringLiteral("(none)")}));
+    const QList<HTTPRequest> requests = env.http->requests();
+    ASSERT_EQ(requests.size(), 3);
+    for (const HTTPRequest& request : requests)
+        EXPECT_TRUE(request.body.contains("name=\"language\"\r\n\r\ntl\r\n"));
+    const StudioProject& done = vm->project();
+    EXPECT_EQ(done.transcripts.size(), 3);
+    for (qsizetype i = 0; i < 3; ++i)
+        EXPECT_EQ(done.transcripts.value(uuidText(done.assets.at(i).id)).segments,
+                  (QList<TranscriptSegment>{{0, 0.45, QStringLiteral("Hello")}}));
+    EXPECT_TRUE(done.timeline.captionStyle.isVisible);
+    ASSERT_EQ(done.timeline.captions.size(), 3);
+    EXPECT_NEAR(done.timeline.captions.at(2).start, 1, kTolerance);
+    EXPECT_TRUE(vm->notices().isEmpty());
+    EXPECT_FALSE(vm->errorMessage().has_value());
+    EXPECT_TRUE(scratchLeftovers().isEmpty());
+    EXPECT_EQ(app->store().load(project.id).transcripts, done.transcripts) << "saved at the end";
+}
+
+TEST_F(TranscriptionJobTest, TextWithoutTimingGivesTheEstimatedTimingNotice) {
+    env.preferences->setValue(PreferenceKey::aiTranscriptionModel,
+                              QStringLiteral("gpt-4o-transcribe"));
+    env.http->reply(transcriptionPath, 200, R"({"text":"Hello there."})");
+    auto vm = open();
+
+    confirmAndWait(*vm);
+
+    EXPECT_EQ(vm->notices(),
+              QStringList{QStringLiteral("This speech model doesn\u2019t report timing, so "
+                                         "caption times are estimated. Adjust them if needed.")});
+    EXPECT_EQ(vm->project().transcripts.size(), 3);
+}
+
+TEST_F(TranscriptionJobTest, AFailedUploadStoresNothingAndShowsWhy) {
+    env.http->reply(transcriptionPath, 401, R"({"error":{"code":"invalid_api_key"}})");
+    auto vm = open();
+
+    confirmAndWait(*vm);
+
+    const QString invalidKey =
+        QStringLiteral("Your API key could not be verified. Check the key and try again.");
+    EXPECT_EQ(vm->errorMessage(), invalidKey);
+    EXPECT_EQ(vm->project().lastErrorMessage, invalidKey);
+    EXPECT_TRUE(vm->project().transcripts.isEmpty());
+    EXPECT_FALSE(vm->project().timeline.captionStyle.isVisible);
+    EXPECT_TRUE(scratchLeftovers().isEmpty());
+}
+
+TEST_F(TranscriptionJobTest, CancellingStopsTheUploadQuietly) {
+    env.http->block(transcriptionPath);
+    auto vm = open();
+    vm->requestTranscription();
+    ASSERT_TRUE(vm->confirmation().has_value());
+    vm->confirmation()->action();
+    ASSERT_TRUE(env.http->waitForRequests(1, std::chrono::seconds(10)));
+
+    vm->cancelActivity();
+
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return !vm->activity(); }));
+    EXPECT_EQ(env.http->requests().size(), 1);
+    EXPECT_TRUE(vm->project().transcripts.isEmpty());
+    EXPECT_FALSE(vm->errorMessage().has_value());
+    EXPECT_TRUE(scratchLeftovers().isEmpty());
+}
+
+} // namespace
+} // namespace tavrin
