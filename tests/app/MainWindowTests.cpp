@@ -8,6 +8,7 @@
 #include "app/support/LibraryRig.h"
 #include "model/PreferenceKey.h"
 #include "studio/StudioViewModel.h"
+#include "views/settings/SettingsWindow.h"
 #include "views/shared/EmptyStateView.h"
 #include "views/shared/ErrorAlert.h"
 #include "views/shared/ProminentButton.h"
@@ -90,6 +91,22 @@ TEST_F(MainWindowTest, SidebarRowsSelectTheirSectionAndSettingsOpensTheSettingsW
     EXPECT_TRUE(view.sidebarButton(SidebarSection::exports)->isSelected());
     EXPECT_FALSE(view.sidebarButton(SidebarSection::settings)->isSelected());
     EXPECT_EQ(view.currentPage(), view.exportsView());
+}
+
+TEST_F(MainWindowTest, SettingsRowAndMenuCommandOpenOneSettingsWindow) {
+    window.show();
+    rig.app->setSection(SidebarSection::exports);
+    view().sidebarButton(SidebarSection::settings)->click();
+    const QList<SettingsWindow*> opened = window.findChildren<SettingsWindow*>();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0]->isVisible());
+    EXPECT_TRUE(opened[0]->isWindow());
+    EXPECT_EQ(rig.app->section(), SidebarSection::exports);
+
+    opened[0]->close();
+    window.settingsAction()->trigger();
+    EXPECT_EQ(window.findChildren<SettingsWindow*>(), opened) << "the same window again";
+    EXPECT_TRUE(opened[0]->isVisible());
 }
 
 TEST_F(MainWindowTest, StudioWithoutAProjectShowsItsEmptyStateWhoseButtonShowsTheSheet) {
