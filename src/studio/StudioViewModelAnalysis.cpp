@@ -115,7 +115,7 @@ Async<void> StudioViewModel::runAnalysisJob(StudioProject project, ProjectStore 
         return sampleFrames(clips, kMostFrames, kSecondsPerFrame, kFrameLongestSide,
                             kFrameJPEGQuality, token);
     };
-    const QList<VideoFrame> frames = co_await background(std::move(sampling));
+    const QList<VideoFrame> frames = co_await background(sampling);
     throwIfCancelled(token);
     if (!self)
         throw Cancelled();
@@ -126,14 +126,14 @@ Async<void> StudioViewModel::runAnalysisJob(StudioProject project, ProjectStore 
         return FootageAnalysisService::analyzeFootage(frames, context, *choice.provider,
                                                       choice.model, token);
     };
-    const AnalysisOutcome outcome = co_await background(std::move(analysis));
+    const AnalysisOutcome outcome = co_await background(analysis);
     throwIfCancelled(token);
     if (!self)
         throw Cancelled();
 
-    editProject([&outcome](StudioProject& p) { p.analysis = outcome.analysis; });
+    changeProject([&outcome](StudioProject& p) { p.analysis = outcome.analysis; });
     replaceConcepts(outcome.concepts);
-    editProject([&choice](StudioProject& p) { p.aiProviderID = choice.provider->descriptor().id; });
+    changeProject([&choice](StudioProject& p) { p.aiProviderID = choice.provider->descriptor().id; });
     recordUsage(outcome.usage, choice.model);
 }
 

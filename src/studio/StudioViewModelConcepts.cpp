@@ -91,7 +91,7 @@ Async<void> StudioViewModel::runConceptsJob(FootageAnalysis analysis, VideoConte
     auto asking = [analysis, context, choice, token] {
         return askForConcepts(analysis, context, choice, token);
     };
-    const ConceptsAnswer answer = co_await background(std::move(asking));
+    const ConceptsAnswer answer = co_await background(asking);
     // A decoded answer is applied even when the job was cancelled meanwhile.
     if (!self)
         co_return;

@@ -151,7 +151,7 @@ Async<void> StudioViewModel::runPlanJob(EditingPlanRequest request, std::stop_to
     // co_await expression twice.
     auto asking = [request, token] { return askForPlan(request, token); };
     try {
-        answer = co_await background(std::move(asking));
+        answer = co_await background(asking);
     } catch (const AIError& error) {
         if (error.kind() != AIError::Kind::malformedResponse)
             throw;

@@ -61,7 +61,7 @@ Async<void> StudioViewModel::runExport(StudioProject project, ExportSettings set
     auto work = [project, settings, store, progress, token] {
         return exportProject(project, settings, progress, store, token);
     };
-    const ExportResult result = co_await background(std::move(work));
+    const ExportResult result = co_await background(work);
     if (!self)
         co_return;
     StudioProject updated = project_;

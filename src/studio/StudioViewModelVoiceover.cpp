@@ -132,7 +132,7 @@ Async<void> StudioViewModel::runVoiceover(std::shared_ptr<const VoiceoverProvide
         return synthesizeVoiceover(*provider, script, voiceID, languageCode, audioFolder, filePath,
                                    token);
     };
-    const double duration = co_await background(std::move(work));
+    const double duration = co_await background(work);
     if (token.stop_requested()) {
         // Some voices finish their file whatever the token says; a cancelled one is not kept.
         QFile::remove(filePath);
