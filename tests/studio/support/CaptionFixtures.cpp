@@ -1,14 +1,6 @@
-#include "studio/support/TimelineFixtures.h"
+#include "studio/support/CaptionFixtures.h"
 
 namespace tavrin::testing {
-
-VideoSegment cutOf(const VideoAsset& clip, double start, double end) {
-    VideoSegment cut;
-    cut.assetID = clip.id;
-    cut.start = start;
-    cut.end = end;
-    return cut;
-}
 
 CaptionSegment captionOf(CaptionKind kind, const QString& text, double start, double end) {
     CaptionSegment caption;
