@@ -1,14 +1,13 @@
 #include "ai/EditingPlanValidator.h"
 
 #include "ai/FootageAnalysisService.h"
+#include "ai/PromptNumbers.h"
 #include "ai/SpanClamp.h"
 #include "ai/TextSegmentation.h"
 
 #include <QMap>
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -31,18 +30,6 @@ double lengthOf(double start, double end) {
 
 QString cutNote(int number, const char* rest) {
     return QStringLiteral("Cut %1 %2").arg(QString::number(number), QLatin1String(rest));
-}
-
-// The whole seconds of the target with the fraction dropped. Any finite value prints,
-// however large; a value that is not finite has no whole part and prints as 0.
-QString wholeSeconds(double seconds) {
-    if (!std::isfinite(seconds))
-        return QStringLiteral("0");
-    std::array<char, 400> buffer{};
-    const double whole = std::trunc(seconds) + 0.0; // + 0.0 turns -0 into 0
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), whole,
-                                      std::chars_format::fixed, 0);
-    return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
 }
 
 bool repeatsKeptFootage(const VideoSegment& cut, const QList<VideoSegment>& kept) {
@@ -156,7 +143,7 @@ EditingPlanValidator::validatePlan(const EditingPlan& plan, const QList<VideoAss
     if (total > targetDuration + kOverrunMargin) {
         total = shortenToTarget(result.cuts, total, targetDuration);
         result.notes.append(QStringLiteral("The plan ran longer than %1 seconds and was shortened.")
-                                .arg(wholeSeconds(targetDuration)));
+                                .arg(promptWholeSeconds(targetDuration)));
         if (result.cuts.isEmpty())
             throw ValidationError(ValidationError::Kind::nothingUsable);
     }

@@ -50,11 +50,15 @@ QString usageSummaryText(qint64 inputTokens, qint64 outputTokens, const QString&
     const std::optional<ModelPrice> price = modelPrice(modelID);
     if (!price)
         return text + QStringLiteral(". Check your provider’s pricing for the cost.");
-    const double cost = costUSD(*price, inputTokens, outputTokens);
+    return text + QStringLiteral(", roughly ") +
+           dollarAmountText(costUSD(*price, inputTokens, outputTokens)) +
+           QStringLiteral(" at list prices.");
+}
+
+QString dollarAmountText(double usd) {
     // asprintf ignores the locale: the decimal separator is always a point.
-    const QString shownCost = cost < kSmallestShownCost ? QStringLiteral("less than $0.01")
-                                                        : QString::asprintf("$%.2f", cost);
-    return text + QStringLiteral(", roughly ") + shownCost + QStringLiteral(" at list prices.");
+    return usd < kSmallestShownCost ? QStringLiteral("less than $0.01")
+                                    : QString::asprintf("$%.2f", usd);
 }
 
 } // namespace tavrin

@@ -22,6 +22,10 @@ std::optional<ModelPrice> modelPrice(const QString& modelID);
 // US dollars for a request of these token counts at these prices.
 double costUSD(const ModelPrice& price, qint64 inputTokens, qint64 outputTokens);
 
+// A sum of dollars as shown beside an estimate: "less than $0.01" below one cent, else
+// "$0.08" (two decimals, a point in every locale).
+QString dollarAmountText(double usd);
+
 // "about 15,000 tokens, roughly $0.08 at list prices." (digit grouping of the current
 // locale), or the pricing hint for a model without a listed price.
 QString usageSummaryText(qint64 inputTokens, qint64 outputTokens, const QString& modelID);

@@ -35,7 +35,11 @@ namespace tavrin {
 
 class AIProvider;
 class AppState;
+class ProjectStore;
+struct AIProviderChoice;
+struct EditingPlanRequest;
 class PreviewPlayer;
+class ProjectStore;
 class AudioFilePlayer;
 class VoiceoverProvider;
 struct BuiltComposition;
@@ -209,6 +213,30 @@ private:
     }
     void changeSegment(qsizetype index, const std::function<void(VideoSegment&)>& change);
     Async<void> transcriptionJob(ClipTranscriptionRequest request, std::stop_token token);
+
+    // exportvoice: the export and voiceover jobs.
+    Async<void> runExport(StudioProject project, ExportSettings settings, ProjectStore store,
+                          std::stop_token token);
+    void showExportProgress(double fraction);
+    // The project's "audio" folder, where its voiceover files lie.
+    QString voiceoverFolder() const;
+    Async<void> runVoiceover(std::shared_ptr<const VoiceoverProvider> provider,
+                             VoiceoverSettings settings, QString audioFolder, QString script,
+                             QString voiceID, std::stop_token token);
+    // end exportvoice
+
+    // aiflow: the provider of the AI requests and the bodies of the AI jobs.
+    // The selected provider and its model; throws what making the provider throws.
+    AIProviderChoice chooseAIProvider() const;
+    // The same, or nothing with the failure shown in errorMessage.
+    std::optional<AIProviderChoice> chooseAIProviderOrShowFailure();
+    // New concepts: no saved plan survives them, and the first one is chosen.
+    void replaceConcepts(const QList<VideoConcept>& concepts);
+    Async<void> runAnalysisJob(StudioProject project, ProjectStore store, VideoContext context,
+                               AIProviderChoice choice, std::stop_token token);
+    Async<void> runConceptsJob(FootageAnalysis analysis, VideoContext context,
+                               AIProviderChoice choice, std::stop_token token);
+    Async<void> runPlanJob(EditingPlanRequest request, std::stop_token token);
 
     StudioProject project_;
     QList<RenderedCaption> captions_;

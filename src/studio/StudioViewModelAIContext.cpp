@@ -1,17 +1,78 @@
 #include "studio/StudioViewModel.h"
 
+#include "ai/FootageAnalysisService.h"
+#include "ai/ModelPrice.h"
+#include "model/Preferences.h"
+#include "model/UuidText.h"
+#include "model/VideoTemplate.h"
+#include "studio/AIProviderChoice.h"
 #include "studio/AppState.h"
 
 namespace tavrin {
 
 VideoContext StudioViewModel::makeVideoContext() const {
-    return {};
+    const VideoTemplate videoTemplate = VideoTemplate::templateForID(project_.timeline.templateID);
+    VideoContext context;
+    context.productName = project_.product.name;
+    context.productDetails = project_.product.details;
+    context.assets = project_.assets;
+    context.targetDuration = project_.timeline.targetDuration;
+    context.templateName = videoTemplate.name;
+    context.maxCutLength = videoTemplate.maxCutLength;
+    context.language = Preferences::aiLanguage(app().preferences());
+    // Transcripts of clips no longer in the project stay out: the AI knows clips by alias.
+    const QMap<QUuid, QString> aliases = FootageAnalysisService::clipAliases(project_.assets);
+    for (const VideoAsset& asset : project_.assets) {
+        const auto transcript = project_.transcripts.constFind(uuidText(asset.id));
+        if (transcript != project_.transcripts.constEnd())
+            context.transcripts.insert(aliases.value(asset.id), *transcript);
+    }
+    return context;
 }
 
-void StudioViewModel::recordUsage(const std::optional<AIUsage>&, const QString&) {}
+void StudioViewModel::recordUsage(const std::optional<AIUsage>& usage, const QString& model) {
+    if (!usage)
+        return;
+    const std::optional<ModelPrice> price = modelPrice(model);
+    if (!price)
+        return;
+    const double cost = costUSD(*price, usage->inputTokens, usage->outputTokens);
+    changeProject([cost](StudioProject& project) { project.estimatedAICostUSD += cost; });
+}
 
-std::optional<QString> StudioViewModel::costWarning(qint64, qint64, const QString&) const {
-    return {};
+std::optional<QString> StudioViewModel::costWarning(qint64 inputTokens, qint64 outputTokens,
+                                                    const QString& model) const {
+    const double threshold = Preferences::costWarningUSD(app().preferences());
+    if (!(threshold > 0))
+        return std::nullopt;
+    const std::optional<ModelPrice> price = modelPrice(model);
+    if (!price)
+        return std::nullopt;
+    const double estimate =
+        costUSD(*price, inputTokens, outputTokens) + project_.estimatedAICostUSD;
+    if (!(estimate > threshold))
+        return std::nullopt;
+    // The figure shown is the user's own threshold, never the estimate.
+    return QStringLiteral("\n\nThis project’s estimated AI spend would pass your ") +
+           dollarAmountText(threshold) + QStringLiteral(" warning level.");
+}
+
+AIProviderChoice StudioViewModel::chooseAIProvider() const {
+    AIProviderManager& providers = app().providers();
+    const QString providerID = providers.selectedProviderID();
+    AIProviderChoice choice;
+    choice.provider = providers.makeProvider(providerID);
+    choice.model = providers.modelForProvider(providerID).value_or(QString());
+    return choice;
+}
+
+std::optional<AIProviderChoice> StudioViewModel::chooseAIProviderOrShowFailure() {
+    try {
+        return chooseAIProvider();
+    } catch (const UserFacingError& error) {
+        setErrorMessage(error.message());
+        return std::nullopt;
+    }
 }
 
 } // namespace tavrin

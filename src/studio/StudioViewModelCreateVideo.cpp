@@ -1,17 +1,226 @@
 #include "studio/StudioViewModel.h"
 
+#include "ai/AIError.h"
+#include "ai/AIReplyDecoder.h"
+#include "ai/EditingPlanValidator.h"
+#include "ai/FootageAnalysisService.h"
+#include "ai/PromptNumbers.h"
+#include "model/Cancellation.h"
+#include "model/PreferenceKey.h"
+#include "model/PreferenceStore.h"
+#include "model/UuidText.h"
+#include "storage/DiagnosticsLog.h"
 #include "studio/AppState.h"
+#include "studio/Background.h"
+#include "studio/EditingPlanRequest.h"
+#include "studio/SelectedConcept.h"
+#include "studio/Sha256Hex.h"
+
+#include <QPointer>
+
+#include <array>
+#include <charconv>
+#include <cmath>
 
 namespace tavrin {
 
-void StudioViewModel::createVideo(bool) {}
+namespace {
 
-bool StudioViewModel::hasCurrentSavedPlan() const {
-    return false;
+constexpr int kMaxOutputTokens = 8000;
+// Separates the texts of a plan signature; it cannot be typed into a text field.
+constexpr char16_t kSignatureSeparator = u'\u001F';
+
+const QString kStandardEditNotice = QStringLiteral("Created with the standard editor (no AI).");
+const QString kReusedPlanNotice =
+    QStringLiteral("Reused this concept’s saved editing plan. No AI request was made.");
+const QString kUnreadablePlanNotice =
+    QStringLiteral("The AI’s plan couldn’t be read, so a standard edit was created instead.");
+const QString kUnusablePlanNotice =
+    QStringLiteral("The AI’s plan couldn’t be used, so a standard edit was created instead.");
+
+// The shortest decimal text that reads back as the same number, a whole number with one
+// decimal ("30.0", "12.25"), the same in every locale.
+QString signatureNumber(double value) {
+    std::array<char, 400> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed);
+    QString text = QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
+    if (std::isfinite(value) && !text.contains(QLatin1Char('.')))
+        text += QStringLiteral(".0");
+    return text;
 }
 
-QString StudioViewModel::planSignature(const VideoConcept&) const {
-    return {};
+QString editingPlanPrompt(const EditingPlanRequest& request) {
+    const VideoContext& context = request.context;
+    const VideoConcept& chosen = request.videoConcept;
+    const QString target = promptWholeSeconds(context.targetDuration);
+    return FootageAnalysisService::contextText(context) +
+           QStringLiteral("\n\nAnalysis of the footage:\n") +
+           FootageAnalysisService::analysisDigest(request.analysis, context.assets) +
+           QStringLiteral("\n\nChosen concept: ") + chosen.name + QStringLiteral(" — ") +
+           chosen.summary + QStringLiteral("\nOpening hook: ") + chosen.hook +
+           QStringLiteral("\nNarration script: ") +
+           (chosen.script.isEmpty() ? QStringLiteral("(none)") : chosen.script) +
+           QStringLiteral("\n\nBuild an editing plan for a ") + target +
+           QStringLiteral("-second vertical video in the “") + context.templateName +
+           QStringLiteral(
+               "” style.\n- \"cuts\" are played in the order given. Use only the clip aliases "
+               "above, with start and end in seconds inside that clip. Prefer moments marked "
+               "good; avoid ones marked poor.\n- Each cut should be between 1.5 and ") +
+           promptSeconds(context.maxCutLength) +
+           QStringLiteral(" seconds. Do not reuse the same footage twice. The cuts must add up "
+                          "to about ") +
+           target +
+           QStringLiteral(
+               " seconds, or less if there is not enough good footage.\n- \"overlays\" are short "
+               "on-screen texts with start and end in seconds on the finished video. Start with "
+               "the hook at 0. Use at most four, none overlapping, each at most 8 words, in ") +
+           context.language +
+           QStringLiteral(". Only state what the product details or footage support.\n- Put "
+                          "anything the editor should know in \"notes\".");
+}
+
+struct PlanAnswer {
+    EditingPlan plan;
+    std::optional<AIUsage> usage;
+};
+
+// Blocks until the provider answers; throws its errors, Cancelled, or malformedResponse.
+PlanAnswer askForPlan(const EditingPlanRequest& request, std::stop_token token) {
+    StructuredRequest structured;
+    structured.system = FootageAnalysisService::systemPrompt();
+    structured.prompt = editingPlanPrompt(request);
+    structured.schemaJSON = FootageAnalysisService::editingPlanSchema();
+    structured.schemaName = QStringLiteral("editing_plan");
+    structured.maxOutputTokens = kMaxOutputTokens;
+    const StructuredResponse response =
+        request.choice.provider->sendStructuredRequest(structured, request.choice.model, token);
+    return {decodeAIReply<EditingPlan>(response.json), response.usage};
+}
+
+} // namespace
+
+void StudioViewModel::createVideo(bool regenerate) {
+    if (project_.assets.isEmpty()) {
+        setErrorMessage(QStringLiteral("Import a video before creating an edit."));
+        return;
+    }
+    const std::optional<VideoConcept> chosen = selectedConcept(project_);
+    if (!chosen || !project_.analysis) {
+        createStandardEdit(kStandardEditNotice);
+        return;
+    }
+    EditingPlanRequest request;
+    request.videoConcept = *chosen;
+    request.analysis = *project_.analysis;
+    request.assets = project_.assets;
+    request.targetDuration = project_.timeline.targetDuration;
+    request.signature = planSignature(*chosen);
+
+    if (!regenerate && project_.planCache) {
+        const auto saved = project_.planCache->constFind(chosen->id);
+        if (saved != project_.planCache->constEnd() && saved->signature == request.signature) {
+            try {
+                const EditingPlanValidator::ValidatedPlan validated =
+                    EditingPlanValidator::validatePlan(saved->plan, request.assets,
+                                                       request.targetDuration);
+                applyTimeline(validated.cuts, validated.overlays);
+                setNotices(QStringList{kReusedPlanNotice} + validated.notes);
+                return;
+            } catch (const EditingPlanValidator::ValidationError&) {
+                // A saved plan that no longer fits is asked for again.
+            }
+        }
+    }
+
+    try {
+        request.choice = chooseAIProvider();
+    } catch (const UserFacingError&) {
+        createStandardEdit(kStandardEditNotice);
+        return;
+    }
+    request.context = makeVideoContext();
+    startActivity(QStringLiteral("Generating editing plan"), std::nullopt,
+                  [this, request](std::stop_token token) { return runPlanJob(request, token); });
+}
+
+Async<void> StudioViewModel::runPlanJob(EditingPlanRequest request, std::stop_token token) {
+    QPointer<StudioViewModel> self(this);
+    std::optional<PlanAnswer> answer;
+    // Named before it is awaited: g++ 12 destroys the captures of a lambda written inside a
+    // co_await expression twice.
+    auto asking = [request, token] { return askForPlan(request, token); };
+    try {
+        answer = co_await background(asking);
+    } catch (const AIError& error) {
+        if (error.kind() != AIError::Kind::malformedResponse)
+            throw;
+    }
+    throwIfCancelled(token);
+    if (!answer) {
+        if (self)
+            createStandardEdit(kUnreadablePlanNotice);
+        co_return;
+    }
+
+    std::optional<EditingPlanValidator::ValidatedPlan> validated;
+    try {
+        validated = EditingPlanValidator::validatePlan(answer->plan, request.assets,
+                                                       request.targetDuration);
+    } catch (const EditingPlanValidator::ValidationError& error) {
+        logInfo(QStringLiteral("AI plan rejected: ") + error.message());
+    }
+    if (!self)
+        co_return;
+    if (!validated) {
+        createStandardEdit(kUnusablePlanNotice);
+        co_return;
+    }
+
+    recordUsage(answer->usage, request.choice.model);
+    changeProject([&request, &answer](StudioProject& p) {
+        auto cache = p.planCache.value_or(QMap<QString, CachedEditingPlan>{});
+        cache.insert(request.videoConcept.id,
+                     CachedEditingPlan{request.signature, answer->plan, request.choice.model,
+                                       QDateTime::currentDateTimeUtc()});
+        p.planCache = std::move(cache);
+    });
+    applyTimeline(validated->cuts, validated->overlays);
+    QStringList notices;
+    const QString planNotes = answer->plan.notes.trimmed();
+    if (!planNotes.isEmpty())
+        notices.append(planNotes);
+    setNotices(notices + validated->notes);
+}
+
+bool StudioViewModel::hasCurrentSavedPlan() const {
+    const std::optional<VideoConcept> chosen = selectedConcept(project_);
+    if (!chosen || !project_.planCache)
+        return false;
+    const auto saved = project_.planCache->constFind(chosen->id);
+    return saved != project_.planCache->constEnd() && saved->signature == planSignature(*chosen);
+}
+
+QString StudioViewModel::planSignature(const VideoConcept& videoConcept) const {
+    QStringList parts{
+        videoConcept.name,
+        videoConcept.summary,
+        videoConcept.hook,
+        videoConcept.script,
+        signatureNumber(project_.timeline.targetDuration),
+        project_.timeline.templateID,
+        // Unlike the prompt, no fallback language: the stored choice is what counts.
+        app().preferences().string(PreferenceKey::aiLanguage).value_or(QString()),
+        project_.product.name,
+        project_.product.details,
+        project_.analysis
+            ? signatureNumber(static_cast<double>(project_.analysis->date.toMSecsSinceEpoch()) /
+                              1000.0)
+            : QString(),
+    };
+    for (const VideoAsset& asset : project_.assets)
+        parts.append(uuidText(asset.id) + QLatin1Char(':') + signatureNumber(asset.duration));
+    return sha256Hex(parts.join(QChar(kSignatureSeparator)));
 }
 
 } // namespace tavrin

@@ -1,9 +1,80 @@
 #include "studio/StudioViewModel.h"
 
+#include "media/PreviewPlayer.h"
+#include "media/ProjectExport.h"
 #include "studio/AppState.h"
+#include "studio/Background.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QMetaObject>
+#include <QPointer>
 
 namespace tavrin {
 
-void StudioViewModel::exportVideo(const ExportSettings&) {}
+namespace {
+
+const QString kRenderingLabel = QStringLiteral("Rendering video");
+const QString kWritingLabel = QStringLiteral("Exporting MP4");
+// From here on the picture is rendered and the file is being finished.
+constexpr double kWritingFraction = 0.99;
+
+ExportRecord exportRecord(const ExportResult& result, const ExportSettings& settings) {
+    ExportRecord record;
+    record.id = QUuid::createUuid();
+    record.date = QDateTime::currentDateTime();
+    record.filePath = result.filePath;
+    record.presetID = settings.presetID;
+    record.duration = result.duration;
+    record.width = result.width;
+    record.height = result.height;
+    record.fileSizeBytes = result.fileSizeBytes;
+    return record;
+}
+
+} // namespace
+
+void StudioViewModel::exportVideo(const ExportSettings& settings) {
+    setExportResult(std::nullopt);
+    StudioProject project = project_;
+    ProjectStore store = app().store();
+    player().pause();
+    startActivity(kRenderingLabel, ProjectStatus::exporting,
+                  [this, project, settings, store](std::stop_token token) {
+                      return runExport(project, settings, store, token);
+                  });
+}
+
+Async<void> StudioViewModel::runExport(StudioProject project, ExportSettings settings,
+                                       ProjectStore store, std::stop_token token) {
+    QPointer<StudioViewModel> self(this);
+    // Reports come from the export's own threads; each is carried to the main thread alone.
+    auto progress = [self](double fraction) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, fraction] {
+                if (self)
+                    self->showExportProgress(fraction);
+            },
+            Qt::QueuedConnection);
+    };
+    auto work = [project, settings, store, progress, token] {
+        return exportProject(project, settings, progress, store, token);
+    };
+    const ExportResult result = co_await background(work);
+    if (!self)
+        co_return;
+    StudioProject updated = project_;
+    updated.exports.prepend(exportRecord(result, settings));
+    setProject(std::move(updated));
+    setExportResult(result);
+}
+
+void StudioViewModel::showExportProgress(double fraction) {
+    if (!activity_)
+        return;
+    setActivity(
+        StudioActivity{fraction < kWritingFraction ? kRenderingLabel : kWritingLabel, fraction});
+}
 
 } // namespace tavrin

@@ -1,32 +1,218 @@
 #include "studio/StudioViewModel.h"
 
-#include "ai/VoiceoverProvider.h"
+#include "ai/AIProviderDescriptor.h"
+#include "ai/AudioFileDuration.h"
+#include "ai/OpenAIVoiceoverService.h"
+#include "ai/SystemVoiceoverService.h"
+#include "ai/VoiceoverError.h"
+#include "media/AudioFilePlayer.h"
+#include "media/PreviewPlayer.h"
+#include "model/Cancellation.h"
+#include "model/ContainedPath.h"
+#include "model/Preferences.h"
+#include "storage/FileOperationError.h"
 #include "studio/AppState.h"
+#include "studio/Background.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+
+#include <cmath>
 
 namespace tavrin {
 
-std::optional<double> StudioViewModel::voiceoverOverrun() const {
-    return {};
+namespace {
+
+const QString kSystemVoiceID = QStringLiteral("system");
+// Listing OpenAI's voices needs neither a key nor the user's model.
+const QString kVoiceListingModel = QStringLiteral("gpt-4o-mini-tts");
+const QString kAudioFolderName = QStringLiteral("audio");
+constexpr int kFileNameIDLength = 8;
+// A voiceover running past the video by less than this is not worth a warning.
+constexpr double kOverrunThreshold = 0.4;
+// The longest video that fitting to a voiceover asks for.
+constexpr double kLongestFittedDuration = 180;
+
+const QString kMissingOpenAIKeyMessage =
+    QStringLiteral("AI voiceover needs an OpenAI API key (Claude does not generate speech). Add "
+                   "one in Settings \u203A AI Providers, or choose this computer\u2019s system "
+                   "voice.");
+
+QString newVoiceoverFileName(const QString& extension) {
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return QStringLiteral("voiceover-") + id.left(kFileNameIDLength) + u'.' + extension;
+}
+
+// Deletes a voiceover file named in the project; a name that leads out of the folder, or a
+// file that cannot be removed, is left alone.
+void removeVoiceoverFile(const QString& audioFolder, const std::optional<QString>& fileName) {
+    if (!fileName)
+        return;
+    if (const std::optional<QString> path = pathInsideFolder(audioFolder, *fileName))
+        QFile::remove(*path);
+}
+
+// Makes the folder, speaks the script into the file and measures it. Runs on a worker.
+double synthesizeVoiceover(const VoiceoverProvider& provider, const QString& script,
+                           const QString& voiceID, const QString& languageCode,
+                           const QString& audioFolder, const QString& filePath,
+                           std::stop_token token) {
+    if (!QDir().mkpath(audioFolder))
+        throw FileOperationError(FileOperationError::Kind::createFolder, audioFolder,
+                                 QStringLiteral("cannot make the folder"));
+    provider.synthesize(script, voiceID, languageCode, filePath, token);
+    return audioFileDuration(filePath);
+}
+
+} // namespace
+
+std::unique_ptr<VoiceoverProvider>
+StudioViewModel::voiceoverProvider(const QString& providerID) const {
+    const AppServices& services = app().services();
+    if (providerID == kSystemVoiceID)
+        return std::make_unique<SystemVoiceoverService>(services.speechEngine);
+    const std::optional<QString> key =
+        app().providers().apiKeyForProvider(AIProviderDescriptor::openAI().id);
+    if (!key)
+        return nullptr;
+    return std::make_unique<OpenAIVoiceoverService>(*key,
+                                                    Preferences::speechModel(app().preferences()),
+                                                    services.http, services.baseURLs.openAI);
 }
 
 QList<VoiceOption> StudioViewModel::voiceOptions() const {
-    return {};
+    const AppServices& services = app().services();
+    const VoiceoverSettings& settings = project_.voiceover;
+    if (settings.providerID == kSystemVoiceID)
+        return SystemVoiceoverService(services.speechEngine).voices(settings.languageCode);
+    return OpenAIVoiceoverService(QString(), kVoiceListingModel, services.http,
+                                  services.baseURLs.openAI)
+        .voices(settings.languageCode);
 }
 
-void StudioViewModel::generateVoiceover() {}
+QString StudioViewModel::voiceoverFolder() const {
+    return QDir(app().store().projectFolder(project_.id)).filePath(kAudioFolderName);
+}
 
-void StudioViewModel::playVoicePreview() {}
+void StudioViewModel::generateVoiceover() {
+    const QString script = project_.script.trimmed();
+    if (script.isEmpty()) {
+        setErrorMessage(VoiceoverError(VoiceoverError::Kind::emptyScript).message());
+        return;
+    }
+    std::shared_ptr<const VoiceoverProvider> provider =
+        voiceoverProvider(project_.voiceover.providerID);
+    if (!provider) {
+        setErrorMessage(kMissingOpenAIKeyMessage);
+        return;
+    }
+    const VoiceoverSettings settings = project_.voiceover;
+    const QString audioFolder = voiceoverFolder();
+    QString voiceID = settings.voiceID;
+    if (voiceID.isEmpty()) {
+        const QList<VoiceOption> offered = provider->voices(settings.languageCode);
+        if (!offered.isEmpty())
+            voiceID = offered.first().id;
+    }
+    startActivity(QStringLiteral("Preparing voiceover"), std::nullopt,
+                  [this, provider, settings, audioFolder, script, voiceID](std::stop_token token) {
+                      return runVoiceover(provider, settings, audioFolder, script, voiceID, token);
+                  });
+}
 
-void StudioViewModel::removeVoiceover() {}
+Async<void> StudioViewModel::runVoiceover(std::shared_ptr<const VoiceoverProvider> provider,
+                                          VoiceoverSettings settings, QString audioFolder,
+                                          QString script, QString voiceID, std::stop_token token) {
+    QPointer<StudioViewModel> self(this);
+    const QString fileName = newVoiceoverFileName(provider->fileExtension());
+    const QString filePath = QDir(audioFolder).filePath(fileName);
+    const QString languageCode = settings.languageCode;
+    auto work = [provider, script, voiceID, languageCode, audioFolder, filePath, token] {
+        return synthesizeVoiceover(*provider, script, voiceID, languageCode, audioFolder, filePath,
+                                   token);
+    };
+    const double duration = co_await background(work);
+    if (token.stop_requested()) {
+        // Some voices finish their file whatever the token says; a cancelled one is not kept.
+        QFile::remove(filePath);
+        throw Cancelled();
+    }
+    if (duration <= 0)
+        throw VoiceoverError(VoiceoverError::Kind::synthesisFailed);
+    if (!self)
+        co_return;
+
+    removeVoiceoverFile(audioFolder, project_.voiceover.audioFile);
+    changeProject([&](StudioProject& p) { p.voiceover.audioFile = fileName; });
+    changeProject([&](StudioProject& p) { p.voiceover.duration = duration; });
+    changeProject([&](StudioProject& p) { p.voiceover.spokenText = script; });
+    changeProject([&](StudioProject& p) { p.voiceover.voiceID = voiceID; });
+    changeProject([&](StudioProject& p) { p.voiceover.isSynthetic = provider->isSynthetic(); });
+    if (!includesVoiceover(project_.timeline.audio.mode))
+        changeProject([](StudioProject& p) { p.timeline.audio.mode = AudioMode::voiceover; });
+    refreshAutoCaptions();
+}
+
+void StudioViewModel::playVoicePreview() {
+    const std::optional<QString> fileName = project_.voiceover.audioFile;
+    if (!fileName)
+        return;
+    player().pause();
+    // The previous player goes first, so it falls silent even when the new one cannot open.
+    voicePreview_.reset();
+    const std::optional<QString> path = pathInsideFolder(voiceoverFolder(), *fileName);
+    if (!path)
+        return;
+    try {
+        voicePreview_ = std::make_unique<AudioFilePlayer>(*path);
+    } catch (const std::exception&) {
+        return;
+    }
+    voicePreview_->play();
+}
+
+void StudioViewModel::removeVoiceover() {
+    removeVoiceoverFile(voiceoverFolder(), project_.voiceover.audioFile);
+    changeProject([](StudioProject& p) { p.voiceover.audioFile = std::nullopt; });
+    changeProject([](StudioProject& p) { p.voiceover.duration = 0; });
+    changeProject([](StudioProject& p) { p.voiceover.spokenText = QString(); });
+    if (includesVoiceover(project_.timeline.audio.mode))
+        changeProject([](StudioProject& p) { p.timeline.audio.mode = AudioMode::original; });
+    refreshAutoCaptions();
+}
 
 bool StudioViewModel::voiceoverIsStale() const {
-    return false;
+    if (!project_.voiceover.audioFile)
+        return false;
+    return project_.voiceover.spokenText != project_.script.trimmed();
 }
 
-void StudioViewModel::fitVideoToVoiceover() {}
+std::optional<double> StudioViewModel::voiceoverOverrun() const {
+    if (!includesVoiceover(project_.timeline.audio.mode) || !project_.voiceover.audioFile)
+        return std::nullopt;
+    const double overrun = project_.voiceover.duration - project_.timeline.totalDuration();
+    if (overrun > kOverrunThreshold)
+        return overrun;
+    return std::nullopt;
+}
 
-std::unique_ptr<VoiceoverProvider> StudioViewModel::voiceoverProvider(const QString&) const {
-    return {};
+void StudioViewModel::fitVideoToVoiceover() {
+    const double needed = std::ceil(project_.voiceover.duration);
+    double footage = 0;
+    for (const VideoAsset& asset : project_.assets)
+        footage += asset.duration;
+    if (needed > footage) {
+        setErrorMessage(QStringLiteral("There isn\u2019t enough footage to cover the whole "
+                                       "voiceover (%1 s). Shorten the script or import more "
+                                       "footage.")
+                            .arg(qint64(needed)));
+        return;
+    }
+    changeProject([needed](StudioProject& p) {
+        p.timeline.targetDuration = std::min(needed, kLongestFittedDuration);
+    });
+    createVideo(false);
 }
 
 } // namespace tavrin

@@ -207,6 +207,12 @@ TEST_F(ChangeHubTest, ASaveStampsTheWrittenCopyOnly) {
     EXPECT_GT(onDisk.modifiedAt, before);
     EXPECT_EQ(vm->project().modifiedAt, before) << "the document in memory keeps its date";
     EXPECT_EQ(builds + captionRenders, 0) << "the change handler did not run";
+
+    // The library shows the saved copy.
+    ASSERT_EQ(app->projects().size(), 1);
+    EXPECT_EQ(app->projects()[0].id, vm->project().id);
+    EXPECT_EQ(app->projects()[0].modifiedAt.toSecsSinceEpoch(),
+              onDisk.modifiedAt.toSecsSinceEpoch());
 }
 
 TEST_F(ChangeHubTest, SaveNowCancelsThePendingAutosave) {
@@ -236,6 +242,7 @@ TEST_F(ChangeHubTest, AFailedSaveIsShownAndLoggedWithItsCode) {
               QStringLiteral("Your changes couldn\u2019t be saved. Check available storage."));
     EXPECT_EQ(saveLines(), QStringList{QStringLiteral("Autosave failed: 100")});
     EXPECT_EQ(vm->project(), before);
+    EXPECT_TRUE(app->projects().isEmpty()) << "the library is not touched";
 
     // The autosave reports the same way.
     vm->setErrorMessage(std::nullopt);

@@ -23,13 +23,4 @@ VideoAsset addGeneratedClip(StudioProject& project, const ProjectStore& store,
     return clip;
 }
 
-VideoSegment cutOf(const VideoAsset& clip, double start, double end) {
-    VideoSegment cut;
-    cut.id = QUuid::createUuid();
-    cut.assetID = clip.id;
-    cut.start = start;
-    cut.end = end;
-    return cut;
-}
-
 } // namespace tavrin::testing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio/support/TimelineFixtures.h"
+
 #include "media/support/MovieFixture.h"
 #include "model/StudioProject.h"
 #include "model/VideoSegment.h"
@@ -15,8 +17,5 @@ namespace tavrin::testing {
 VideoAsset addGeneratedClip(StudioProject& project, const ProjectStore& store,
                             const QString& fileName,
                             const fixtures::MovieFixtureOptions& options = {});
-
-// A cut of the clip from start to end seconds.
-VideoSegment cutOf(const VideoAsset& clip, double start, double end);
 
 } // namespace tavrin::testing

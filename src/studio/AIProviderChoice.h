@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ai/AIProvider.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace tavrin {
+
+// The provider an AI job sends its request through, and the model it asks for.
+struct AIProviderChoice {
+    std::shared_ptr<AIProvider> provider;
+    QString model;
+};
+
+} // namespace tavrin

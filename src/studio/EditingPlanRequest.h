@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ai/VideoContext.h"
+#include "model/FootageAnalysis.h"
+#include "model/VideoAsset.h"
+#include "model/VideoConcept.h"
+#include "studio/AIProviderChoice.h"
+
+#include <QList>
+#include <QString>
+
+namespace tavrin {
+
+// What an editing-plan job carries, fixed when it starts: the plan is asked, validated and
+// cached from these values, whatever the project holds by the time the answer arrives.
+struct EditingPlanRequest {
+    VideoConcept videoConcept;
+    FootageAnalysis analysis;
+    AIProviderChoice choice;
+    VideoContext context;
+    QList<VideoAsset> assets;
+    double targetDuration = 0;
+    QString signature;
+};
+
+} // namespace tavrin
