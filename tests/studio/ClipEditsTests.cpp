@@ -7,9 +7,9 @@
 #include "model/support/DocumentPrinters.h"
 #include "storage/FileBookmark.h"
 #include "studio/StudioViewModel.h"
-#include "studio/support/CaptionFixtures.h"
 #include "studio/support/GeneratedClips.h"
 #include "studio/support/StudioTestEnvironment.h"
+#include "studio/support/TimelineFixtures.h"
 
 #include <QDir>
 #include <QFile>

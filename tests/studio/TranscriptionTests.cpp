@@ -12,9 +12,9 @@
 #include "storage/FileBookmark.h"
 #include "studio/ClipTranscription.h"
 #include "studio/StudioViewModel.h"
-#include "studio/support/CaptionFixtures.h"
 #include "studio/support/GeneratedClips.h"
 #include "studio/support/StudioTestEnvironment.h"
+#include "studio/support/TimelineFixtures.h"
 
 #include <QDir>
 #include <QFileInfo>

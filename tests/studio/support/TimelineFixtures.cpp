@@ -1,6 +1,14 @@
-#include "studio/support/CaptionFixtures.h"
+#include "studio/support/TimelineFixtures.h"
 
 namespace tavrin::testing {
+
+VideoSegment cutOf(const VideoAsset& clip, double start, double end) {
+    VideoSegment cut;
+    cut.assetID = clip.id;
+    cut.start = start;
+    cut.end = end;
+    return cut;
+}
 
 CaptionSegment captionOf(CaptionKind kind, const QString& text, double start, double end) {
     CaptionSegment caption;
