@@ -271,6 +271,20 @@ TEST_F(ClipFilesTest, RemovingAClipTakesItsCutsAndTranscriptAndTrashesOnlyACopy)
     EXPECT_EQ(vm->project().status, ProjectStatus::draft);
 }
 
+TEST_F(ClipFilesTest, ACopiedClipWhosePathLeadsOutOfTheProjectTrashesNothing) {
+    const QString outside = env.home.filePath(QStringLiteral("Projects/outside.mov"));
+    ASSERT_TRUE(QFile(files.movie(QStringLiteral("o.mov"))).copy(outside));
+    VideoAsset planted = clipAsset(5);
+    planted.storage = AssetStorage::managed(QStringLiteral("../outside.mov"));
+    project.assets = {planted};
+    auto vm = open();
+
+    vm->removeAsset(planted);
+
+    EXPECT_TRUE(vm->project().assets.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(outside));
+}
+
 TEST_F(ClipFilesTest, AClipIsMissingWhenItsRecordingCannotBeFound) {
     const VideoAsset copied = addGeneratedClip(project, app->store(), QStringLiteral("copied.mov"));
     auto vm = open();
