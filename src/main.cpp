@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
+#include "app/TavrinApp.h"
 #include "model/AppIdentity.h"
 #include "resources/TemplateFonts.h"
+#include "studio/AppState.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -14,7 +16,8 @@ int main(int argc, char* argv[]) {
     // Captions are drawn with the fonts compiled into the program, never the machine's own.
     tavrin::registerBundledFonts();
 
-    tavrin::MainWindow window;
-    window.show();
+    tavrin::TavrinApp tavrin(tavrin::AppServices::forApplication(),
+                             tavrin::AppState::isRunningTests());
+    tavrin.mainWindow().show();
     return QApplication::exec();
 }
