@@ -7,6 +7,7 @@
 #include "model/VideoTemplate.h"
 #include "studio/AIProviderChoice.h"
 #include "studio/AppState.h"
+#include "studio/ErrorDescription.h"
 
 namespace tavrin {
 
@@ -69,8 +70,8 @@ AIProviderChoice StudioViewModel::chooseAIProvider() const {
 std::optional<AIProviderChoice> StudioViewModel::chooseAIProviderOrShowFailure() {
     try {
         return chooseAIProvider();
-    } catch (const UserFacingError& error) {
-        setErrorMessage(error.message());
+    } catch (...) {
+        setErrorMessage(userFacingDescription(std::current_exception()));
         return std::nullopt;
     }
 }

@@ -106,8 +106,6 @@ Async<void> StudioViewModel::runAnalysisJob(StudioProject project, ProjectStore 
                                             VideoContext context, AIProviderChoice choice,
                                             std::stop_token token) {
     QPointer<StudioViewModel> self(this);
-    // The work is named before it is awaited: g++ 12 destroys the captures of a lambda
-    // written inside a co_await expression twice.
     auto sampling = [project, store, token] {
         QList<ClipFile> clips;
         for (const VideoAsset& asset : project.assets)
@@ -133,7 +131,8 @@ Async<void> StudioViewModel::runAnalysisJob(StudioProject project, ProjectStore 
 
     changeProject([&outcome](StudioProject& p) { p.analysis = outcome.analysis; });
     replaceConcepts(outcome.concepts);
-    changeProject([&choice](StudioProject& p) { p.aiProviderID = choice.provider->descriptor().id; });
+    changeProject(
+        [&choice](StudioProject& p) { p.aiProviderID = choice.provider->descriptor().id; });
     recordUsage(outcome.usage, choice.model);
 }
 

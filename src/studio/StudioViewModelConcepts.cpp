@@ -86,8 +86,6 @@ void StudioViewModel::replaceConcepts(const QList<VideoConcept>& concepts) {
 Async<void> StudioViewModel::runConceptsJob(FootageAnalysis analysis, VideoContext context,
                                             AIProviderChoice choice, std::stop_token token) {
     QPointer<StudioViewModel> self(this);
-    // Named before it is awaited: g++ 12 destroys the captures of a lambda written inside a
-    // co_await expression twice.
     auto asking = [analysis, context, choice, token] {
         return askForConcepts(analysis, context, choice, token);
     };

@@ -135,7 +135,7 @@ void StudioViewModel::createVideo(bool regenerate) {
 
     try {
         request.choice = chooseAIProvider();
-    } catch (const UserFacingError&) {
+    } catch (...) {
         createStandardEdit(kStandardEditNotice);
         return;
     }
@@ -147,8 +147,6 @@ void StudioViewModel::createVideo(bool regenerate) {
 Async<void> StudioViewModel::runPlanJob(EditingPlanRequest request, std::stop_token token) {
     QPointer<StudioViewModel> self(this);
     std::optional<PlanAnswer> answer;
-    // Named before it is awaited: g++ 12 destroys the captures of a lambda written inside a
-    // co_await expression twice.
     auto asking = [request, token] { return askForPlan(request, token); };
     try {
         answer = co_await background(asking);

@@ -23,13 +23,12 @@ protected:
     // A project with an analysis, two concepts (the first chosen) and a saved plan.
     StudioProject analysedProject() {
         StudioProject project = projectWithClips({8, 12});
-        FootageAnalysis analysis;
-        analysis.summary = QStringLiteral("Pouring rice into the jar.");
+        FootageAnalysis analysis = analysisSaying(QStringLiteral("Pouring rice into the jar."));
         analysis.uncertainties = {QStringLiteral("Lid size")};
         project.analysis = analysis;
         project.concepts = {conceptWith("A", 45), conceptWith("B", 20)};
         project.selectedConceptID = QStringLiteral("A");
-        project.planCache = QMap<QString, CachedEditingPlan>{{QStringLiteral("A"), {}}};
+        project.planCache = QMap<QString, CachedEditingPlan>{{QStringLiteral("A"), savedPlan()}};
         project.script = QStringLiteral("My own words");
         return project;
     }

@@ -1,7 +1,6 @@
 #include "ai/AIError.h"
 #include "ai/FootageAnalysisService.h"
 #include "model/PreferenceKey.h"
-#include "model/support/SampleProjects.h"
 #include "studio/Sha256Hex.h"
 #include "studio/support/AIRoadTest.h"
 
@@ -52,10 +51,7 @@ protected:
     // Clips of 8 s and 12 s with an analysis, one concept chosen, a 30 s target.
     static StudioProject readyProject() {
         StudioProject project = projectWithClips({8, 12});
-        FootageAnalysis analysis;
-        analysis.summary = QStringLiteral("Pouring rice into the jar.");
-        analysis.date = testing::utcDate(2025, 3, 1, 8, 30, 0, 250);
-        project.analysis = analysis;
+        project.analysis = analysisSaying(QStringLiteral("Pouring rice into the jar."));
         VideoConcept chosen;
         chosen.id = QStringLiteral("A");
         chosen.name = QStringLiteral("Real test");
@@ -252,10 +248,8 @@ TEST_F(CreateVideoTest, ANewPlanIsAppliedSavedAndPaidForThenReusedWithoutAReques
 TEST_F(CreateVideoTest, AskingForANewPlanSendsARequestAndReplacesTheSavedOne) {
     StudioProject project = readyProject();
     const auto studio = open(project);
-    CachedEditingPlan old;
-    old.signature = studio->planSignature(project.concepts[0]);
+    CachedEditingPlan old = savedPlan(studio->planSignature(project.concepts[0]));
     old.plan.cuts = {EditingPlan::Cut{QStringLiteral("clip-1"), 0, 2, QStringLiteral("Old")}};
-    old.model = QStringLiteral("claude-old");
     project.planCache = QMap<QString, CachedEditingPlan>{{QStringLiteral("A"), old}};
     studio->setProject(project);
     ASSERT_TRUE(studio->hasCurrentSavedPlan());
@@ -281,9 +275,8 @@ TEST_F(CreateVideoTest, AStaleOrUnusableSavedPlanIsAskedForAgain) {
         SCOPED_TRACE(each.name);
         StudioProject project = readyProject();
         const auto studio = open(project);
-        CachedEditingPlan saved;
-        saved.signature =
-            each.sameSignature ? studio->planSignature(project.concepts[0]) : sha256Hex("other");
+        CachedEditingPlan saved = savedPlan(
+            each.sameSignature ? studio->planSignature(project.concepts[0]) : sha256Hex("other"));
         saved.plan.cuts = {EditingPlan::Cut{each.clip, 0, 2, QStringLiteral("Saved")}};
         project.planCache = QMap<QString, CachedEditingPlan>{{QStringLiteral("A"), saved}};
         studio->setProject(project);
@@ -352,7 +345,7 @@ TEST_F(CreateVideoTest, AnUnreadableOrUnusablePlanGivesTheStandardEditWithoutCos
         answerWith(each.answer);
         StudioProject project = readyProject();
         project.planCache =
-            QMap<QString, CachedEditingPlan>{{QStringLiteral("other"), CachedEditingPlan{}}};
+            QMap<QString, CachedEditingPlan>{{QStringLiteral("other"), savedPlan()}};
         const auto studio = open(project);
 
         studio->createVideo();

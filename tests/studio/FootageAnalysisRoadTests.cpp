@@ -45,12 +45,7 @@ protected:
         question.action();
     }
 
-    static FootageAnalysis earlierAnalysis() {
-        FootageAnalysis analysis;
-        analysis.summary = QStringLiteral("Earlier");
-        analysis.providerID = QStringLiteral("openai");
-        return analysis;
-    }
+    static FootageAnalysis earlierAnalysis() { return analysisSaying(QStringLiteral("Earlier")); }
 };
 
 TEST_F(FootageAnalysisRoadTest, TheQuestionEstimatesFramesByTheLengthOfTheFootage) {
@@ -175,7 +170,7 @@ TEST_F(FootageAnalysisRoadTest, WithoutClipsOrKeyNoQuestionIsPut) {
 TEST_F(FootageAnalysisRoadTest, AConfirmedAnalysisStoresItsOutcomeAndItsCost) {
     answerWith(conceptsAnswer({"A", "B", "C", "D"}), 1000, 500);
     StudioProject project = projectWithRecordings(2);
-    project.planCache = QMap<QString, CachedEditingPlan>{{QStringLiteral("old"), {}}};
+    project.planCache = QMap<QString, CachedEditingPlan>{{QStringLiteral("old"), savedPlan()}};
     project.lastErrorMessage = QStringLiteral("Earlier failure");
     const auto studio = open(project);
     QStringList labels;
@@ -244,7 +239,7 @@ TEST_F(FootageAnalysisRoadTest, AFailedOrCancelledRequestKeepsTheEarlierOutcome)
         kept.id = QStringLiteral("C1");
         kept.name = QStringLiteral("Kept");
         project.concepts = {kept};
-        project.planCache = QMap<QString, CachedEditingPlan>{{QStringLiteral("C1"), {}}};
+        project.planCache = QMap<QString, CachedEditingPlan>{{QStringLiteral("C1"), savedPlan()}};
         const auto studio = open(project);
         const int sentBefore = static_cast<int>(env.http->requests().size());
 

@@ -4,21 +4,30 @@
 
 namespace tavrin {
 
-// A one-line label that gives up width gracefully: a text longer than the room it has ends in
-// an ellipsis instead of widening its column. The full text stays in text().
+// A one-line text that never widens its column: when the text is longer than the space it
+// is given, it is cut with an ellipsis. text() still gives the whole text; so does its tool
+// tip while it is cut.
 class ElidedLabel : public ToneLabel {
     Q_OBJECT
 public:
     ElidedLabel(const QString& text, double points, QFont::Weight weight, SystemColor color,
-                QWidget* parent = nullptr);
+                Qt::TextElideMode mode = Qt::ElideRight, QWidget* parent = nullptr);
 
-    // The text as drawn at the current width.
-    QString shownText() const;
+    void setFullText(const QString& text);
+    const QString& fullText() const { return fullText_; }
 
     QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void elide();
+
+    QString fullText_;
+    Qt::TextElideMode mode_;
 };
 
 } // namespace tavrin

@@ -189,8 +189,7 @@ void SegmentEditor::connectControls() {
 void SegmentEditor::setSegment(const VideoSegment& segment, const VideoAsset& asset) {
     segment_ = segment;
     asset_ = asset;
-    title_->setText(segment.purpose.isEmpty() ? asset.originalFilename : segment.purpose);
-    title_->setToolTip(title_->text());
+    title_->setFullText(segment.purpose.isEmpty() ? asset.originalFilename : segment.purpose);
 
     const qsizetype position = currentPosition();
     const qsizetype count = studio_.project().timeline.segments.size();

@@ -3,10 +3,9 @@
 #include "studio/StudioViewModel.h"
 #include "views/shared/ActivitySpinner.h"
 #include "views/shared/ElidedLabel.h"
+#include "views/shared/ProminentButton.h"
+#include "views/shared/SmallButton.h"
 #include "views/shared/StatusBadge.h"
-#include "views/shared/SymbolIcon.h"
-#include "views/shared/SystemFont.h"
-#include "views/studio/ProminentButton.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -39,9 +38,8 @@ StudioTitleBar::StudioTitleBar(StudioViewModel& studio, QWidget* parent)
       activityRow_(new QWidget), spinner_(new ActivitySpinner), progress_(new QProgressBar),
       activityLabel_(
           new ToneLabel(QString(), kActivityPoints, QFont::Normal, SystemColor::secondary)),
-      cancel_(new QPushButton(tr("Cancel"))),
-      export_(new QPushButton(symbolIcon(QStringLiteral("square.and.arrow.up"), Qt::white),
-                              tr("Export"))) {
+      cancel_(new SmallButton(tr("Cancel"))),
+      export_(new ProminentButton(QStringLiteral("square.and.arrow.up"), tr("Export"))) {
     auto* nameStack = new QVBoxLayout;
     nameStack->setSpacing(kNameLineSpacing);
     nameStack->addWidget(name_);
@@ -50,9 +48,6 @@ StudioTitleBar::StudioTitleBar(StudioViewModel& studio, QWidget* parent)
     progress_->setRange(0, kProgressSteps);
     progress_->setTextVisible(false);
     progress_->setFixedSize(kProgressWidth, kProgressHeight);
-    // A small button, its text the size of the label beside it.
-    cancel_->setFont(systemFont(kActivityPoints));
-    cancel_->setAutoDefault(false);
     auto* activity = new QHBoxLayout(activityRow_);
     activity->setContentsMargins(0, 0, 0, 0);
     activity->setSpacing(kActivitySpacing);
@@ -64,7 +59,6 @@ StudioTitleBar::StudioTitleBar(StudioViewModel& studio, QWidget* parent)
     export_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     export_->setToolTip(tr("Export the video as an MP4"));
     export_->setAutoDefault(false);
-    makeProminent(*export_);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(kHorizontalPadding, kVerticalPadding, kHorizontalPadding,
@@ -92,8 +86,7 @@ StudioTitleBar::StudioTitleBar(StudioViewModel& studio, QWidget* parent)
 
 void StudioTitleBar::showProject() {
     const StudioProject& project = studio_.project();
-    name_->setText(project.name);
-    name_->setToolTip(project.name);
+    name_->setFullText(project.name);
     status_->setText(StatusBadge::statusText(project.status));
 }
 

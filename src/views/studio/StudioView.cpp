@@ -1,8 +1,8 @@
 #include "views/studio/StudioView.h"
 
-#include "model/AppIdentity.h"
 #include "studio/StudioViewModel.h"
 #include "views/shared/AlertDialog.h"
+#include "views/shared/ErrorAlert.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
@@ -78,7 +78,7 @@ StudioView::StudioView(StudioViewModel& studio, QWidget* parent)
     : QWidget(parent), studio_(studio), titleBar_(new StudioTitleBar(studio)),
       notices_(new NoticesStrip(studio)), preview_(new PreviewPane(studio)),
       transport_(new TransportBar(studio)), timeline_(new TimelineStrip(studio)),
-      inspector_(makeInspector()) {
+      inspector_(makeInspector()), errorAlert_(new ErrorAlert(this)) {
     inspector_->setFixedWidth(kInspectorWidth);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -88,9 +88,13 @@ StudioView::StudioView(StudioViewModel& studio, QWidget* parent)
     layout->addWidget(inspector_);
 
     connect(titleBar_, &StudioTitleBar::exportRequested, this, &StudioView::showExportSheet);
-    connect(&studio_, &StudioViewModel::errorMessageChanged, this, &StudioView::showErrorMessage);
+    // The alert is shown while the message is set; dismissing it clears the message.
+    connect(&studio_, &StudioViewModel::errorMessageChanged, this,
+            [this] { errorAlert_->setMessage(studio_.errorMessage()); });
+    connect(errorAlert_, &ErrorAlert::dismissed, this,
+            [this] { studio_.setErrorMessage(std::nullopt); });
     connect(&studio_, &StudioViewModel::confirmationChanged, this, &StudioView::showConfirmation);
-    showErrorMessage();
+    errorAlert_->setMessage(studio_.errorMessage());
     showConfirmation();
 }
 
@@ -132,31 +136,6 @@ void StudioView::showExportSheet() {
         sheet->deleteLater();
     });
     sheet->open();
-}
-
-void StudioView::showErrorMessage() {
-    const std::optional<QString>& message = studio_.errorMessage();
-    if (!message) {
-        closeAlert(errorAlert_);
-        return;
-    }
-    if (errorAlert_) {
-        // A newer message replaces the one waiting.
-        errorAlert_->setMessage(*message);
-        return;
-    }
-    auto* alert = new AlertDialog(QString::fromLatin1(kAppName), *message, this);
-    alert->setObjectName(QStringLiteral("errorAlert"));
-    alert->addButton(tr("OK"), QDialogButtonBox::RejectRole);
-    errorAlert_ = alert;
-    connect(alert, &QDialog::finished, this, [this, alert] {
-        if (alert != errorAlert_)
-            return; // closed because the message went away
-        errorAlert_ = nullptr;
-        alert->deleteLater();
-        studio_.setErrorMessage(std::nullopt);
-    });
-    alert->open();
 }
 
 void StudioView::showConfirmation() {

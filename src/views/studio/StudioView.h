@@ -10,6 +10,7 @@ class QDialog;
 namespace tavrin {
 
 class AlertDialog;
+class ErrorAlert;
 class NoticesStrip;
 class PreviewPane;
 class StudioTitleBar;
@@ -47,7 +48,7 @@ public:
     void showExportSheet();
 
     // The alerts, each present exactly while the controller's value is set.
-    AlertDialog* errorAlert() const { return errorAlert_; }
+    ErrorAlert* errorAlert() const { return errorAlert_; }
     AlertDialog* confirmationAlert() const { return confirmationAlert_; }
 
 private:
@@ -58,7 +59,6 @@ private:
     QDialog* makeExportSheet();
 
     QWidget* makeLeftColumn();
-    void showErrorMessage();
     void showConfirmation();
     void closeAlert(AlertDialog*& alert);
 
@@ -70,7 +70,7 @@ private:
     TimelineStrip* timeline_;
     QWidget* inspector_;
     QDialog* exportSheet_ = nullptr;
-    AlertDialog* errorAlert_ = nullptr;
+    ErrorAlert* errorAlert_;
     AlertDialog* confirmationAlert_ = nullptr;
     // The question the confirmation alert shows.
     std::optional<QUuid> shownConfirmation_;

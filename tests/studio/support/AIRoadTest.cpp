@@ -4,6 +4,7 @@
 #include "ai/support/ClipFixtures.h"
 #include "media/PreviewPlayer.h"
 #include "model/PreferenceKey.h"
+#include "model/support/SampleProjects.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,6 +47,24 @@ QByteArray AIRoadTest::conceptsAnswer(const QStringList& names) {
                              {QStringLiteral("missingFootage"), QJsonArray{}},
                              {QStringLiteral("concepts"), concepts}};
     return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
+FootageAnalysis AIRoadTest::analysisSaying(const QString& summary) {
+    FootageAnalysis analysis;
+    analysis.summary = summary;
+    analysis.providerID = QStringLiteral("anthropic");
+    analysis.model = kModel;
+    analysis.date = utcDate(2025, 3, 1, 8, 30, 0, 250);
+    analysis.isAIGenerated = true;
+    return analysis;
+}
+
+CachedEditingPlan AIRoadTest::savedPlan(const QString& signature) {
+    CachedEditingPlan saved;
+    saved.signature = signature;
+    saved.model = QStringLiteral("claude-earlier");
+    saved.date = utcDate(2025, 3, 2, 9, 0, 0);
+    return saved;
 }
 
 QJsonObject AIRoadTest::bodyOf(const HTTPRequest& request) {

@@ -31,6 +31,10 @@ public:
     // The answer of an analysis or concepts request with the named concepts.
     static QByteArray conceptsAnswer(const QStringList& names);
 
+    // Records dated as a project file needs them.
+    static FootageAnalysis analysisSaying(const QString& summary);
+    static CachedEditingPlan savedPlan(const QString& signature = QString());
+
     static QJsonObject bodyOf(const HTTPRequest& request);
     // The prompt text and the number of stills of a messages request.
     static QString promptOf(const HTTPRequest& request);

@@ -4,6 +4,7 @@
 #include "views/shared/ActivitySpinner.h"
 #include "views/shared/AlertDialog.h"
 #include "views/shared/ElidedLabel.h"
+#include "views/shared/ErrorAlert.h"
 #include "views/studio/NoticesStrip.h"
 #include "views/studio/StudioTitleBar.h"
 #include "views/studio/StudioView.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -53,7 +55,7 @@ TEST(StudioTitleBarTests, NamesTheProjectAndItsStatus) {
     };
     ScreenFixture screen(projectWithCuts({3}));
     StudioTitleBar& bar = *screen.view.titleBar();
-    EXPECT_EQ(bar.nameLabel()->text(), QStringLiteral("Rice cooker review"));
+    EXPECT_EQ(bar.nameLabel()->fullText(), QStringLiteral("Rice cooker review"));
     for (const auto& [status, word] : words) {
         StudioProject project = screen.studio().project();
         project.status = status;
@@ -69,8 +71,8 @@ TEST(StudioTitleBarTests, AVeryLongNameStaysOnOneLineCutShort) {
     const StudioTitleBar& bar = *screen.view.titleBar();
     EXPECT_LE(bar.minimumSizeHint().width(), StudioView::kLeftColumnMinimumWidth);
     EXPECT_LE(screen.view.width(), 1100);
-    EXPECT_TRUE(bar.nameLabel()->shownText().endsWith(QChar(0x2026)));
-    EXPECT_EQ(bar.nameLabel()->text(), project.name);
+    EXPECT_TRUE(bar.nameLabel()->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(bar.nameLabel()->fullText(), project.name);
 }
 
 TEST(StudioTitleBarTests, ActivityRowShowsTheJobWithSpinnerOrProgress) {
@@ -118,7 +120,7 @@ TEST(StudioTitleBarTests, CancelStopsTheRunningJobAndTheRowGoesWithIt) {
         [&screen] { return !screen.studio().activity().has_value(); }));
     EXPECT_FALSE(bar.activityRow()->isVisible());
     EXPECT_FALSE(screen.studio().errorMessage().has_value()) << "a cancelled job shows nothing";
-    EXPECT_EQ(screen.view.errorAlert(), nullptr);
+    EXPECT_EQ(screen.view.errorAlert()->box(), nullptr);
 }
 
 TEST(StudioTitleBarTests, ExportIsOfferedOnlyWithCutsAndNoJobRunning) {
@@ -200,32 +202,32 @@ TEST(NoticesStripTests, ShowsEachNoticeInOrderAndDismissesThemAll) {
 
 TEST(StudioViewTests, ErrorAlertShowsTheMessageUntilOKClearsIt) {
     ScreenFixture screen(projectWithCuts({3}));
-    EXPECT_EQ(screen.view.errorAlert(), nullptr);
+    ErrorAlert& alert = *screen.view.errorAlert();
+    EXPECT_EQ(alert.box(), nullptr);
 
     const QString message = QStringLiteral("The <b>file</b> could not be read.");
     screen.studio().setErrorMessage(message);
-    AlertDialog* alert = screen.view.errorAlert();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(alert->isVisible());
-    EXPECT_EQ(alert->title(), QStringLiteral("Tavrin"));
-    EXPECT_EQ(alert->message(), message);
-    for (QLabel* label : alert->findChildren<QLabel*>())
-        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    QMessageBox* box = alert.box();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Tavrin"));
+    EXPECT_EQ(box->text(), message);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
 
     screen.studio().setErrorMessage(QStringLiteral("A later failure."));
-    ASSERT_EQ(screen.view.errorAlert(), alert) << "the later message replaces the waiting one";
-    EXPECT_EQ(alert->message(), QStringLiteral("A later failure."));
+    ASSERT_EQ(alert.box(), box) << "the later message replaces the waiting one";
+    EXPECT_EQ(box->text(), QStringLiteral("A later failure."));
 
-    QPushButton* ok = buttonLabelled(*alert, QStringLiteral("OK"));
+    QPushButton* ok = buttonLabelled(*box, QStringLiteral("OK"));
     ASSERT_NE(ok, nullptr);
     clickButton(*ok);
     EXPECT_FALSE(screen.studio().errorMessage().has_value());
-    EXPECT_EQ(screen.view.errorAlert(), nullptr);
+    EXPECT_EQ(alert.box(), nullptr);
 
     screen.studio().setErrorMessage(QStringLiteral("Again."));
-    ASSERT_NE(screen.view.errorAlert(), nullptr) << "a new message is shown at once";
+    ASSERT_NE(alert.box(), nullptr) << "a new message is shown at once";
     screen.studio().setErrorMessage(std::nullopt);
-    EXPECT_EQ(screen.view.errorAlert(), nullptr) << "gone when the controller clears it";
+    EXPECT_EQ(alert.box(), nullptr) << "gone when the controller clears it";
 }
 
 TEST(StudioViewTests, UploadConfirmationRunsItsActionOnlyWhenConfirmed) {

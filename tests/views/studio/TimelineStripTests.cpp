@@ -162,7 +162,7 @@ TEST(TimelineStripTests, EditorShowsOnlyForASelectedCutWithItsClip) {
     fixture.select(0);
     ASSERT_TRUE(fixture.editor().isVisible());
     EXPECT_EQ(fixture.editor().segment().id, fixture.cuts()[0].id);
-    EXPECT_EQ(fixture.editor().titleLabel()->text(), QStringLiteral("clip1.mov"))
+    EXPECT_EQ(fixture.editor().titleLabel()->fullText(), QStringLiteral("clip1.mov"))
         << "the clip's name while the cut has no purpose";
 
     fixture.select(1);

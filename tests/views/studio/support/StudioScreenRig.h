@@ -4,8 +4,6 @@
 #include "studio/StudioViewModel.h"
 #include "studio/support/StudioTestEnvironment.h"
 
-#include <QPalette>
-
 #include <memory>
 
 class QAbstractButton;
@@ -29,8 +27,5 @@ StudioProject emptyProject();
 
 // Presses and releases the left mouse button in the middle of the button.
 void clickButton(QAbstractButton& button);
-
-// The dark palette the application uses, for looking at screens.
-QPalette darkPalette();
 
 } // namespace tavrin::testing
