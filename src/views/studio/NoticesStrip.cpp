@@ -1,10 +1,10 @@
 #include "views/studio/NoticesStrip.h"
 
 #include "studio/StudioViewModel.h"
-#include "views/shared/SymbolIcon.h"
 #include "views/shared/SymbolImage.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
+#include "views/studio/SymbolButton.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -25,10 +25,10 @@ constexpr double kCornerRadius = 8;
 } // namespace
 
 NoticesStrip::NoticesStrip(StudioViewModel& studio, QWidget* parent)
-    : QWidget(parent), studio_(studio), lineStack_(new QVBoxLayout), dismiss_(new QToolButton) {
+    : QWidget(parent), studio_(studio), lineStack_(new QVBoxLayout),
+      dismiss_(new SymbolButton(QStringLiteral("xmark"), SystemColor::secondary,
+                                symbolPixelSize(kPoints))) {
     lineStack_->setSpacing(kLineSpacing);
-    dismiss_->setIcon(
-        symbolIcon(QStringLiteral("xmark"), systemColor(SystemColor::secondary, palette())));
     dismiss_->setAutoRaise(true);
     dismiss_->setAccessibleName(tr("Dismiss notes"));
     dismiss_->setToolTip(tr("Dismiss notes"));

@@ -2,10 +2,10 @@
 
 #include "studio/StudioViewModel.h"
 #include "views/shared/ElidedLabel.h"
-#include "views/shared/SymbolIcon.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
 #include "views/studio/FramingModeTitle.h"
+#include "views/studio/SymbolButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,10 +53,8 @@ QString secondsText(double seconds) {
 }
 
 QToolButton* smallSymbolButton(const QString& symbol, SystemColor color, const QString& help,
-                               const QString& accessibleName, const QPalette& palette) {
-    auto* button = new QToolButton;
-    button->setIcon(symbolIcon(symbol, systemColor(color, palette)));
-    button->setIconSize(QSize(kSmallIconSide, kSmallIconSide));
+                               const QString& accessibleName) {
+    auto* button = new SymbolButton(symbol, color, kSmallIconSide);
     button->setToolTip(help);
     button->setAccessibleName(accessibleName);
     return button;
@@ -68,11 +66,11 @@ SegmentEditor::SegmentEditor(StudioViewModel& studio, QWidget* parent)
     : QWidget(parent), studio_(studio),
       title_(new ElidedLabel(QString(), kTitlePoints, QFont::Medium, SystemColor::primary)),
       earlier_(smallSymbolButton(QStringLiteral("arrow.left"), SystemColor::primary,
-                                 tr("Move earlier"), tr("Move cut earlier"), palette())),
+                                 tr("Move earlier"), tr("Move cut earlier"))),
       later_(smallSymbolButton(QStringLiteral("arrow.right"), SystemColor::primary,
-                               tr("Move later"), tr("Move cut later"), palette())),
+                               tr("Move later"), tr("Move cut later"))),
       remove_(smallSymbolButton(QStringLiteral("trash"), SystemColor::red, tr("Remove this cut"),
-                                tr("Remove cut"), palette())),
+                                tr("Remove cut"))),
       start_(new QSlider(Qt::Horizontal)), end_(new QSlider(Qt::Horizontal)),
       startText_(new ToneLabel(QString(), kValuePoints, QFont::Normal, SystemColor::secondary)),
       endText_(new ToneLabel(QString(), kValuePoints, QFont::Normal, SystemColor::secondary)),

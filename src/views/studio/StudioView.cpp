@@ -4,7 +4,6 @@
 #include "views/shared/AlertDialog.h"
 #include "views/shared/ErrorAlert.h"
 #include "views/shared/SystemColor.h"
-#include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
 #include "views/studio/NoticesStrip.h"
 #include "views/studio/PreviewPane.h"
@@ -14,8 +13,8 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFrame>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,16 +29,22 @@ constexpr int kPreviewTopPadding = 10;
 constexpr int kTransportVerticalPadding = 8;
 constexpr double kDividerOpacity = 0.15;
 
-QFrame* divider(QFrame::Shape shape, const QPalette& palette) {
-    auto* line = new QFrame;
-    line->setFrameShape(shape);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette faint = palette;
-    faint.setColor(QPalette::WindowText,
-                   withOpacity(systemColor(SystemColor::primary, palette), kDividerOpacity));
-    line->setPalette(faint);
-    return line;
-}
+// A faint one-pixel line between the screen's parts, in the current palette's colour.
+class Divider : public QWidget {
+public:
+    explicit Divider(Qt::Orientation orientation) {
+        if (orientation == Qt::Horizontal)
+            setFixedHeight(1);
+        else
+            setFixedWidth(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(
+            rect(), withOpacity(systemColor(SystemColor::primary, palette()), kDividerOpacity));
+    }
+};
 
 QWidget* padded(QWidget* content, int left, int top, int right, int bottom) {
     auto* frame = new QWidget;
@@ -84,7 +89,7 @@ StudioView::StudioView(StudioViewModel& studio, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(makeLeftColumn(), 1);
-    layout->addWidget(divider(QFrame::VLine, palette()));
+    layout->addWidget(new Divider(Qt::Vertical));
     layout->addWidget(inspector_);
 
     connect(titleBar_, &StudioTitleBar::exportRequested, this, &StudioView::showExportSheet);
@@ -119,7 +124,7 @@ QWidget* StudioView::makeLeftColumn() {
     layout->addWidget(padded(preview_, kPanePadding, kPreviewTopPadding, kPanePadding, 0), 1);
     layout->addWidget(padded(transport_, kPanePadding, kTransportVerticalPadding, kPanePadding,
                              kTransportVerticalPadding));
-    layout->addWidget(divider(QFrame::HLine, palette()));
+    layout->addWidget(new Divider(Qt::Horizontal));
     layout->addWidget(timeline_);
     return column;
 }

@@ -2,9 +2,9 @@
 
 #include "studio/StudioViewModel.h"
 #include "views/shared/DurationText.h"
-#include "views/shared/SymbolIcon.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
+#include "views/studio/SymbolButton.h"
 
 #include <QHBoxLayout>
 #include <QSignalBlocker>
@@ -30,10 +30,10 @@ int sliderSteps(double seconds) {
 } // namespace
 
 TransportBar::TransportBar(StudioViewModel& studio, QWidget* parent)
-    : QWidget(parent), studio_(studio), play_(new QToolButton),
+    : QWidget(parent), studio_(studio),
+      play_(new SymbolButton(QStringLiteral("play.fill"), SystemColor::primary, kPlaySymbolSide)),
       slider_(new QSlider(Qt::Horizontal)),
       time_(new ToneLabel(QString(), kTimePoints, QFont::Normal, SystemColor::secondary)) {
-    play_->setIconSize(QSize(kPlaySymbolSide, kPlaySymbolSide));
     play_->setShortcut(QKeySequence(Qt::Key_Space));
     slider_->setAccessibleName(tr("Playback position"));
     time_->setFont(monospacedSystemFont(kTimePoints));
@@ -79,7 +79,7 @@ void TransportBar::showReadiness() {
 
 void TransportBar::showPlaying() {
     const bool playing = studio_.isPlaying();
-    play_->setIcon(symbolIcon(playSymbol(), systemColor(SystemColor::primary, palette())));
+    play_->setSymbol(playSymbol());
     play_->setAccessibleName(playing ? tr("Pause") : tr("Play"));
     play_->setToolTip(play_->accessibleName());
 }

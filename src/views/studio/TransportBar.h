@@ -3,11 +3,11 @@
 #include <QWidget>
 
 class QSlider;
-class QToolButton;
 
 namespace tavrin {
 
 class StudioViewModel;
+class SymbolButton;
 class ToneLabel;
 
 // Under the preview: play/pause (also the space bar), the position slider and the time text.
@@ -20,7 +20,7 @@ public:
 
     explicit TransportBar(StudioViewModel& studio, QWidget* parent = nullptr);
 
-    QToolButton* playButton() const { return play_; }
+    SymbolButton* playButton() const { return play_; }
     QSlider* positionSlider() const { return slider_; }
     ToneLabel* timeLabel() const { return time_; }
     // The symbol on the play/pause button.
@@ -32,7 +32,7 @@ private:
     void showPosition();
 
     StudioViewModel& studio_;
-    QToolButton* play_;
+    SymbolButton* play_;
     QSlider* slider_;
     ToneLabel* time_;
 };

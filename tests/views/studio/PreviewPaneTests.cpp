@@ -6,6 +6,7 @@
 #include "views/studio/PreviewPane.h"
 #include "views/studio/PreviewPlaceholder.h"
 #include "views/studio/StudioView.h"
+#include "views/studio/SymbolButton.h"
 #include "views/studio/TransportBar.h"
 #include "views/studio/support/StudioScreenRig.h"
 

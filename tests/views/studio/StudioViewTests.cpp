@@ -8,6 +8,8 @@
 #include "views/studio/NoticesStrip.h"
 #include "views/studio/StudioTitleBar.h"
 #include "views/studio/StudioView.h"
+#include "views/studio/SymbolButton.h"
+#include "views/studio/TransportBar.h"
 #include "views/studio/support/StudioScreenRig.h"
 
 #include <QApplication>
@@ -285,6 +287,35 @@ TEST(StudioViewTests, ConfirmationTakenBackByTheControllerClosesWithoutRunning) 
     screen.studio().setConfirmation(std::nullopt);
     EXPECT_EQ(screen.view.confirmationAlert(), nullptr);
     EXPECT_EQ(runs, 0);
+}
+
+// The colour of the most opaque pixel of the button's symbol.
+QColor symbolColour(const QToolButton& button) {
+    const QImage image = button.icon().pixmap(button.iconSize()).toImage();
+    QColor strongest(Qt::transparent);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() > strongest.alpha())
+                strongest = image.pixelColor(x, y);
+    return strongest;
+}
+
+TEST(StudioViewTests, SymbolsFollowASwitchBetweenDarkAndLight) {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(236, 236, 236));
+    light.setColor(QPalette::WindowText, QColor(10, 10, 10));
+
+    ScreenFixture screen(projectWithCuts({3}));
+    const QToolButton& play = *screen.view.transportBar()->playButton();
+    for (const QPalette& palette : {dark, light, dark}) {
+        screen.view.setPalette(palette);
+        EXPECT_LT(std::abs(symbolColour(play).lightness() -
+                           palette.color(QPalette::WindowText).lightness()),
+                  40);
+    }
 }
 
 } // namespace
