@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/TavrinApp.h"
+#include "media/MediaLibraryLog.h"
 #include "model/AppIdentity.h"
 #include "resources/TemplateFonts.h"
 #include "studio/AppState.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // Captions are drawn with the fonts compiled into the program, never the machine's own.
     tavrin::registerBundledFonts();
+    tavrin::limitMediaLibraryLogToErrors();
 
     tavrin::TavrinApp tavrin(tavrin::AppServices::forApplication(),
                              tavrin::AppState::isRunningTests());
