@@ -6,10 +6,17 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 
 namespace tavrin {
 
 namespace {
+// The text's width rounded up: eliding measures it exactly, so a width rounded down would
+// cut the last letters off a text that fits.
+int textAdvance(const QFont& font, const QString& text) {
+    return qCeil(QFontMetricsF(font).horizontalAdvance(text));
+}
+
 constexpr double kPoints = 13;
 constexpr int kHorizontalPadding = 12;
 constexpr int kVerticalPadding = 5;
@@ -33,7 +40,7 @@ ProminentButton::ProminentButton(const QString& symbol, const QString& text, QWi
 QSize ProminentButton::sizeHint() const {
     const QFontMetrics metrics(font());
     const int symbolWidth = symbol_.isEmpty() ? 0 : symbolPixelSize(kPoints) + kSymbolSpacing;
-    return QSize(kHorizontalPadding + symbolWidth + metrics.horizontalAdvance(text()) +
+    return QSize(kHorizontalPadding + symbolWidth + textAdvance(font(), text()) +
                      kHorizontalPadding,
                  kVerticalPadding + metrics.height() + kVerticalPadding);
 }
@@ -61,7 +68,7 @@ void ProminentButton::paintEvent(QPaintEvent*) {
     const int symbolSide = symbol_.isEmpty() ? 0 : symbolPixelSize(kPoints);
     const int symbolWidth = symbol_.isEmpty() ? 0 : symbolSide + kSymbolSpacing;
     const int textWidth =
-        std::min(metrics.horizontalAdvance(text()), width() - 2 * kHorizontalPadding - symbolWidth);
+        std::min(textAdvance(font(), text()), width() - 2 * kHorizontalPadding - symbolWidth);
     int left = (width() - symbolWidth - textWidth) / 2;
     if (!symbol_.isEmpty()) {
         paintSymbol(painter, QRect(left, 0, symbolSide, height()), symbol_, Qt::white, kPoints);

@@ -26,10 +26,8 @@ constexpr double kCornerRadius = 8;
 
 NoticesStrip::NoticesStrip(StudioViewModel& studio, QWidget* parent)
     : QWidget(parent), studio_(studio), lineStack_(new QVBoxLayout),
-      dismiss_(new SymbolButton(QStringLiteral("xmark"), SystemColor::secondary,
-                                symbolPixelSize(kPoints))) {
+      dismiss_(new SymbolButton(QStringLiteral("xmark"), SystemColor::secondary, kPoints)) {
     lineStack_->setSpacing(kLineSpacing);
-    dismiss_->setAutoRaise(true);
     dismiss_->setAccessibleName(tr("Dismiss notes"));
     dismiss_->setToolTip(tr("Dismiss notes"));
 

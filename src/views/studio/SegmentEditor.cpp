@@ -30,7 +30,7 @@ constexpr double kCornerRadius = 8;
 constexpr double kFillOpacity = 0.5;
 constexpr int kTitleSpacing = 8;
 constexpr double kTitlePoints = 11;
-constexpr int kSmallIconSide = 14;
+constexpr double kSmallSymbolPoints = 14;
 constexpr int kTrimSpacing = 8;
 constexpr double kWordPoints = 11;
 constexpr int kWordWidth = 34;
@@ -54,7 +54,7 @@ QString secondsText(double seconds) {
 
 QToolButton* smallSymbolButton(const QString& symbol, SystemColor color, const QString& help,
                                const QString& accessibleName) {
-    auto* button = new SymbolButton(symbol, color, kSmallIconSide);
+    auto* button = new SymbolButton(symbol, color, kSmallSymbolPoints);
     button->setToolTip(help);
     button->setAccessibleName(accessibleName);
     return button;

@@ -5,6 +5,7 @@
 #include "views/shared/ErrorAlert.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/ToneLabel.h"
+#include "views/studio/InspectorView.h"
 #include "views/studio/NoticesStrip.h"
 #include "views/studio/PreviewPane.h"
 #include "views/studio/StudioTitleBar.h"
@@ -54,16 +55,6 @@ QWidget* padded(QWidget* content, int left, int top, int right, int bottom) {
     return frame;
 }
 
-// Holds the inspector's place until it is built.
-QWidget* inspectorPlaceholder() {
-    auto* placeholder = new QWidget;
-    auto* layout = new QVBoxLayout(placeholder);
-    auto* label =
-        new ToneLabel(QObject::tr("Inspector"), 11, QFont::Normal, SystemColor::secondary);
-    layout->addWidget(label, 0, Qt::AlignCenter);
-    return placeholder;
-}
-
 // Holds the export sheet's place until it is built.
 QDialog* exportSheetPlaceholder(QWidget* parent) {
     auto* sheet = new QDialog(parent);
@@ -106,7 +97,7 @@ StudioView::StudioView(StudioViewModel& studio, QWidget* parent)
 StudioView::~StudioView() = default;
 
 QWidget* StudioView::makeInspector() {
-    return inspectorPlaceholder();
+    return new InspectorView(studio_, studio_.app());
 }
 
 QDialog* StudioView::makeExportSheet() {

@@ -1,31 +1,36 @@
 #include "views/studio/SymbolButton.h"
 
 #include "views/shared/SymbolIcon.h"
+#include "views/shared/SystemFont.h"
 
 #include <QEvent>
 
 namespace tavrin {
 
-SymbolButton::SymbolButton(const QString& symbol, SystemColor color, int side, QWidget* parent)
+SymbolButton::SymbolButton(const QString& symbol, SystemColor color, double points, QWidget* parent)
     : QToolButton(parent), symbol_(symbol), color_(color) {
+    setAutoRaise(true);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setFocusPolicy(Qt::TabFocus);
+    const int side = symbolPixelSize(points);
     setIconSize(QSize(side, side));
-    showSymbol();
+    applyIcon();
 }
 
 void SymbolButton::setSymbol(const QString& symbol) {
     if (symbol == symbol_)
         return;
     symbol_ = symbol;
-    showSymbol();
+    applyIcon();
 }
 
 void SymbolButton::changeEvent(QEvent* event) {
     QToolButton::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
-        showSymbol();
+        applyIcon();
 }
 
-void SymbolButton::showSymbol() {
+void SymbolButton::applyIcon() {
     setIcon(symbolIcon(symbol_, systemColor(color_, palette())));
 }
 

@@ -2,17 +2,17 @@
 
 #include "views/shared/SystemColor.h"
 
-#include <QString>
 #include <QToolButton>
 
 namespace tavrin {
 
-// A button that shows only a symbol, in one of the named colours; the symbol is drawn again
-// when the palette changes, so it follows a switch between dark and light.
+// A borderless button showing only a symbol in one of the named colours (followed through
+// palette changes). Callers give it its help text and accessibility label.
 class SymbolButton : public QToolButton {
     Q_OBJECT
 public:
-    SymbolButton(const QString& symbol, SystemColor color, int side, QWidget* parent = nullptr);
+    SymbolButton(const QString& symbol, SystemColor color, double points,
+                 QWidget* parent = nullptr);
 
     void setSymbol(const QString& symbol);
     const QString& symbol() const { return symbol_; }
@@ -21,7 +21,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void showSymbol();
+    void applyIcon();
 
     QString symbol_;
     SystemColor color_;

@@ -18,7 +18,7 @@ namespace tavrin {
 
 namespace {
 constexpr int kSpacing = 10;
-constexpr int kPlaySymbolSide = 16;
+constexpr double kPlaySymbolPoints = 16;
 constexpr double kTimePoints = 11;
 constexpr int kTimeWidth = 86;
 // The slider keeps a range even before there is anything to play.
@@ -31,7 +31,7 @@ int sliderSteps(double seconds) {
 
 TransportBar::TransportBar(StudioViewModel& studio, QWidget* parent)
     : QWidget(parent), studio_(studio),
-      play_(new SymbolButton(QStringLiteral("play.fill"), SystemColor::primary, kPlaySymbolSide)),
+      play_(new SymbolButton(QStringLiteral("play.fill"), SystemColor::primary, kPlaySymbolPoints)),
       slider_(new QSlider(Qt::Horizontal)),
       time_(new ToneLabel(QString(), kTimePoints, QFont::Normal, SystemColor::secondary)) {
     play_->setShortcut(QKeySequence(Qt::Key_Space));
