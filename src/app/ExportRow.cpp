@@ -2,6 +2,7 @@
 
 #include "model/ExportPreset.h"
 #include "views/shared/ElidedLabel.h"
+#include "views/shared/FileSizeText.h"
 #include "views/shared/ShowInFolder.h"
 #include "views/shared/SmallButton.h"
 #include "views/shared/SymbolImage.h"
@@ -24,19 +25,17 @@ constexpr int kSymbolFrameWidth = 28;
 constexpr double kFileNamePoints = 13;
 constexpr double kDetailsPoints = 11;
 constexpr double kDatePoints = 10;
-constexpr int kSizeDecimals = 1;
 
 const QString kSeparator = QStringLiteral(" · ");
 } // namespace
 
 QString ExportRow::detailsText(const ExportEntry& entry) {
     const ExportRecord& record = entry.record;
-    const QLocale locale;
     return entry.project.name + kSeparator + ExportPreset::presetForID(record.presetID).name +
            kSeparator + QString::number(record.width) + QStringLiteral(" × ") +
            QString::number(record.height) + kSeparator +
            QString::asprintf("%.1f s", record.duration) + kSeparator +
-           locale.formattedDataSize(record.fileSizeBytes, kSizeDecimals, QLocale::DataSizeSIFormat);
+           fileSizeText(record.fileSizeBytes);
 }
 
 QString ExportRow::dateText(const QDateTime& date) {

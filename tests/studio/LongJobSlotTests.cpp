@@ -7,6 +7,7 @@
 #include "model/support/QtPrinters.h"
 #include "studio/Background.h"
 #include "studio/StudioViewModel.h"
+#include "studio/support/LongJobs.h"
 #include "studio/support/StudioTestEnvironment.h"
 
 #include <QFile>
@@ -26,6 +27,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::DiagnosticsCapture;
+using testing::runUntilCancelled;
 using testing::StudioTestEnvironment;
 
 const QString kEarlierError = QStringLiteral("The provider did not answer.");
@@ -46,12 +48,6 @@ Async<void> finishSoon(std::stop_token) {
 Async<void> failSoon(std::exception_ptr failure, std::stop_token) {
     co_await delay(10ms);
     std::rethrow_exception(failure);
-}
-
-Async<void> runUntilCancelled(std::stop_token token) {
-    while (!token.stop_requested())
-        co_await delay(5ms);
-    throw Cancelled();
 }
 
 // A job that notices the cancellation too late and finishes its work anyway.

@@ -7,6 +7,7 @@
 #include "studio/Background.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/GeneratedClips.h"
+#include "studio/support/LongJobs.h"
 #include "studio/support/StudioTestEnvironment.h"
 
 #include <QDir>
@@ -21,14 +22,8 @@
 namespace tavrin {
 namespace {
 
-using namespace std::chrono_literals;
+using testing::runUntilCancelled;
 using testing::StudioTestEnvironment;
-
-Async<void> runUntilCancelled(std::stop_token token) {
-    while (!token.stop_requested())
-        co_await delay(5ms);
-    throw Cancelled();
-}
 
 class StudioLifecycleTest : public ::testing::Test {
 protected:

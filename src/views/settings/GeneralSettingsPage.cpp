@@ -8,11 +8,11 @@
 #include "views/settings/SettingsPageLayout.h"
 #include "views/settings/WorkspaceActions.h"
 #include "views/shared/AbbreviatedPath.h"
+#include "views/shared/FileSizeText.h"
 #include "views/shared/PickerOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -166,7 +166,7 @@ void GeneralSettingsPage::showEvent(QShowEvent* event) {
 
 void GeneralSettingsPage::showCacheBytes() {
     storageRow_->setSubtitle(
-        QLocale().formattedDataSize(cacheBytes_, 1, QLocale::DataSizeSIFormat) +
+        fileSizeText(cacheBytes_) +
         QStringLiteral(" of preview and upload scratch files. Projects, recordings, and exports "
                        "are never removed."));
 }

@@ -39,7 +39,11 @@ void ElidedLabel::elide() {
     const QString shown = fontMetrics().elidedText(fullText_, mode_, width());
     if (shown != text())
         setText(shown);
-    setToolTip(shown == fullText_ ? QString() : fullText_);
+    // Tool tips take what looks like markup as markup; the text escaped inside a paragraph
+    // shows exactly as it is, on one line.
+    setToolTip(shown == fullText_ ? QString()
+                                  : QStringLiteral("<p style='white-space:pre'>") +
+                                        fullText_.toHtmlEscaped() + QStringLiteral("</p>"));
 }
 
 } // namespace tavrin

@@ -1,6 +1,5 @@
-#include "model/Cancellation.h"
-#include "studio/Background.h"
 #include "studio/StudioViewModel.h"
+#include "studio/support/LongJobs.h"
 #include "views/shared/ActivitySpinner.h"
 #include "views/shared/AlertDialog.h"
 #include "views/shared/ElidedLabel.h"
@@ -101,12 +100,6 @@ TEST(StudioTitleBarTests, ActivityRowShowsTheJobWithSpinnerOrProgress) {
 
     screen.studio().setActivity(std::nullopt);
     EXPECT_FALSE(bar.activityRow()->isVisible());
-}
-
-Async<void> runUntilCancelled(std::stop_token token) {
-    while (!token.stop_requested())
-        co_await delay(std::chrono::milliseconds(5));
-    throw Cancelled();
 }
 
 TEST(StudioTitleBarTests, CancelStopsTheRunningJobAndTheRowGoesWithIt) {

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "model/ExportSettings.h"
+#include "views/shared/FolderChooser.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QUrl>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace tavrin {
+
+class ElidedLabel;
+class StudioViewModel;
+class SymbolLabel;
+class ToneLabel;
+
+// Opens a file or folder with the desktop's default application. Failures are not reported:
+// the application that opens it is the user's own.
+using UrlOpener = std::function<bool(const QUrl& url)>;
+
+// The studio's export dialog, modal over the studio window. It shows one of three states:
+// the form that collects the export's settings, the progress of the export job, and the
+// finished file. The export itself is the controller's job; the sheet starts it, follows the
+// controller's activity and export result, and can cancel it. Each presentation is a new
+// sheet: it reads its defaults when it is made. It cannot be dismissed while its export runs.
+class ExportSheet : public QDialog {
+    Q_OBJECT
+public:
+    enum class State { form, exporting, result };
+
+    explicit ExportSheet(StudioViewModel& studio, QWidget* parent = nullptr,
+                         FolderChooser chooseFolder = tavrin::chooseFolder,
+                         UrlOpener openUrl = &QDesktopServices::openUrl);
+
+    const ExportSettings& settings() const { return settings_; }
+    State state() const;
+    // The user pressed Export here and the job is still running.
+    bool isExporting() const;
+
+    // The form's actions.
+    void chooseDestination();
+    void startExport();
+    // The result's actions.
+    void showInFolder();
+    void playVideo();
+    void exportAgain();
+
+    // Escape, Cancel and the window's close button; refused while the export runs.
+    void reject() override;
+
+private:
+    void prepareSettings();
+    void handleActivityChange();
+
+    QWidget* makeForm();
+    QWidget* makeSettingsCard();
+    QWidget* makeSummary();
+    QWidget* makeAdvanced();
+    QWidget* makeFormButtons();
+    QWidget* makeProgress();
+    QWidget* makeResult();
+
+    void showSettings();
+    void showEstimate();
+    void showOverrun();
+    void showExportEnabled();
+    void showProgress();
+    void showResult();
+    void showState();
+    void fitHeight();
+
+    StudioViewModel& studio_;
+    FolderChooser chooseFolder_;
+    UrlOpener openUrl_;
+    ExportSettings settings_;
+    bool didStart_ = false;
+
+    QWidget* form_ = nullptr;
+    QWidget* progress_ = nullptr;
+    QWidget* result_ = nullptr;
+
+    QComboBox* platformPicker_ = nullptr;
+    ToneLabel* platformNote_ = nullptr;
+    QLineEdit* fileNameField_ = nullptr;
+    ElidedLabel* destinationPath_ = nullptr;
+    QComboBox* resolutionPicker_ = nullptr;
+    QComboBox* qualityPicker_ = nullptr;
+    ToneLabel* durationValue_ = nullptr;
+    ToneLabel* estimateValue_ = nullptr;
+    QCheckBox* srtToggle_ = nullptr;
+    ToneLabel* bitRateLine_ = nullptr;
+    SymbolLabel* overrunWarning_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+
+    ToneLabel* activityLabel_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    ToneLabel* progressText_ = nullptr;
+
+    ElidedLabel* resultFileName_ = nullptr;
+    ToneLabel* resultDetails_ = nullptr;
+    QPushButton* doneButton_ = nullptr;
+};
+
+} // namespace tavrin
