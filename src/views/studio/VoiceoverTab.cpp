@@ -308,18 +308,21 @@ void VoiceoverTab::refreshVoice() {
 }
 
 void VoiceoverTab::refreshVoiceChoices() {
-    const QList<VoiceOption> voices = studio_.voiceOptions();
+    const VoiceoverSettings& voiceover = studio_.project().voiceover;
+    const VoiceList list{voiceover.providerID, voiceover.languageCode};
     const QSignalBlocker quiet(voice_);
-    if (!voicesShown_ || voices != shownVoices_) {
+    // Asked again only when the source or the language changes: listing the system voices
+    // waits for any speech the engine is making, and the tab redraws on every keystroke.
+    if (listedVoices_ != list) {
+        const QList<VoiceOption> voices = studio_.voiceOptions();
         voice_->clear();
         addTaggedChoice(*voice_, QStringLiteral("Default"), QString());
         for (const VoiceOption& voice : voices)
             addTaggedChoice(*voice_, voiceChoiceLabel(voice), voice.id);
-        shownVoices_ = voices;
-        voicesShown_ = true;
+        noVoices_->setVisible(voices.isEmpty());
+        listedVoices_ = list;
     }
-    selectPickerTag(*voice_, studio_.project().voiceover.voiceID);
-    noVoices_->setVisible(voices.isEmpty());
+    selectPickerTag(*voice_, voiceover.voiceID);
 }
 
 void VoiceoverTab::refreshStatus() {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ai/VoiceOption.h"
-
-#include <QList>
+#include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -102,9 +102,13 @@ private:
     SymbolLabel* overrun_;
     QPushButton* fit_;
     QLabel* overrunHint_;
-    // The voices the Voice picker lists now, so an unchanged list is not built again.
-    QList<VoiceOption> shownVoices_;
-    bool voicesShown_ = false;
+    // The source and language whose voices the Voice picker lists.
+    struct VoiceList {
+        QString source;
+        QString language;
+        bool operator==(const VoiceList&) const = default;
+    };
+    std::optional<VoiceList> listedVoices_;
 };
 
 } // namespace tavrin
