@@ -1,6 +1,9 @@
 #include "app/MainWindow.h"
+#include "app/TavrinApp.h"
+#include "media/MediaLibraryLog.h"
 #include "model/AppIdentity.h"
 #include "resources/TemplateFonts.h"
+#include "studio/AppState.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -13,8 +16,10 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // Captions are drawn with the fonts compiled into the program, never the machine's own.
     tavrin::registerBundledFonts();
+    tavrin::limitMediaLibraryLogToErrors();
 
-    tavrin::MainWindow window;
-    window.show();
+    tavrin::TavrinApp tavrin(tavrin::AppServices::forApplication(),
+                             tavrin::AppState::isRunningTests());
+    tavrin.mainWindow().show();
     return QApplication::exec();
 }

@@ -1,17 +1,64 @@
 #include "app/MainWindow.h"
 
+#include "app/MainWindowView.h"
 #include "model/AppIdentity.h"
+#include "views/settings/AppSettingsContext.h"
+#include "views/settings/SettingsWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
 
 namespace tavrin {
 
-namespace {
-constexpr int kDefaultWidth = 1280;
-constexpr int kDefaultHeight = 800;
-} // namespace
-
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(AppState& app, bool harness, QWidget* parent)
+    : QMainWindow(parent), app_(app) {
     setWindowTitle(QString::fromLatin1(kAppName));
-    resize(kDefaultWidth, kDefaultHeight);
+    buildMenus();
+    if (harness) {
+        // Nothing of the application runs under the harness: an empty view of a fixed size.
+        auto* empty = new QWidget;
+        empty->setFixedSize(kHarnessContentSize);
+        setCentralWidget(empty);
+        return;
+    }
+    view_ = new MainWindowView(app_, [this] { openSettingsWindow(); });
+    setCentralWidget(view_);
+    // Nothing is focused at first, rather than the first sidebar row with its focus ring.
+    view_->setFocus();
+    setMinimumSize(kMinimumSize);
+    resize(kDefaultSize);
+}
+
+void MainWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    newProject_ = file->addAction(QStringLiteral("New Project…"), this, [this] {
+        if (view_)
+            view_->setShowNewProject(true);
+    });
+    newProject_->setShortcut(QKeySequence::New);
+    file->addSeparator();
+    settings_ = file->addAction(QStringLiteral("Settings…"), this, &MainWindow::openSettingsWindow);
+    settings_->setShortcut(QKeySequence::Preferences);
+    file->addSeparator();
+    QAction* quit = file->addAction(QStringLiteral("Quit"), qApp, &QApplication::quit);
+    quit->setShortcut(QKeySequence::Quit);
+}
+
+void MainWindow::openSettingsWindow() {
+    if (settingsWindow_) {
+        settingsWindow_->show();
+        settingsWindow_->raise();
+        settingsWindow_->activateWindow();
+        return;
+    }
+    // A window of its own, but parented to this one: it never keeps the application running
+    // once the main window is closed.
+    auto* settings = new SettingsWindow(appSettingsContext(app_), this);
+    settings->setWindowFlag(Qt::Window);
+    settings->resize(settings->sizeHint());
+    settingsWindow_ = settings;
+    settings->show();
 }
 
 } // namespace tavrin

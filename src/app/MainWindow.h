@@ -1,14 +1,43 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+
+class QAction;
 
 namespace tavrin {
 
-// The application's main window. For now an empty frame with the product name as title.
+class AppState;
+class MainWindowView;
+
+// The application's main window, titled with the product name: the main window view under
+// a File menu with New Project…, Settings… and Quit. Under the test harness it shows only
+// an empty view.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    static constexpr QSize kDefaultSize{1080, 760};
+    static constexpr QSize kMinimumSize{900, 650};
+    static constexpr QSize kHarnessContentSize{200, 100};
+
+    explicit MainWindow(AppState& app, bool harness = false, QWidget* parent = nullptr);
+
+    // Null under the test harness.
+    MainWindowView* view() const { return view_; }
+    QAction* newProjectAction() const { return newProject_; }
+    QAction* settingsAction() const { return settings_; }
+
+    // Opens the settings window, made on first use, or brings it forward.
+    void openSettingsWindow();
+
+private:
+    void buildMenus();
+
+    AppState& app_;
+    MainWindowView* view_ = nullptr;
+    QAction* newProject_ = nullptr;
+    QAction* settings_ = nullptr;
+    QPointer<QWidget> settingsWindow_;
 };
 
 } // namespace tavrin

@@ -1,5 +1,7 @@
 #include "studio/AppState.h"
 
+#include "studio/ErrorDescription.h"
+
 #include "media/PreviewPlayer.h"
 #include "media/Thumbnail.h"
 #include "model/PreferenceKey.h"
@@ -30,12 +32,6 @@ QString unreadableProjectsMessage(qsizetype count) {
         .arg(count)
         .arg(one ? QString() : QStringLiteral("s"))
         .arg(one ? QStringLiteral("was") : QStringLiteral("were"));
-}
-
-QString errorText(const std::exception& error) {
-    if (const auto* userFacing = dynamic_cast<const UserFacingError*>(&error))
-        return userFacing->message();
-    return QString::fromLocal8Bit(error.what());
 }
 
 // The sum of the sizes of the files below the folder, hidden ones included; a link counts
@@ -163,9 +159,9 @@ void AppState::openProject(const StudioProject& project) {
     StudioProject loaded;
     try {
         loaded = store_->load(projectID);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         // The controller just closed stays, so the studio screen keeps showing its project.
-        setErrorMessage(errorText(error));
+        setErrorMessage(userFacingDescription(std::current_exception()));
         return;
     }
     std::unique_ptr<PreviewPlayer> player = services_.makePlayer ? services_.makePlayer() : nullptr;

@@ -1,15 +1,250 @@
+#include "app/Appearance.h"
+#include "app/ExportsView.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowView.h"
+#include "app/NewProjectSheet.h"
+#include "app/ProjectsView.h"
+#include "app/TavrinApp.h"
+#include "app/support/LibraryRig.h"
+#include "model/PreferenceKey.h"
+#include "studio/StudioViewModel.h"
+#include "views/settings/SettingsWindow.h"
+#include "views/shared/EmptyStateView.h"
+#include "views/shared/ErrorAlert.h"
+#include "views/shared/ProminentButton.h"
+#include "views/shared/SidebarButton.h"
+#include "views/shared/SystemColor.h"
+#include "views/shared/ToneLabel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace tavrin {
 namespace {
 
-TEST(MainWindowTest, IsTitledWithTheProductName) {
-    MainWindow window;
+using testing::LibraryRig;
+
+QStringList toneTexts(const QWidget& widget) {
+    QStringList texts;
+    for (const ToneLabel* label : widget.findChildren<ToneLabel*>())
+        texts.append(label->text());
+    return texts;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowView& view() { return *window.view(); }
+
+    LibraryRig rig;
+    MainWindow window{*rig.app};
+};
+
+TEST_F(MainWindowTest, OpensTitledAtItsDefaultSizeWithAMinimumAndAFixedSidebar) {
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tavrin"));
-    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.size(), MainWindow::kDefaultSize);
+    EXPECT_EQ(window.minimumSize(), MainWindow::kMinimumSize);
+    const QWidget* sidebar = view().sidebarButton(SidebarSection::projects)->parentWidget();
+    const int sidebarWidth = sidebar->width();
+    EXPECT_EQ(sidebarWidth, 184 + 2 * 12);
+    window.resize(1500, 900);
+    QApplication::processEvents();
+    EXPECT_EQ(sidebar->width(), sidebarWidth) << "only the detail column grows";
+    EXPECT_GT(view().currentPage()->width(), 1500 - sidebarWidth - 4);
+}
+
+TEST(MainWindowHarnessTest, ShowsOnlyAnEmptyViewOfAFixedSize) {
+    LibraryRig rig;
+    MainWindow window(*rig.app, true);
+    EXPECT_EQ(window.view(), nullptr);
+    ASSERT_NE(window.centralWidget(), nullptr);
+    EXPECT_EQ(window.centralWidget()->size(), MainWindow::kHarnessContentSize);
+    EXPECT_TRUE(window.centralWidget()->children().isEmpty());
+}
+
+TEST_F(MainWindowTest, SidebarRowsSelectTheirSectionAndSettingsOpensTheSettingsWindowOnly) {
+    int settingsOpened = 0;
+    MainWindowView view(*rig.app, [&] { ++settingsOpened; });
+    const std::pair<SidebarSection, QWidget*> pages[]{
+        {SidebarSection::studio, view.studioContent()->parentWidget()},
+        {SidebarSection::exports, view.exportsView()},
+        {SidebarSection::projects, view.projectsView()},
+    };
+    for (const auto& [section, page] : pages) {
+        view.sidebarButton(section)->click();
+        EXPECT_EQ(rig.app->section(), section);
+        EXPECT_EQ(view.currentPage(), page);
+        for (SidebarSection other : allSidebarSections())
+            EXPECT_EQ(view.sidebarButton(other)->isSelected(), other == section);
+    }
+
+    view.sidebarButton(SidebarSection::exports)->click();
+    view.sidebarButton(SidebarSection::settings)->click();
+    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_EQ(rig.app->section(), SidebarSection::exports);
+    EXPECT_TRUE(view.sidebarButton(SidebarSection::exports)->isSelected());
+    EXPECT_FALSE(view.sidebarButton(SidebarSection::settings)->isSelected());
+    EXPECT_EQ(view.currentPage(), view.exportsView());
+}
+
+TEST_F(MainWindowTest, SettingsRowAndMenuCommandOpenOneSettingsWindow) {
+    window.show();
+    rig.app->setSection(SidebarSection::exports);
+    view().sidebarButton(SidebarSection::settings)->click();
+    const QList<SettingsWindow*> opened = window.findChildren<SettingsWindow*>();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0]->isVisible());
+    EXPECT_TRUE(opened[0]->isWindow());
+    EXPECT_EQ(rig.app->section(), SidebarSection::exports);
+
+    opened[0]->close();
+    window.settingsAction()->trigger();
+    EXPECT_EQ(window.findChildren<SettingsWindow*>(), opened) << "the same window again";
+    EXPECT_TRUE(opened[0]->isVisible());
+}
+
+TEST_F(MainWindowTest, StudioWithoutAProjectShowsItsEmptyStateWhoseButtonShowsTheSheet) {
+    window.show();
+    view().sidebarButton(SidebarSection::studio)->click();
+    auto* empty = qobject_cast<EmptyStateView*>(view().studioContent());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(toneTexts(*empty).contains(QStringLiteral("No project open")));
+    EXPECT_TRUE(toneTexts(*empty).contains(
+        QStringLiteral("Open a project from Projects, or start a new one.")));
+    empty->findChild<ProminentButton*>()->click();
+    EXPECT_TRUE(view().showNewProject());
+    ASSERT_NE(view().newProjectSheet(), nullptr);
+    EXPECT_TRUE(view().newProjectSheet()->isVisible());
+}
+
+TEST_F(MainWindowTest, NewProjectCommandShowsAFreshSheetInEverySection) {
+    window.show();
+    EXPECT_EQ(window.newProjectAction()->text(), QStringLiteral("New Project…"));
+    EXPECT_EQ(window.newProjectAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    for (SidebarSection section :
+         {SidebarSection::projects, SidebarSection::studio, SidebarSection::exports}) {
+        rig.app->setSection(section);
+        window.newProjectAction()->trigger();
+        NewProjectSheet* sheet = view().newProjectSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(sheet->nameField()->text().isEmpty()) << "a sheet starts empty each time";
+        sheet->nameField()->setText(QStringLiteral("typed"));
+        sheet->cancelButton()->click();
+        EXPECT_FALSE(view().showNewProject());
+    }
+}
+
+TEST_F(MainWindowTest, ProjectsNewProjectButtonShowsTheSheet) {
+    window.show();
+    emit view().projectsView()->newProjectRequested();
+    EXPECT_TRUE(view().showNewProject());
+}
+
+TEST_F(MainWindowTest, TheAlertShowsTheLatestMessageAndOKClearsIt) {
+    window.show();
+    rig.app->setErrorMessage(QStringLiteral("The project could not be duplicated."));
+    rig.app->setErrorMessage(QStringLiteral("The project could not be moved to the Trash."));
+    QMessageBox* box = view().errorAlert()->box();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(window.findChildren<QMessageBox*>().size(), 1) << "messages are not queued";
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Tavrin"));
+    EXPECT_EQ(box->text(), QStringLiteral("The project could not be moved to the Trash."));
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    ASSERT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->buttons()[0]->text(), QStringLiteral("OK"));
+
+    box->buttons()[0]->click();
+    EXPECT_EQ(rig.app->errorMessage(), std::nullopt);
+    EXPECT_EQ(view().errorAlert()->box(), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(testing::visibleDialog<QMessageBox>(window), nullptr) << "it does not come back";
+
+    rig.app->setErrorMessage(QStringLiteral("1 project could not be read and was skipped."));
+    ASSERT_NE(view().errorAlert()->box(), nullptr);
+    QTest::keyClick(view().errorAlert()->box(), Qt::Key_Escape);
+    EXPECT_EQ(rig.app->errorMessage(), std::nullopt);
+}
+
+TEST_F(MainWindowTest, OpeningAProjectShowsAFreshStudioScreenAndClosingItTheEmptyState) {
+    const StudioProject a = rig.add(LibraryRig::makeProject(QStringLiteral("Fan review")));
+    const StudioProject b = rig.add(LibraryRig::makeProject(QStringLiteral("Lamp review")));
+    window.show();
+
+    rig.app->openProject(a);
+    EXPECT_EQ(view().currentPage(), view().studioContent()->parentWidget());
+    QWidget* first = view().studioContent();
+    EXPECT_TRUE(toneTexts(*first).contains(QStringLiteral("Fan review")));
+
+    rig.app->openProject(b);
+    QWidget* second = view().studioContent();
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(toneTexts(*second).contains(QStringLiteral("Lamp review")));
+
+    rig.app->trashProject(b);
+    EXPECT_NE(qobject_cast<EmptyStateView*>(view().studioContent()), nullptr);
+    EXPECT_EQ(rig.app->section(), SidebarSection::studio);
+}
+
+TEST_F(MainWindowTest, LeavingTheApplicationSavesTheOpenProjectAndComingBackDoesNot) {
+    const StudioProject fan = rig.add(LibraryRig::makeProject(QStringLiteral("Fan review")));
+    rig.app->openProject(fan);
+    ASSERT_NE(rig.app->studio(), nullptr);
+    const auto rename = [&](const QString& name) {
+        StudioProject edited = rig.app->studio()->project();
+        edited.name = name;
+        rig.app->studio()->setProject(edited);
+    };
+
+    rename(QStringLiteral("Renamed while active"));
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(rig.stored(fan.id).name, QStringLiteral("Fan review"));
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(rig.stored(fan.id).name, QStringLiteral("Renamed while active"));
+
+    rename(QStringLiteral("Renamed before quitting"));
+    QMetaObject::invokeMethod(qApp, "aboutToQuit");
+    EXPECT_EQ(rig.stored(fan.id).name, QStringLiteral("Renamed before quitting"));
+}
+
+TEST(AppearanceTest, DarkLightAndTheDesktopsOwnPalette) {
+    ASSERT_TRUE(appearancePalette(Preferences::Appearance::dark));
+    EXPECT_TRUE(isDarkPalette(*appearancePalette(Preferences::Appearance::dark)));
+    ASSERT_TRUE(appearancePalette(Preferences::Appearance::light));
+    EXPECT_FALSE(isDarkPalette(*appearancePalette(Preferences::Appearance::light)));
+    EXPECT_EQ(appearancePalette(Preferences::Appearance::system), std::nullopt);
+}
+
+TEST(AppearanceTest, TheApplicationFollowsTheAppearancePreference) {
+    const QPalette desktop = QApplication::palette();
+    {
+        testing::StudioTestEnvironment env;
+        TavrinApp tavrin(env.services());
+        tavrin.mainWindow().show();
+        EXPECT_TRUE(isDarkPalette(QApplication::palette())) << "dark when nothing is stored";
+        EXPECT_TRUE(isDarkPalette(tavrin.mainWindow().palette()));
+
+        struct Case {
+            const char* stored;
+            bool dark;
+        };
+        for (const Case& c : {Case{"light", false}, Case{"Light", true}, Case{"light", false},
+                              Case{"dusk", true}}) {
+            env.preferences->setValue(PreferenceKey::appearance, QString::fromLatin1(c.stored));
+            // The open window is repainted from the event loop.
+            EXPECT_TRUE(testing::StudioTestEnvironment::waitUntil([&] {
+                return isDarkPalette(tavrin.mainWindow().palette()) == c.dark;
+            })) << c.stored;
+        }
+        env.preferences->setValue(PreferenceKey::appearance, QStringLiteral("system"));
+        EXPECT_EQ(QApplication::palette(), desktop) << "the desktop's own palette again";
+    }
+    applyAppearance(Preferences::Appearance::system);
 }
 
 } // namespace

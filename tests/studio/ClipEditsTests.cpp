@@ -7,6 +7,7 @@
 #include "model/support/DocumentPrinters.h"
 #include "storage/FileBookmark.h"
 #include "studio/StudioViewModel.h"
+#include "studio/support/GeneratedClips.h"
 #include "studio/support/StudioTestEnvironment.h"
 #include "studio/support/TimelineFixtures.h"
 
@@ -20,6 +21,7 @@
 namespace tavrin {
 namespace {
 
+using testing::addGeneratedClip;
 using testing::captionOf;
 using testing::clipAsset;
 using testing::cutOf;
@@ -241,15 +243,12 @@ protected:
 };
 
 TEST_F(ClipFilesTest, RemovingAClipTakesItsCutsAndTranscriptAndTrashesOnlyACopy) {
-    VideoAsset copied = clipAsset(5);
-    copied.storage = AssetStorage::managed(QStringLiteral("source/copied.mov"));
+    const VideoAsset copied = addGeneratedClip(project, app->store(), QStringLiteral("copied.mov"));
     const QString copiedFile = QDir(projectFolder()).filePath(QStringLiteral("source/copied.mov"));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(copiedFile).path()));
-    ASSERT_TRUE(QFile(files.movie(QStringLiteral("c.mov"))).copy(copiedFile));
     VideoAsset referenced = clipAsset(5);
     const QString ownFile = files.movie(QStringLiteral("own.mov"));
     referenced.storage = AssetStorage::reference(*FileBookmark::make(ownFile), ownFile);
-    project.assets = {copied, referenced};
+    project.assets.append(referenced);
     project.timeline.segments = {cutOf(copied, 0, 1), cutOf(referenced, 0, 1), cutOf(copied, 2, 3)};
     project.transcripts.insert(uuidText(copied.id), Transcript{});
     project.transcripts.insert(uuidText(referenced.id), Transcript{});
@@ -272,15 +271,26 @@ TEST_F(ClipFilesTest, RemovingAClipTakesItsCutsAndTranscriptAndTrashesOnlyACopy)
     EXPECT_EQ(vm->project().status, ProjectStatus::draft);
 }
 
-TEST_F(ClipFilesTest, AClipIsMissingWhenItsRecordingCannotBeFound) {
-    VideoAsset copied = clipAsset(5);
-    copied.storage = AssetStorage::managed(QStringLiteral("source/copied.mov"));
+TEST_F(ClipFilesTest, ACopiedClipWhosePathLeadsOutOfTheProjectTrashesNothing) {
+    const QString outside = env.home.filePath(QStringLiteral("Projects/outside.mov"));
+    ASSERT_TRUE(QFile(files.movie(QStringLiteral("o.mov"))).copy(outside));
+    VideoAsset planted = clipAsset(5);
+    planted.storage = AssetStorage::managed(QStringLiteral("../outside.mov"));
+    project.assets = {planted};
     auto vm = open();
-    EXPECT_TRUE(vm->isAssetMissing(copied));
-    const QString copiedFile = QDir(projectFolder()).filePath(QStringLiteral("source/copied.mov"));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(copiedFile).path()));
-    ASSERT_TRUE(QFile(files.movie(QStringLiteral("c.mov"))).copy(copiedFile));
+
+    vm->removeAsset(planted);
+
+    EXPECT_TRUE(vm->project().assets.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(outside));
+}
+
+TEST_F(ClipFilesTest, AClipIsMissingWhenItsRecordingCannotBeFound) {
+    const VideoAsset copied = addGeneratedClip(project, app->store(), QStringLiteral("copied.mov"));
+    auto vm = open();
     EXPECT_FALSE(vm->isAssetMissing(copied));
+    ASSERT_TRUE(QFile::remove(QDir(projectFolder()).filePath(QStringLiteral("source/copied.mov"))));
+    EXPECT_TRUE(vm->isAssetMissing(copied));
 }
 
 TEST_F(ClipFilesTest, RelinkingToAShorterRecordingPullsItsCutsInside) {
@@ -405,13 +415,20 @@ TEST_F(ClipFilesTest, ImportIntoAProjectWhoseFolderCannotBeMadeAddsNothing) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     AppState blockedApp(env.services(), blocker.fileName() + QStringLiteral("/Projects"));
     StudioViewModel vm(project, blockedApp, env.services().makePlayer());
+    QStringList shown;
+    QObject::connect(&vm, &StudioViewModel::errorMessageChanged,
+                     [&] { shown.append(vm.errorMessage().value_or(QString())); });
 
     finish(vm.importVideos({files.movie(QStringLiteral("one.mp4"), movieOf(1))}));
 
     EXPECT_TRUE(vm.project().assets.isEmpty());
     EXPECT_TRUE(vm.project().timeline.segments.isEmpty());
-    EXPECT_EQ(vm.errorMessage(),
-              QStringLiteral("The project folder could not be created. Check available storage."));
+    // The save at the end of the import fails as well and says so last.
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("The project folder could not be created. Check "
+                                          "available storage."),
+                           QStringLiteral("Your changes couldn\u2019t be saved. Check available "
+                                          "storage.")}));
     EXPECT_FALSE(vm.activity().has_value());
 }
 

@@ -12,6 +12,7 @@
 #include "storage/FileBookmark.h"
 #include "studio/ClipTranscription.h"
 #include "studio/StudioViewModel.h"
+#include "studio/support/GeneratedClips.h"
 #include "studio/support/StudioTestEnvironment.h"
 #include "studio/support/TimelineFixtures.h"
 
@@ -27,6 +28,7 @@
 namespace tavrin {
 namespace {
 
+using testing::addGeneratedClip;
 using testing::captionOf;
 using testing::clipAsset;
 using testing::cutOf;
@@ -401,13 +403,11 @@ class TranscriptionJobTest : public TranscriptionTest {
 protected:
     TranscriptionJobTest() {
         storeOpenAIKey();
+        fixtures::MovieFixtureOptions spoken;
+        spoken.audio = true;
         for (const char* name : {"one.mp4", "two.mp4", "three.mp4"}) {
-            fixtures::MovieFixtureOptions options;
-            options.audio = true;
-            const QString path = files.movie(QString::fromLatin1(name), options);
-            VideoAsset clip = clipAsset(0.5);
-            clip.storage = AssetStorage::reference(*FileBookmark::make(path), path);
-            project.assets.append(clip);
+            const VideoAsset clip =
+                addGeneratedClip(project, app->store(), QString::fromLatin1(name), spoken);
             project.timeline.segments.append(cutOf(clip, 0, 0.5));
         }
         project.assets.append(clipAsset(4)); // on no cut: never sent
@@ -436,7 +436,6 @@ protected:
     }
 
     const QString transcriptionPath = QStringLiteral("audio/transcriptions");
-    fixtures::FixtureFolder files;
 };
 
 TEST_F(TranscriptionJobTest, StoresATranscriptPerClipAndMakesTheSubtitles) {
@@ -505,7 +504,7 @@ TEST_F(TranscriptionJobTest, CancellingStopsTheUploadQuietly) {
     vm->requestTranscription();
     ASSERT_TRUE(vm->confirmation().has_value());
     vm->confirmation()->action();
-    ASSERT_TRUE(env.http->waitForRequests(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return !env.http->requests().isEmpty(); }));
 
     vm->cancelActivity();
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QShowEvent>
 #include <QThreadPool>
@@ -73,8 +74,19 @@ void ThumbnailView::assign(std::uint64_t load, const QImage& image) {
     update();
 }
 
+void ThumbnailView::setCornerRadius(double radius) {
+    cornerRadius_ = radius;
+    update();
+}
+
 void ThumbnailView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (cornerRadius_ > 0) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath frame;
+        frame.addRoundedRect(QRectF(rect()), cornerRadius_, cornerRadius_);
+        painter.setClipPath(frame);
+    }
     painter.fillRect(rect(), withOpacity(Qt::black, kBackdropOpacity));
     if (!image_.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -82,7 +94,7 @@ void ThumbnailView::paintEvent(QPaintEvent*) {
             QSizeF(image_.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
         const QRectF target(
             QPointF((width() - filled.width()) / 2, (height() - filled.height()) / 2), filled);
-        painter.setClipRect(rect());
+        painter.setClipRect(rect(), Qt::IntersectClip);
         painter.drawImage(target, image_);
         return;
     }

@@ -30,6 +30,9 @@ public:
     // Null while no picture is loaded.
     const QImage& image() const { return image_; }
 
+    // Rounds the frame's corners; square by default.
+    void setCornerRadius(double radius);
+
     static QImage readImageFile(const QString& path);
 
 protected:
@@ -43,6 +46,7 @@ private:
     ImageReader reader_;
     std::optional<QString> url_;
     QImage image_;
+    double cornerRadius_ = 0;
     // Loads are numbered in the order they start. A read already running is never stopped
     // and its picture is still shown when it arrives, unless a later load has already
     // shown its own result: a slow read of an old file must not replace the current one.

@@ -1,0 +1,75 @@
+#include "app/ExportsView.h"
+
+#include "app/ExportRow.h"
+#include "app/PageList.h"
+#include "studio/AppState.h"
+#include "views/shared/EmptyStateView.h"
+#include "views/shared/ToneLabel.h"
+
+#include <QGuiApplication>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+constexpr int kSideMargin = 28;
+constexpr int kTitleTop = 20;
+constexpr int kTitleBottom = 16;
+constexpr double kTitlePoints = 16;
+} // namespace
+
+ExportsView::ExportsView(AppState& app, QWidget* parent) : QWidget(parent), app_(app) {
+    auto* title =
+        new ToneLabel(QStringLiteral("Exports"), kTitlePoints, QFont::Bold, SystemColor::primary);
+    title->setContentsMargins(kSideMargin, kTitleTop, kSideMargin, kTitleBottom);
+
+    emptyState_ =
+        new EmptyStateView(QStringLiteral("square.and.arrow.up"), QStringLiteral("No exports yet"),
+                           QStringLiteral("Videos you export from the Studio are listed here."));
+    list_ = new PageList;
+    content_ = new QStackedWidget;
+    content_->addWidget(emptyState_);
+    content_->addWidget(list_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(title);
+    layout->addWidget(content_, 1);
+
+    connect(&app_, &AppState::projectsChanged, this, &ExportsView::refresh);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive && isVisible())
+                    refresh();
+            });
+    refresh();
+}
+
+void ExportsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        refresh();
+}
+
+void ExportsView::refresh() {
+    const QList<ExportEntry> entries = exportEntries(app_.projects());
+    content_->setCurrentWidget(entries.isEmpty() ? emptyState_ : static_cast<QWidget*>(list_));
+
+    QList<QWidget*> rows;
+    for (const ExportEntry& entry : entries)
+        rows.append(new ExportRow(entry));
+    list_->setRows(rows);
+}
+
+QList<ExportRow*> ExportsView::rows() const {
+    return list_->rows<ExportRow>();
+}
+
+bool ExportsView::isShowingEmptyState() const {
+    return content_->currentWidget() == emptyState_;
+}
+
+} // namespace tavrin

@@ -1,0 +1,176 @@
+#include "app/ProjectRow.h"
+
+#include "studio/AppState.h"
+#include "views/shared/ElidedLabel.h"
+#include "views/shared/RelativeTimeText.h"
+#include "views/shared/SmallButton.h"
+#include "views/shared/StatusBadge.h"
+#include "views/shared/SymbolIcon.h"
+#include "views/shared/SystemColor.h"
+#include "views/shared/ThumbnailView.h"
+
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+constexpr int kPadding = 10;
+constexpr int kSpacing = 12;
+constexpr int kLineSpacing = 4;
+constexpr int kStatusSpacing = 8;
+constexpr QSize kThumbnailSize{46, 64};
+constexpr double kThumbnailCornerRadius = 6;
+constexpr double kCornerRadius = 10;
+constexpr double kFillOpacity = 0.5;
+constexpr double kHoverFillOpacity = 0.8;
+constexpr double kOutlineOpacity = 0.08;
+constexpr double kNamePoints = 13;
+constexpr double kProductPoints = 11;
+constexpr double kStatusPoints = 10;
+constexpr int kMenuSymbolPixels = 18;
+} // namespace
+
+QString ProjectRow::clipsLine(const StudioProject& project, const QDateTime& now) {
+    const qsizetype clips = project.assets.size();
+    return QString::number(clips) + QStringLiteral(" clip") +
+           (clips == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" · edited ") +
+           relativeTimeText(project.modifiedAt, now);
+}
+
+ProjectRow::ProjectRow(AppState& app, StudioProject project, QWidget* parent)
+    : QWidget(parent), app_(app), project_(std::move(project)) {
+    setAttribute(Qt::WA_Hover);
+    setAccessibleName(project_.name);
+
+    auto* thumbnail = new ThumbnailView;
+    thumbnail->setFixedSize(kThumbnailSize);
+    thumbnail->setCornerRadius(kThumbnailCornerRadius);
+    thumbnail->setUrl(app_.thumbnailURL(project_));
+
+    openButton_ = new SmallButton(QStringLiteral("Open"));
+    connect(openButton_, &QPushButton::clicked, this, &ProjectRow::openRequested);
+
+    buildMenu();
+    menuButton_ = new QToolButton;
+    menuButton_->setAutoRaise(true);
+    menuButton_->setPopupMode(QToolButton::InstantPopup);
+    menuButton_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    menuButton_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    menuButton_->setIconSize(QSize(kMenuSymbolPixels, kMenuSymbolPixels));
+    menuButton_->setMenu(menu_);
+    colorMenuSymbol();
+    menuButton_->setAccessibleName(QStringLiteral("More actions for ") + project_.name);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout->setSpacing(kSpacing);
+    layout->addWidget(thumbnail);
+    layout->addWidget(makeTexts(), 1);
+    layout->addWidget(openButton_, 0, Qt::AlignVCenter);
+    layout->addWidget(menuButton_, 0, Qt::AlignVCenter);
+}
+
+QWidget* ProjectRow::makeTexts() {
+    const QString product =
+        project_.product.name.isEmpty() ? QStringLiteral("No product name") : project_.product.name;
+    auto* status = new QHBoxLayout;
+    status->setSpacing(kStatusSpacing);
+    status->addWidget(new StatusBadge(project_.status));
+    status->addWidget(
+        new ElidedLabel(clipsLine(project_), kStatusPoints, QFont::Normal, SystemColor::secondary),
+        1);
+
+    auto* texts = new QWidget;
+    auto* column = new QVBoxLayout(texts);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kLineSpacing);
+    column->addStretch(1);
+    column->addWidget(
+        new ElidedLabel(project_.name, kNamePoints, QFont::DemiBold, SystemColor::primary));
+    column->addWidget(
+        new ElidedLabel(product, kProductPoints, QFont::Normal, SystemColor::secondary));
+    column->addLayout(status);
+    column->addStretch(1);
+    return texts;
+}
+
+void ProjectRow::buildMenu() {
+    menu_ = new QMenu(this);
+    menu_->addAction(QStringLiteral("Open"), this, &ProjectRow::openRequested);
+    menu_->addAction(QStringLiteral("Rename…"), this, &ProjectRow::renameRequested);
+    menu_->addAction(QStringLiteral("Duplicate"), this,
+                     [this] { app_.duplicateProject(project_); });
+    menu_->addAction(QStringLiteral("Show Project Folder in File Manager"), this,
+                     &ProjectRow::showProjectFolder);
+    menu_->addSeparator();
+    menu_->addAction(QStringLiteral("Delete…"), this, &ProjectRow::deleteRequested);
+}
+
+QList<QAction*> ProjectRow::actions() const {
+    return menu_->actions();
+}
+
+void ProjectRow::showProjectFolder() {
+    // The project folder itself: its name is the project's id, which says nothing to the
+    // user among the other projects of the workspace.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(app_.store().projectFolder(project_.id)));
+}
+
+void ProjectRow::colorMenuSymbol() {
+    menuButton_->setIcon(symbolIcon(QStringLiteral("ellipsis.circle"),
+                                    systemColor(SystemColor::secondary, palette())));
+}
+
+void ProjectRow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        colorMenuSymbol();
+}
+
+void ProjectRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius,
+                         kCornerRadius);
+    painter.fillPath(shape, withOpacity(palette().color(QPalette::Base),
+                                        isHovering_ ? kHoverFillOpacity : kFillOpacity));
+    painter.setPen(
+        QPen(withOpacity(systemColor(SystemColor::primary, palette()), kOutlineOpacity), 1));
+    painter.drawPath(shape);
+}
+
+void ProjectRow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        emit openRequested();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void ProjectRow::contextMenuEvent(QContextMenuEvent* event) {
+    menu_->popup(event->globalPos());
+}
+
+void ProjectRow::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    isHovering_ = true;
+    update();
+}
+
+void ProjectRow::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    isHovering_ = false;
+    update();
+}
+
+} // namespace tavrin

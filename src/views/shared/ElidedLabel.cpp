@@ -1,0 +1,45 @@
+#include "views/shared/ElidedLabel.h"
+
+#include <QEvent>
+
+namespace tavrin {
+
+ElidedLabel::ElidedLabel(const QString& text, double points, QFont::Weight weight,
+                         SystemColor color, Qt::TextElideMode mode, QWidget* parent)
+    : ToneLabel(text, points, weight, color, parent), fullText_(text), mode_(mode) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void ElidedLabel::setFullText(const QString& text) {
+    fullText_ = text;
+    updateGeometry();
+    elide();
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+    return QSize(0, fontMetrics().height());
+}
+
+QSize ElidedLabel::sizeHint() const {
+    return QSize(fontMetrics().horizontalAdvance(fullText_), fontMetrics().height());
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent* event) {
+    ToneLabel::resizeEvent(event);
+    elide();
+}
+
+void ElidedLabel::changeEvent(QEvent* event) {
+    ToneLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        elide();
+}
+
+void ElidedLabel::elide() {
+    const QString shown = fontMetrics().elidedText(fullText_, mode_, width());
+    if (shown != text())
+        setText(shown);
+    setToolTip(shown == fullText_ ? QString() : fullText_);
+}
+
+} // namespace tavrin

@@ -1,0 +1,50 @@
+#include "views/studio/AnalysisSummary.h"
+
+#include "views/shared/SymbolLabel.h"
+#include "views/shared/ToneLabel.h"
+
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+constexpr int kSpacing = 4;
+constexpr double kSummaryPoints = 11;
+constexpr double kNotePoints = 10;
+} // namespace
+
+AnalysisSummary::AnalysisSummary(FootageAnalysis analysis, QWidget* parent)
+    : QWidget(parent), analysis_(std::move(analysis)),
+      basis_(new ToneLabel(
+          QStringLiteral("Based on %1 sampled frames · ").arg(qint64(analysis_.frameCount)) +
+              analysis_.model,
+          kNotePoints, QFont::Normal, SystemColor::secondary)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kSpacing);
+
+    auto* summary =
+        new ToneLabel(analysis_.summary, kSummaryPoints, QFont::Normal, SystemColor::primary);
+    summary->setWordWrap(true);
+    column->addWidget(summary);
+    basis_->setWordWrap(true);
+    column->addWidget(basis_);
+
+    const auto addNote = [&](const QString& symbol, const QString& text) {
+        auto* note =
+            new SymbolLabel(symbol, text, kNotePoints, QFont::Normal, SystemColor::secondary);
+        note->setWordWrap(true);
+        column->addWidget(note);
+        notes_.append(note);
+    };
+    for (const QString& uncertainty : analysis_.uncertainties)
+        addNote(QStringLiteral("questionmark.circle"), uncertainty);
+    for (const QString& shot : analysis_.missingFootage)
+        addNote(QStringLiteral("video.badge.plus"), QStringLiteral("Worth recording: ") + shot);
+}
+
+QString AnalysisSummary::basisText() const {
+    return basis_->text();
+}
+
+} // namespace tavrin

@@ -1,0 +1,128 @@
+#include "views/studio/ConceptCard.h"
+
+#include "model/VideoConcept.h"
+#include "views/shared/SmallButton.h"
+#include "views/shared/SymbolLabel.h"
+#include "views/shared/SystemColor.h"
+#include "views/shared/SystemFont.h"
+#include "views/shared/ToneLabel.h"
+#include "views/studio/GrowingTextField.h"
+#include "views/studio/VideoTabTexts.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+constexpr int kSpacing = 6;
+constexpr int kPadding = 10;
+constexpr double kCornerRadius = 8;
+constexpr double kNamePoints = 12;
+constexpr double kTextPoints = 11;
+constexpr double kSmallPoints = 10;
+constexpr int kHookMinimumLines = 1;
+constexpr int kHookMaximumLines = 3;
+constexpr double kSelectedFillOpacity = 0.1;
+constexpr double kFillOpacity = 0.03;
+constexpr double kSelectedOutlineOpacity = 0.5;
+constexpr double kOutlineOpacity = 0.08;
+
+QString quoted(const QString& text) {
+    return QStringLiteral("“") + text + QStringLiteral("”");
+}
+} // namespace
+
+ConceptCard::ConceptCard(const VideoConcept& videoConcept, bool isSelected, QWidget* parent)
+    : QWidget(parent), conceptID_(videoConcept.id), isSelected_(isSelected),
+      name_(new ToneLabel({}, kNamePoints, QFont::DemiBold, SystemColor::primary)),
+      length_(new ToneLabel({}, kSmallPoints, QFont::Normal, SystemColor::secondary)),
+      summary_(new ToneLabel({}, kTextPoints, QFont::Normal, SystemColor::secondary)),
+      footageNote_(new SymbolLabel(QStringLiteral("exclamationmark.circle"), {}, kSmallPoints,
+                                   QFont::Normal, SystemColor::orange)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(kSpacing);
+
+    auto* heading = new QHBoxLayout;
+    name_->setWordWrap(true);
+    heading->addWidget(name_, 1);
+    heading->addWidget(length_, 0, Qt::AlignTop);
+    column->addLayout(heading);
+    summary_->setWordWrap(true);
+    column->addWidget(summary_);
+
+    if (isSelected_) {
+        hookField_ = new GrowingTextField(QStringLiteral("Opening hook"), kHookMinimumLines,
+                                          kHookMaximumLines);
+        hookField_->setFont(systemFont(kTextPoints));
+        hookField_->setAccessibleName(QStringLiteral("Opening hook"));
+        connect(hookField_, &GrowingTextField::textEdited, this, &ConceptCard::hookEdited);
+        column->addWidget(hookField_);
+    } else {
+        hook_ = new ToneLabel({}, kTextPoints, QFont::Normal, SystemColor::primary);
+        QFont italic = hook_->font();
+        italic.setItalic(true);
+        hook_->setFont(italic);
+        hook_->setWordWrap(true);
+        column->addWidget(hook_);
+    }
+    footageNote_->setWordWrap(true);
+    column->addWidget(footageNote_);
+
+    if (isSelected_) {
+        selected_ =
+            new SymbolLabel(QStringLiteral("checkmark.circle.fill"), QStringLiteral("Selected"),
+                            kTextPoints, QFont::Medium, SystemColor::accent);
+        column->addWidget(selected_, 0, Qt::AlignLeft);
+    } else {
+        select_ = new SmallButton(QStringLiteral("Select"));
+        connect(select_, &QPushButton::clicked, this, &ConceptCard::selectRequested);
+        column->addWidget(select_, 0, Qt::AlignLeft);
+    }
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setConcept(videoConcept);
+}
+
+void ConceptCard::setConcept(const VideoConcept& videoConcept) {
+    name_->setText(videoConcept.name);
+    length_->setText(wholeSecondsText(videoConcept.suggestedDuration) + QStringLiteral(" s"));
+    summary_->setText(videoConcept.summary);
+    if (hookField_)
+        hookField_->setText(videoConcept.hook);
+    else
+        hook_->setText(quoted(videoConcept.hook));
+    footageNote_->setVisible(videoConcept.footageNote.has_value());
+    footageNote_->setText(videoConcept.footageNote.value_or(QString()));
+}
+
+QString ConceptCard::lengthText() const {
+    return length_->text();
+}
+
+QString ConceptCard::hookText() const {
+    return hookField_ ? hookField_->text() : hook_->text();
+}
+
+bool ConceptCard::showsFootageNote() const {
+    return !footageNote_->isHidden();
+}
+
+void ConceptCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(outline, kCornerRadius, kCornerRadius);
+    const QColor tint =
+        systemColor(isSelected_ ? SystemColor::accent : SystemColor::primary, palette());
+    painter.fillPath(shape, withOpacity(tint, isSelected_ ? kSelectedFillOpacity : kFillOpacity));
+    painter.setPen(
+        QPen(withOpacity(tint, isSelected_ ? kSelectedOutlineOpacity : kOutlineOpacity), 1));
+    painter.drawPath(shape);
+}
+
+} // namespace tavrin

@@ -1,0 +1,476 @@
+#include "views/studio/VideoTab.h"
+
+#include "model/FramingMode.h"
+#include "model/StudioProject.h"
+#include "model/VideoTemplate.h"
+#include "studio/AppState.h"
+#include "studio/StudioViewModel.h"
+#include "views/shared/PickerOptions.h"
+#include "views/shared/ProminentButton.h"
+#include "views/shared/SectionLabel.h"
+#include "views/shared/SettingsCard.h"
+#include "views/shared/SmallButton.h"
+#include "views/shared/SymbolIcon.h"
+#include "views/shared/SystemFont.h"
+#include "views/shared/ToneLabel.h"
+#include "views/studio/AnalysisSummary.h"
+#include "views/studio/ClipRow.h"
+#include "views/studio/ConceptCard.h"
+#include "views/studio/DurationPicker.h"
+#include "views/studio/GrowingTextField.h"
+#include "views/studio/StudioTaskStarters.h"
+#include "views/studio/VideoTabTexts.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+constexpr int kBlockSpacing = 16;
+constexpr int kProductSpacing = 8;
+constexpr int kClipSpacing = 8;
+constexpr int kConceptSpacing = 10;
+constexpr int kStyleSpacing = 10;
+constexpr int kCaptionSpacing = 6;
+constexpr int kPickerTitleSpacing = 8;
+constexpr double kFieldPoints = 12;
+constexpr double kNotePoints = 10;
+constexpr int kDetailsMinimumLines = 2;
+constexpr int kDetailsMaximumLines = 5;
+constexpr int kLargeButtonHeight = 34;
+
+struct FramingChoice {
+    FramingMode mode;
+    const char* label;
+};
+constexpr FramingChoice kFramingChoices[]{
+    {FramingMode::fitWithBackground, "Fit with background"},
+    {FramingMode::fit, "Fit"},
+    {FramingMode::fill, "Fill (crop)"},
+};
+
+// A small explanatory text in the secondary colour, wrapping to its full height.
+ToneLabel* makeNote() {
+    auto* note = new ToneLabel({}, kNotePoints, QFont::Normal, SystemColor::secondary);
+    note->setWordWrap(true);
+    return note;
+}
+
+QLineEdit* makeTextField(const QString& placeholder) {
+    auto* field = new QLineEdit;
+    field->setPlaceholderText(placeholder);
+    field->setAccessibleName(placeholder);
+    field->setFont(systemFont(kFieldPoints));
+    return field;
+}
+
+// A pop-up picker with its title shown before it.
+QHBoxLayout* pickerRow(ToneLabel* title, QComboBox* picker) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(kPickerTitleSpacing);
+    title->setBuddy(picker);
+    picker->setAccessibleName(title->text());
+    picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    row->addWidget(title);
+    row->addWidget(picker, 1);
+    return row;
+}
+
+// A card whose rows stand `spacing` apart.
+SettingsCard* makeCard(int spacing) {
+    auto* card = new SettingsCard;
+    card->contentLayout()->setSpacing(spacing);
+    return card;
+}
+
+// Whether the rows show, one to one and in order, the elements wanted.
+template <typename Row, typename Key>
+bool rowsMatch(const QList<Row*>& rows, const QList<Key>& wanted,
+               const std::function<bool(const Row&, const Key&)>& matches) {
+    if (rows.size() != wanted.size())
+        return false;
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        if (!matches(*rows[index], wanted[index]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+VideoTab::VideoTab(StudioViewModel& studio, AppState& app, QWidget* parent)
+    : QWidget(parent), studio_(studio), app_(app) {
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(kBlockSpacing);
+    stack->addWidget(new SectionLabel(QStringLiteral("Product")));
+    stack->addWidget(makeProductCard());
+    stack->addWidget(new SectionLabel(QStringLiteral("Clips")));
+    stack->addWidget(makeClipsCard());
+    stack->addWidget(new SectionLabel(QStringLiteral("Video Concept")));
+    stack->addWidget(makeConceptCard());
+    stack->addWidget(new SectionLabel(QStringLiteral("Editing Style")));
+    stack->addWidget(makeStyleCard());
+
+    createVideo_ =
+        new ProminentButton(QStringLiteral("wand.and.stars"), QStringLiteral("Create Video"));
+    createVideo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    createVideo_->setFixedHeight(kLargeButtonHeight);
+    connect(createVideo_, &QPushButton::clicked, this, [this] { studio_.createVideo(false); });
+    stack->addWidget(createVideo_);
+    stack->addWidget(makeCreateVideoCaption());
+    spendLine_ = makeNote();
+    stack->addWidget(spendLine_);
+    stack->addStretch(1);
+
+    applySymbolIcons();
+    connect(&studio_, &StudioViewModel::projectChanged, this, [this] { refresh(); });
+    connect(&studio_, &StudioViewModel::activityChanged, this, &VideoTab::refreshEnabled);
+    refreshProviderState();
+    refresh(true);
+}
+
+void VideoTab::setRecordingsChooser(RecordingsChooser chooser) {
+    chooseRecordings_ = std::move(chooser);
+    // Rows made from now on get it; make the current ones again.
+    for (ClipRow* row : std::exchange(clipRows_, {}))
+        delete row;
+    refreshClips(true);
+}
+
+QWidget* VideoTab::makeProductCard() {
+    SettingsCard* card = makeCard(kProductSpacing);
+    productName_ = makeTextField(QStringLiteral("Product name"));
+    productDetails_ = new GrowingTextField(QStringLiteral("Features and benefits (optional)"),
+                                           kDetailsMinimumLines, kDetailsMaximumLines);
+    productDetails_->setAccessibleName(QStringLiteral("Features and benefits (optional)"));
+    productDetails_->setFont(systemFont(kFieldPoints));
+    productLink_ = makeTextField(QStringLiteral("Product link (optional)"));
+    connect(productName_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        editProject([&](StudioProject& project) { project.product.name = text; });
+    });
+    connect(productDetails_, &GrowingTextField::textEdited, this, [this](const QString& text) {
+        editProject([&](StudioProject& project) { project.product.details = text; });
+    });
+    connect(productLink_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        editProject([&](StudioProject& project) { project.product.link = text; });
+    });
+    card->addWidget(productName_);
+    card->addWidget(productDetails_);
+    card->addWidget(productLink_);
+    return card;
+}
+
+QWidget* VideoTab::makeClipsCard() {
+    SettingsCard* card = makeCard(kClipSpacing);
+    auto* rows = new QWidget;
+    clipList_ = new QVBoxLayout(rows);
+    clipList_->setContentsMargins(0, 0, 0, 0);
+    clipList_->setSpacing(kClipSpacing);
+    card->addWidget(rows);
+    import_ = new SmallButton(QStringLiteral("Import Videos"));
+    connect(import_, &QPushButton::clicked, this, &VideoTab::importVideos);
+    card->contentLayout()->addWidget(import_, 0, Qt::AlignLeft);
+    return card;
+}
+
+QWidget* VideoTab::makeConceptCard() {
+    SettingsCard* card = makeCard(kConceptSpacing);
+    conceptColumn_ = card->contentLayout();
+    analyze_ = new ProminentButton(QStringLiteral("sparkle.magnifyingglass"),
+                                   QStringLiteral("Analyze Video"));
+    analyze_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(analyze_, &QPushButton::clicked, this, [this] { studio_.requestAnalysis(); });
+    card->addWidget(analyze_);
+    providerLine_ = makeNote();
+    card->addWidget(providerLine_);
+    // The analysis summary goes here, between the provider line and the cards.
+    auto* cards = new QWidget;
+    cardList_ = new QVBoxLayout(cards);
+    cardList_->setContentsMargins(0, 0, 0, 0);
+    cardList_->setSpacing(kConceptSpacing);
+    card->addWidget(cards);
+    generateConcepts_ = new SmallButton(QStringLiteral("Generate Concepts"));
+    generateConcepts_->setToolTip(QStringLiteral(
+        "Ask for three new concepts using the saved analysis. No frames are sent again."));
+    connect(generateConcepts_, &QPushButton::clicked, this, [this] { studio_.generateConcepts(); });
+    card->contentLayout()->addWidget(generateConcepts_, 0, Qt::AlignLeft);
+    return card;
+}
+
+QWidget* VideoTab::makeStyleCard() {
+    SettingsCard* card = makeCard(kStyleSpacing);
+    const auto makeTitle = [](const QString& text) {
+        return new ToneLabel(text, kFieldPoints, QFont::Normal, SystemColor::primary);
+    };
+
+    ToneLabel* templateTitle = makeTitle(QStringLiteral("Template"));
+    templatePicker_ = new QComboBox;
+    templatePicker_->setFont(systemFont(kFieldPoints));
+    templatePickerOptions(*templatePicker_);
+    connect(templatePicker_, &QComboBox::activated, this, [this](int index) {
+        studio_.applyTemplate(templatePicker_->itemData(index).toString());
+    });
+    card->contentLayout()->addLayout(pickerRow(templateTitle, templatePicker_));
+    templateSummary_ = makeNote();
+    card->addWidget(templateSummary_);
+
+    ToneLabel* framingTitle = makeTitle(QStringLiteral("Landscape clips"));
+    framingPicker_ = new QComboBox;
+    framingPicker_->setFont(systemFont(kFieldPoints));
+    for (const FramingChoice& choice : kFramingChoices)
+        addTaggedChoice(*framingPicker_, QString::fromUtf8(choice.label), rawValue(choice.mode));
+    connect(framingPicker_, &QComboBox::activated, this, [this](int index) {
+        const std::optional<FramingMode> mode =
+            framingModeFromRaw(framingPicker_->itemData(index).toString());
+        if (mode)
+            editProject([&](StudioProject& project) { project.timeline.defaultFraming = *mode; });
+    });
+    card->contentLayout()->addLayout(pickerRow(framingTitle, framingPicker_));
+
+    durationPicker_ = new DurationPicker;
+    connect(durationPicker_, &DurationPicker::durationChosen, this, [this](double seconds) {
+        editProject([&](StudioProject& project) { project.timeline.targetDuration = seconds; });
+    });
+    card->addWidget(durationPicker_);
+
+    // The pickers line up behind titles of one width.
+    const int titleWidth =
+        std::max({templateTitle->sizeHint().width(), framingTitle->sizeHint().width(),
+                  durationPicker_->titleWidthHint()});
+    templateTitle->setFixedWidth(titleWidth);
+    framingTitle->setFixedWidth(titleWidth);
+    durationPicker_->setTitleWidth(titleWidth);
+    return card;
+}
+
+QWidget* VideoTab::makeCreateVideoCaption() {
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kCaptionSpacing);
+    createVideoCaption_ = makeNote();
+    column->addWidget(createVideoCaption_);
+    newPlan_ = new SmallButton(QStringLiteral("Ask AI for a New Plan"));
+    newPlan_->setToolTip(
+        QStringLiteral("Sends a new request to your AI provider and replaces the saved plan."));
+    connect(newPlan_, &QPushButton::clicked, this, [this] { studio_.createVideo(true); });
+    column->addWidget(newPlan_, 0, Qt::AlignLeft);
+    return block;
+}
+
+void VideoTab::applySymbolIcons() {
+    import_->setIcon(symbolIcon(QStringLiteral("plus"), palette().color(QPalette::ButtonText)));
+}
+
+void VideoTab::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refreshProviderState();
+    refresh(true);
+}
+
+void VideoTab::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applySymbolIcons();
+    // Keys and the provider choice change in the settings window.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        refreshProviderState();
+        refresh(true);
+    }
+}
+
+void VideoTab::editProject(const std::function<void(StudioProject&)>& change) {
+    StudioProject project = studio_.project();
+    change(project);
+    studio_.setProject(std::move(project));
+}
+
+void VideoTab::refreshProviderState() {
+    AIProviderManager& providers = app_.providers();
+    hasAPIKey_ = hasSelectedProviderKey(providers);
+    providerLine_->setText(providerLineText(providers));
+    providerLine_->setVisible(!providerLine_->text().isEmpty());
+}
+
+void VideoTab::refresh(bool recheckFiles) {
+    refreshProduct();
+    refreshClips(recheckFiles);
+    refreshAnalysis();
+    refreshConcepts();
+    refreshStyle();
+    refreshCreateVideo();
+    refreshEnabled();
+}
+
+void VideoTab::refreshProduct() {
+    const ProductDetails& product = studio_.project().product;
+    // Only a different text is put back, so the cursor of the field being typed in stays.
+    if (productName_->text() != product.name)
+        productName_->setText(product.name);
+    productDetails_->setText(product.details);
+    if (productLink_->text() != product.link)
+        productLink_->setText(product.link);
+}
+
+void VideoTab::refreshClips(bool recheckFiles) {
+    const QList<VideoAsset>& clips = studio_.project().assets;
+    const bool sameClips = rowsMatch<ClipRow, VideoAsset>(
+        clipRows_, clips,
+        [](const ClipRow& row, const VideoAsset& clip) { return row.clip().id == clip.id; });
+    if (sameClips) {
+        for (qsizetype index = 0; index < clips.size(); ++index) {
+            if (recheckFiles || clipRows_[index]->clip() != clips[index])
+                clipRows_[index]->setClip(clips[index]);
+        }
+        return;
+    }
+    for (ClipRow* row : std::exchange(clipRows_, {}))
+        delete row;
+    for (const VideoAsset& clip : clips) {
+        auto* row = new ClipRow(studio_, clip, chooseRecordings_);
+        connect(row, &ClipRow::removeRequested, this, [this, row] { askToRemove(row->clip()); });
+        clipList_->addWidget(row);
+        clipRows_.append(row);
+    }
+    clipList_->parentWidget()->setVisible(!clips.isEmpty());
+}
+
+void VideoTab::refreshAnalysis() {
+    const std::optional<FootageAnalysis>& analysis = studio_.project().analysis;
+    analyze_->setText(analysis ? QStringLiteral("Analyze Again") : QStringLiteral("Analyze Video"));
+    generateConcepts_->setVisible(analysis.has_value());
+    if (summary_ && (!analysis || summary_->analysis() != *analysis)) {
+        delete summary_;
+        summary_ = nullptr;
+    }
+    if (analysis && !summary_) {
+        summary_ = new AnalysisSummary(*analysis);
+        const int afterProviderLine = conceptColumn_->indexOf(providerLine_) + 1;
+        conceptColumn_->insertWidget(afterProviderLine, summary_);
+    }
+}
+
+void VideoTab::refreshConcepts() {
+    const StudioProject& project = studio_.project();
+    const auto isSelected = [&](const VideoConcept& videoConcept) {
+        return project.selectedConceptID == videoConcept.id;
+    };
+    const bool sameCards = rowsMatch<ConceptCard, VideoConcept>(
+        conceptCards_, project.concepts,
+        [&](const ConceptCard& card, const VideoConcept& videoConcept) {
+            return card.conceptID() == videoConcept.id &&
+                   card.isSelected() == isSelected(videoConcept);
+        });
+    if (sameCards) {
+        for (qsizetype index = 0; index < project.concepts.size(); ++index)
+            conceptCards_[index]->setConcept(project.concepts[index]);
+        return;
+    }
+    for (ConceptCard* card : std::exchange(conceptCards_, {}))
+        delete card;
+    for (const VideoConcept& videoConcept : project.concepts) {
+        auto* card = new ConceptCard(videoConcept, isSelected(videoConcept));
+        const QString conceptID = videoConcept.id;
+        connect(card, &ConceptCard::selectRequested, this, [this, conceptID] {
+            for (const VideoConcept& current : studio_.project().concepts) {
+                if (current.id == conceptID)
+                    return studio_.selectConcept(current);
+            }
+        });
+        connect(card, &ConceptCard::hookEdited, this, [this, conceptID](const QString& hook) {
+            editProject([&](StudioProject& edited) {
+                const auto found = std::find_if(
+                    edited.concepts.begin(), edited.concepts.end(),
+                    [&](const VideoConcept& candidate) { return candidate.id == conceptID; });
+                if (found != edited.concepts.end())
+                    found->hook = hook;
+            });
+        });
+        cardList_->addWidget(card);
+        conceptCards_.append(card);
+    }
+    cardList_->parentWidget()->setVisible(!project.concepts.isEmpty());
+}
+
+void VideoTab::refreshStyle() {
+    const EditingTimeline& timeline = studio_.project().timeline;
+    {
+        const QSignalBlocker quiet(templatePicker_);
+        selectPickerTag(*templatePicker_, timeline.templateID);
+    }
+    templateSummary_->setText(VideoTemplate::templateForID(timeline.templateID).summary);
+    {
+        const QSignalBlocker quiet(framingPicker_);
+        selectPickerTag(*framingPicker_, rawValue(timeline.defaultFraming));
+    }
+    durationPicker_->setDuration(timeline.targetDuration);
+}
+
+void VideoTab::refreshCreateVideo() {
+    const StudioProject& project = studio_.project();
+    createVideo_->setToolTip(createVideoHelpText(project.timeline.targetDuration));
+    const bool conceptSelected = std::any_of(
+        project.concepts.begin(), project.concepts.end(), [&](const VideoConcept& videoConcept) {
+            return project.selectedConceptID == videoConcept.id;
+        });
+    const CreateVideoRoad road =
+        createVideoRoad(studio_.hasCurrentSavedPlan(), conceptSelected, hasAPIKey_);
+    createVideoCaption_->setText(tavrin::createVideoCaption(road));
+    newPlan_->setVisible(road == CreateVideoRoad::savedPlan);
+    const std::optional<QString> spend = estimatedSpendText(project.estimatedAICostUSD);
+    spendLine_->setText(spend.value_or(QString()));
+    spendLine_->setVisible(spend.has_value());
+}
+
+void VideoTab::refreshEnabled() {
+    const bool idle = !studio_.activity().has_value();
+    const bool hasClips = !studio_.project().assets.isEmpty();
+    import_->setEnabled(idle);
+    analyze_->setEnabled(idle && hasClips);
+    generateConcepts_->setEnabled(idle);
+    createVideo_->setEnabled(idle && hasClips);
+    newPlan_->setEnabled(idle && hasAPIKey_);
+}
+
+void VideoTab::importVideos() {
+    const std::optional<QStringList> chosen = chooseRecordings_(window(), true);
+    if (!chosen || chosen->isEmpty())
+        return;
+    startImportVideos(studio_, *chosen);
+}
+
+void VideoTab::askToRemove(const VideoAsset& clip) {
+    if (removalDialog_)
+        return;
+    removing_ = clip;
+    auto* dialog = new QMessageBox(window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setTextFormat(Qt::PlainText);
+    dialog->setText(removeClipTitle(clip));
+    dialog->setInformativeText(removeClipMessage(clip));
+    QPushButton* remove =
+        dialog->addButton(QStringLiteral("Remove Clip"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = dialog->addButton(QMessageBox::Cancel);
+    dialog->setDefaultButton(cancel);
+    dialog->setEscapeButton(cancel);
+    connect(dialog, &QMessageBox::finished, this, [this, dialog, remove] {
+        if (removing_ && dialog->clickedButton() == remove)
+            studio_.removeAsset(*removing_);
+        removing_.reset();
+    });
+    removalDialog_ = dialog;
+    dialog->open();
+}
+
+} // namespace tavrin
