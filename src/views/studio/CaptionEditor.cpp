@@ -1,14 +1,14 @@
 #include "views/studio/CaptionEditor.h"
 
 #include "views/shared/PickerOptions.h"
-#include "views/shared/SymbolIcon.h"
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
 #include "views/studio/CaptionTimeField.h"
+#include "views/studio/GrowingTextField.h"
+#include "views/studio/SymbolButton.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -17,11 +17,7 @@
 #include <QPainterPath>
 #include <QSignalBlocker>
 #include <QTextEdit>
-#include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cmath>
 
 namespace tavrin {
 
@@ -39,8 +35,6 @@ constexpr int kTimeLabelSpacing = 3;
 constexpr int kPositionWidth = 84;
 constexpr int kMinimumTextLines = 1;
 constexpr int kMaximumTextLines = 3;
-// Keeps a text exactly n lines high from counting as n + 1 through rounding.
-constexpr double kLineSlack = 0.01;
 constexpr double kSymbolPoints = 12;
 
 QString kindWord(CaptionKind kind) {
@@ -52,14 +46,11 @@ QString kindSymbol(CaptionKind kind) {
                                          : QStringLiteral("textformat");
 }
 
-QToolButton* makeSymbolButton(const QString& help, const QString& accessibleName) {
-    auto* button = new QToolButton;
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+SymbolButton* makeSymbolButton(const QString& symbol, const QString& help,
+                               const QString& accessibleName) {
+    auto* button = new SymbolButton(symbol, SystemColor::secondary, kSymbolPoints);
     button->setToolTip(help);
     button->setAccessibleName(accessibleName);
-    const int side = symbolPixelSize(kSymbolPoints);
-    button->setIconSize(QSize(side, side));
     return button;
 }
 
@@ -75,7 +66,9 @@ QWidget* makeTimeField(const QString& label, CaptionTimeField* field) {
 } // namespace
 
 CaptionEditor::CaptionEditor(QWidget* parent)
-    : QWidget(parent), text_(new QTextEdit), from_(new CaptionTimeField(QStringLiteral("From"))),
+    : QWidget(parent),
+      text_(new GrowingTextField(QStringLiteral("Text"), kMinimumTextLines, kMaximumTextLines)),
+      from_(new CaptionTimeField(QStringLiteral("From"))),
       to_(new CaptionTimeField(QStringLiteral("To"))), position_(new QComboBox) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
@@ -83,20 +76,12 @@ CaptionEditor::CaptionEditor(QWidget* parent)
     stack->addWidget(makeHeader());
 
     text_->setFont(systemFont(kTextPoints));
-    text_->setPlaceholderText(QStringLiteral("Text"));
     text_->setAccessibleName(QStringLiteral("Text"));
-    text_->setAcceptRichText(false);
-    text_->setTabChangesFocus(true);
-    text_->setLineWrapMode(QTextEdit::WidgetWidth);
-    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    text_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     text_->installEventFilter(this);
     stack->addWidget(text_);
     stack->addWidget(makeTimesRow());
 
     connectControls();
-    applySymbols();
-    fitTextHeight();
 }
 
 QWidget* CaptionEditor::makeHeader() {
@@ -107,9 +92,11 @@ QWidget* CaptionEditor::makeHeader() {
                             QFont::Medium, SystemColor::secondary);
     row->addWidget(kind_);
     row->addStretch(1);
-    seek_ = makeSymbolButton(QStringLiteral("Show in preview"), QStringLiteral("Show in preview"));
+    seek_ = makeSymbolButton(QStringLiteral("eye"), QStringLiteral("Show in preview"),
+                             QStringLiteral("Show in preview"));
     row->addWidget(seek_);
-    delete_ = makeSymbolButton(QStringLiteral("Delete"), QStringLiteral("Delete text"));
+    delete_ = makeSymbolButton(QStringLiteral("trash"), QStringLiteral("Delete"),
+                               QStringLiteral("Delete text"));
     row->addWidget(delete_);
     return header;
 }
@@ -132,14 +119,9 @@ QWidget* CaptionEditor::makeTimesRow() {
 }
 
 void CaptionEditor::connectControls() {
-    connect(seek_, &QToolButton::clicked, this, &CaptionEditor::seekRequested);
-    connect(delete_, &QToolButton::clicked, this, &CaptionEditor::deleteRequested);
-    connect(text_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
-            this, &CaptionEditor::fitTextHeight);
-    connect(text_, &QTextEdit::textChanged, this, [this] {
-        if (showingCaption_)
-            return;
-        const QString text = text_->toPlainText();
+    connect(seek_, &SymbolButton::clicked, this, &CaptionEditor::seekRequested);
+    connect(delete_, &SymbolButton::clicked, this, &CaptionEditor::deleteRequested);
+    connect(text_, &GrowingTextField::textEdited, this, [this](const QString& text) {
         edit([&text](CaptionSegment& caption) { caption.text = text; });
     });
     connect(from_, &CaptionTimeField::committed, this,
@@ -156,12 +138,9 @@ void CaptionEditor::connectControls() {
 void CaptionEditor::setCaption(const CaptionSegment& caption, double duration) {
     caption_ = caption;
     duration_ = duration;
-    showingCaption_ = true;
     kind_->setText(kindWord(caption.kind));
     kind_->setSymbol(kindSymbol(caption.kind));
-    // Replacing an equal text would move the cursor of someone typing.
-    if (text_->toPlainText() != caption.text)
-        text_->setPlainText(caption.text);
+    text_->setText(caption.text);
     const double latestStart = caption.end - kMinimumLength;
     from_->setValue(caption.start, 0, latestStart > 0 ? latestStart : 0);
     const double earliestEnd = caption.start + kMinimumLength;
@@ -171,7 +150,6 @@ void CaptionEditor::setCaption(const CaptionSegment& caption, double duration) {
         const QSignalBlocker quiet(position_);
         selectPickerTag(*position_, caption.position ? rawValue(*caption.position) : QString());
     }
-    showingCaption_ = false;
 }
 
 void CaptionEditor::edit(const std::function<void(CaptionSegment&)>& change) {
@@ -192,12 +170,6 @@ void CaptionEditor::paintEvent(QPaintEvent*) {
     painter.drawPath(shape);
 }
 
-void CaptionEditor::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        applySymbols();
-}
-
 bool CaptionEditor::eventFilter(QObject* watched, QEvent* event) {
     // Like a one-line field, Return ends the edit instead of starting a new line.
     if (watched == text_ && event->type() == QEvent::KeyPress) {
@@ -208,23 +180,6 @@ bool CaptionEditor::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void CaptionEditor::applySymbols() {
-    const QColor color = systemColor(SystemColor::secondary, palette());
-    seek_->setIcon(symbolIcon(QStringLiteral("eye"), color));
-    delete_->setIcon(symbolIcon(QStringLiteral("trash"), color));
-}
-
-void CaptionEditor::fitTextHeight() {
-    // As tall as the wrapped text, from one line up to three; longer texts scroll.
-    const double lineHeight = QFontMetricsF(text_->font()).lineSpacing();
-    const double margin = text_->document()->documentMargin();
-    const double textHeight = text_->document()->size().height() - 2 * margin;
-    const int lines = std::clamp(int(std::ceil(textHeight / lineHeight - kLineSlack)),
-                                 kMinimumTextLines, kMaximumTextLines);
-    text_->setFixedHeight(int(std::ceil(lines * lineHeight + 2 * margin)) +
-                          2 * text_->frameWidth());
 }
 
 } // namespace tavrin

@@ -5,12 +5,12 @@
 #include <QWidget>
 
 class QComboBox;
-class QTextEdit;
-class QToolButton;
 
 namespace tavrin {
 
 class CaptionTimeField;
+class GrowingTextField;
+class SymbolButton;
 class SymbolLabel;
 
 // The editor of one caption in the Captions tab: its kind, buttons to show it in the preview
@@ -31,9 +31,9 @@ public:
     const CaptionSegment& caption() const { return caption_; }
 
     SymbolLabel* kindLabel() const { return kind_; }
-    QToolButton* seekButton() const { return seek_; }
-    QToolButton* deleteButton() const { return delete_; }
-    QTextEdit* textField() const { return text_; }
+    SymbolButton* seekButton() const { return seek_; }
+    SymbolButton* deleteButton() const { return delete_; }
+    GrowingTextField* textField() const { return text_; }
     CaptionTimeField* fromField() const { return from_; }
     CaptionTimeField* toField() const { return to_; }
     QComboBox* positionPicker() const { return position_; }
@@ -45,27 +45,23 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeHeader();
     QWidget* makeTimesRow();
     void connectControls();
-    void applySymbols();
-    void fitTextHeight();
     void edit(const std::function<void(CaptionSegment&)>& change);
 
     CaptionSegment caption_;
     double duration_ = 0;
     SymbolLabel* kind_;
-    QToolButton* seek_;
-    QToolButton* delete_;
-    QTextEdit* text_;
+    SymbolButton* seek_;
+    SymbolButton* delete_;
+    GrowingTextField* text_;
     CaptionTimeField* from_;
     CaptionTimeField* to_;
     QComboBox* position_;
-    bool showingCaption_ = false;
 };
 
 } // namespace tavrin

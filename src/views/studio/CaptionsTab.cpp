@@ -6,6 +6,7 @@
 #include "views/shared/PickerOptions.h"
 #include "views/shared/SectionLabel.h"
 #include "views/shared/SettingsCard.h"
+#include "views/shared/SmallButton.h"
 #include "views/shared/SymbolIcon.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
@@ -78,7 +79,7 @@ CaptionsTab::CaptionsTab(StudioViewModel& studio, QWidget* parent)
     editorList_ = new QWidget;
     editorColumn_ = makeTabColumn(*editorList_);
     column->addWidget(editorList_);
-    exportSubtitles_ = makeSmallButton(QStringLiteral("Export Captions as SRT…"));
+    exportSubtitles_ = new SmallButton(QStringLiteral("Export Captions as SRT…"));
     column->addWidget(exportSubtitles_, 0, Qt::AlignLeft);
     column->addStretch(1);
     connectControls();
@@ -159,7 +160,7 @@ QWidget* CaptionsTab::makeColorRow() {
         swatches_.append(swatch);
         row->addWidget(swatch);
     }
-    templateColor_ = makeSmallButton(QStringLiteral("Template"));
+    templateColor_ = new SmallButton(QStringLiteral("Template"));
     templateColor_->setToolTip(QStringLiteral("Use the template’s caption color"));
     row->addWidget(templateColor_);
     return colorRow;
@@ -171,7 +172,7 @@ QWidget* CaptionsTab::makeTextHeader() {
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new SectionLabel(QStringLiteral("Text on Screen")));
     row->addStretch(1);
-    addText_ = makeSmallButton(QStringLiteral("Add Text"));
+    addText_ = new SmallButton(QStringLiteral("Add Text"));
     row->addWidget(addText_);
     return header;
 }

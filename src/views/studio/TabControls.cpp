@@ -1,26 +1,27 @@
 #include "views/studio/TabControls.h"
 
+#include "views/shared/PickerOptions.h"
 #include "views/shared/SettingsCard.h"
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
+#include "views/studio/InspectorView.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tavrin {
 
 namespace {
-constexpr double kSmallControlPoints = 11;
 constexpr double kNotePoints = 10;
+constexpr int kPickerTitleSpacing = 8;
 } // namespace
 
 QVBoxLayout* makeTabColumn(QWidget& tab) {
     auto* column = new QVBoxLayout(&tab);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kTabSpacing);
+    column->setSpacing(InspectorView::kTabSpacing);
     return column;
 }
 
@@ -35,18 +36,17 @@ QWidget* makeTitledPicker(const QString& title, QComboBox* picker, double points
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new ToneLabel(title, points, QFont::Normal, SystemColor::primary));
+    layout->setSpacing(kPickerTitleSpacing);
+    auto* label = new ToneLabel(title, points, QFont::Normal, SystemColor::primary);
+    label->setBuddy(picker);
+    layout->addWidget(label);
     picker->setFont(systemFont(points));
     picker->setAccessibleName(title);
+    picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    letPickerShrink(*picker);
+    fitPopupToChoices(*picker);
     layout->addWidget(picker, 1);
     return row;
-}
-
-QPushButton* makeSmallButton(const QString& title) {
-    auto* button = new QPushButton(title);
-    button->setFont(systemFont(kSmallControlPoints));
-    button->setAutoDefault(false);
-    return button;
 }
 
 ToneLabel* makeWrappingNote(const QString& text, double points, SystemColor color) {

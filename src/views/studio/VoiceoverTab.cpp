@@ -6,6 +6,7 @@
 #include "views/shared/PickerOptions.h"
 #include "views/shared/SectionLabel.h"
 #include "views/shared/SettingsCard.h"
+#include "views/shared/SmallButton.h"
 #include "views/shared/SymbolIcon.h"
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/SystemFont.h"
@@ -103,6 +104,8 @@ QWidget* VoiceoverTab::makeAudioCard() {
     audioMode_->setFont(systemFont(kCardPoints));
     for (const AudioModeChoice& choice : audioModeChoices())
         addTaggedChoice(*audioMode_, choice.label, rawValue(choice.mode));
+    letPickerShrink(*audioMode_);
+    fitPopupToChoices(*audioMode_);
     card->addWidget(audioMode_);
     originalVolume_ = new VolumeRow(QStringLiteral("Original"));
     card->addWidget(originalVolume_);
@@ -121,7 +124,7 @@ QWidget* VoiceoverTab::makeScriptCard() {
     card->addWidget(script_);
     estimate_ = makeWrappingNote(QString(), kNotePoints, SystemColor::secondary);
     card->addWidget(estimate_);
-    useConceptScript_ = makeSmallButton(QStringLiteral("Use Concept Script"));
+    useConceptScript_ = new SmallButton(QStringLiteral("Use Concept Script"));
     card->contentLayout()->addWidget(useConceptScript_, 0, Qt::AlignLeft);
     return card;
 }
@@ -163,9 +166,9 @@ QWidget* VoiceoverTab::makeStatusCard() {
                                SystemColor::primary);
     row->addWidget(summary_);
     row->addStretch(1);
-    play_ = makeSmallButton(QStringLiteral("Play"));
+    play_ = new SmallButton(QStringLiteral("Play"));
     row->addWidget(play_);
-    remove_ = makeSmallButton(QStringLiteral("Remove"));
+    remove_ = new SmallButton(QStringLiteral("Remove"));
     row->addWidget(remove_);
     statusCard_->addWidget(header);
     synthetic_ = makeSymbolNote(QStringLiteral("info.circle"),
@@ -181,7 +184,7 @@ QWidget* VoiceoverTab::makeStatusCard() {
     overrun_ =
         makeSymbolNote(QStringLiteral("exclamationmark.triangle"), QString(), SystemColor::orange);
     statusCard_->addWidget(overrun_);
-    fit_ = makeSmallButton(QStringLiteral("Lengthen Video to Fit"));
+    fit_ = new SmallButton(QStringLiteral("Lengthen Video to Fit"));
     statusCard_->contentLayout()->addWidget(fit_, 0, Qt::AlignLeft);
     overrunHint_ =
         makeWrappingNote(QStringLiteral("Or shorten the script and create the voiceover again."),
@@ -319,6 +322,7 @@ void VoiceoverTab::refreshVoiceChoices() {
         addTaggedChoice(*voice_, QStringLiteral("Default"), QString());
         for (const VoiceOption& voice : voices)
             addTaggedChoice(*voice_, voiceChoiceLabel(voice), voice.id);
+        fitPopupToChoices(*voice_);
         noVoices_->setVisible(voices.isEmpty());
         listedVoices_ = list;
     }

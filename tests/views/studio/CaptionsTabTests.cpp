@@ -7,6 +7,8 @@
 #include "views/studio/CaptionEditor.h"
 #include "views/studio/CaptionTimeField.h"
 #include "views/studio/ColorSwatch.h"
+#include "views/studio/GrowingTextField.h"
+#include "views/studio/SymbolButton.h"
 #include "views/studio/support/InspectorTabRig.h"
 
 #include <QCheckBox>
@@ -18,8 +20,6 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextEdit>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
