@@ -385,5 +385,14 @@ TEST(CaptionsTabTests, ExportCaptionsSavesOnlyTheSpokenCaptionsWhereChosen) {
     EXPECT_FALSE(srt.contains(QStringLiteral("Hook")));
 }
 
+TEST(CaptionsTabTests, FitsTheInspectorColumn) {
+    InspectorTabRig rig(projectWithCaptions(
+        {captionOf(CaptionKind::overlay, QStringLiteral("Hook"), 0, 2),
+         captionOf(CaptionKind::subtitle, QStringLiteral("Spoken words"), 2, 4)}));
+    rig.studio->setPreviewPresetID(QStringLiteral("reels")); // the longest preset name
+    CaptionsTab tab(*rig.studio);
+    EXPECT_LE(tab.minimumSizeHint().width(), testing::kInspectorColumnWidth);
+}
+
 } // namespace
 } // namespace tavrin

@@ -386,5 +386,15 @@ TEST(VoiceoverTabTests, CreateVoiceoverMakesOneWithTheSystemVoice) {
     EXPECT_EQ(tab.createButton()->text(), QStringLiteral("Create Again"));
 }
 
+TEST(VoiceoverTabTests, FitsTheInspectorColumnWithEveryWarningShown) {
+    StudioProject project = projectWithVoiceover(10, 13.24, QStringLiteral("Old words."));
+    project.script = QStringLiteral("New words.");
+    project.timeline.audio.mode = AudioMode::voiceoverWithOriginal;
+    InspectorTabRig rig(project);
+    VoiceoverTab tab(*rig.studio);
+    ASSERT_GT(tab.voicePicker()->count(), 1); // the OpenAI voices, with their long details
+    EXPECT_LE(tab.minimumSizeHint().width(), testing::kInspectorColumnWidth);
+}
+
 } // namespace
 } // namespace tavrin

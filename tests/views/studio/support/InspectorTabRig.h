@@ -16,6 +16,9 @@ class QWidget;
 
 namespace tavrin::testing {
 
+// The width the inspector gives a tab: the studio's 318-pixel column less 12 on each side.
+inline constexpr int kInspectorColumnWidth = 318 - 2 * 12;
+
 // A controller on a project in a throwaway application, for the inspector's tabs.
 struct InspectorTabRig {
     explicit InspectorTabRig(StudioProject project);
