@@ -71,7 +71,10 @@ void StatusBadge::setStatus(ProjectStatus status) {
 }
 
 QString StatusBadge::text() const {
-    return tr(lookOf(status_).text);
+    return statusText(status_);
+}
+QString StatusBadge::statusText(ProjectStatus status) {
+    return tr(lookOf(status).text);
 }
 QString StatusBadge::symbol() const {
     return QString::fromLatin1(lookOf(status_).symbol);

@@ -20,6 +20,8 @@ public:
     ProjectStatus status() const { return status_; }
 
     QString text() const;
+    // The word that names a status, as badges and the studio's title bar show it.
+    static QString statusText(ProjectStatus status);
     QString symbol() const;
     SystemColor color() const;
 

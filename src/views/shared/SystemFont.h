@@ -8,6 +8,10 @@ namespace tavrin {
 // in layout units (logical pixels), like every other length on screen.
 QFont systemFont(double points, QFont::Weight weight = QFont::Normal);
 
+// The fixed-pitch system font at a size (layout units, as above) and weight, for figures that must
+// not shift as they change (times, lengths).
+QFont monospacedSystemFont(double points, QFont::Weight weight = QFont::Normal);
+
 // The same font with extra space between letters, in pixels.
 QFont trackedSystemFont(double points, QFont::Weight weight, double tracking);
 

@@ -17,6 +17,13 @@ SymbolButton::SymbolButton(const QString& symbol, SystemColor color, double poin
     applyIcon();
 }
 
+void SymbolButton::setSymbol(const QString& symbol) {
+    if (symbol == symbol_)
+        return;
+    symbol_ = symbol;
+    applyIcon();
+}
+
 void SymbolButton::changeEvent(QEvent* event) {
     QToolButton::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)

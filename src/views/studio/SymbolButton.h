@@ -14,6 +14,7 @@ public:
     SymbolButton(const QString& symbol, SystemColor color, double points,
                  QWidget* parent = nullptr);
 
+    void setSymbol(const QString& symbol);
     const QString& symbol() const { return symbol_; }
 
 protected:

@@ -1,0 +1,108 @@
+#include "views/studio/PreviewPlaceholder.h"
+
+#include "views/shared/ActivitySpinner.h"
+#include "views/shared/SymbolImage.h"
+#include "views/shared/ToneLabel.h"
+
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+
+constexpr int kPadding = 16;
+constexpr int kSpacing = 8;
+
+struct Look {
+    const char* symbol; // none: the spinner
+    double symbolPoints;
+    SystemColor symbolColor;
+    const char* text; // none: the error text
+    double textPoints;
+    QFont::Weight weight;
+    SystemColor textColor;
+};
+
+Look lookOf(PreviewPlaceholder::State state) {
+    using State = PreviewPlaceholder::State;
+    switch (state) {
+    case State::failed:
+        return {"exclamationmark.triangle", 22, SystemColor::orange, nullptr, 11, QFont::Normal,
+                SystemColor::primary};
+    case State::preparing:
+        return {nullptr,
+                0,
+                SystemColor::secondary,
+                QT_TRANSLATE_NOOP("PreviewPlaceholder", "Preparing preview"),
+                11,
+                QFont::Normal,
+                SystemColor::secondary};
+    case State::noCuts:
+        return {"scissors",
+                22,
+                SystemColor::secondary,
+                QT_TRANSLATE_NOOP("PreviewPlaceholder",
+                                  "Add a clip to the timeline, or choose Create Video."),
+                11,
+                QFont::Normal,
+                SystemColor::primary};
+    case State::noClips:
+        return {"video.badge.plus",
+                26,
+                SystemColor::secondary,
+                QT_TRANSLATE_NOOP("PreviewPlaceholder", "Import a video to begin"),
+                12,
+                QFont::Medium,
+                SystemColor::primary};
+    }
+    return {};
+}
+
+} // namespace
+
+PreviewPlaceholder::PreviewPlaceholder(QWidget* parent)
+    : QWidget(parent), layout_(new QVBoxLayout(this)) {
+    // White on the black canvas whatever the window's palette: primary is white, secondary
+    // its fainter level, and the fixed hues take their shade for dark backgrounds.
+    QPalette onBlack = palette();
+    onBlack.setColor(QPalette::Window, Qt::black);
+    onBlack.setColor(QPalette::WindowText, Qt::white);
+    setPalette(onBlack);
+    layout_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    rebuild({});
+}
+
+void PreviewPlaceholder::setState(State state, const QString& error) {
+    if (state == state_ && error == error_ && content_)
+        return;
+    state_ = state;
+    error_ = error;
+    rebuild(error);
+}
+
+QString PreviewPlaceholder::text() const {
+    return text_ ? text_->text() : QString();
+}
+
+void PreviewPlaceholder::rebuild(const QString& error) {
+    delete content_;
+    const Look look = lookOf(state_);
+    content_ = new QWidget;
+    auto* stack = new QVBoxLayout(content_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(kSpacing);
+    symbol_ = look.symbol ? QString::fromLatin1(look.symbol) : QString();
+    if (look.symbol)
+        stack->addWidget(new SymbolImage(symbol_, look.symbolPoints, look.symbolColor), 0,
+                         Qt::AlignHCenter);
+    else
+        stack->addWidget(new ActivitySpinner(look.symbolColor), 0, Qt::AlignHCenter);
+    text_ = new ToneLabel(look.text ? tr(look.text) : error, look.textPoints, look.weight,
+                          look.textColor);
+    text_->setWordWrap(true);
+    text_->setAlignment(Qt::AlignHCenter);
+    stack->addWidget(text_);
+    layout_->addWidget(content_, 0, Qt::AlignVCenter);
+}
+
+} // namespace tavrin

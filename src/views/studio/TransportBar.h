@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+class QSlider;
+
+namespace tavrin {
+
+class StudioViewModel;
+class SymbolButton;
+class ToneLabel;
+
+// Under the preview: play/pause (also the space bar), the position slider and the time text.
+// Play and the slider work only while the preview is ready.
+class TransportBar : public QWidget {
+    Q_OBJECT
+public:
+    // The slider moves in steps of a millisecond.
+    static constexpr int kSliderStepsPerSecond = 1000;
+
+    explicit TransportBar(StudioViewModel& studio, QWidget* parent = nullptr);
+
+    SymbolButton* playButton() const { return play_; }
+    QSlider* positionSlider() const { return slider_; }
+    ToneLabel* timeLabel() const { return time_; }
+    // The symbol on the play/pause button.
+    QString playSymbol() const;
+
+private:
+    void showReadiness();
+    void showPlaying();
+    void showPosition();
+
+    StudioViewModel& studio_;
+    SymbolButton* play_;
+    QSlider* slider_;
+    ToneLabel* time_;
+};
+
+} // namespace tavrin

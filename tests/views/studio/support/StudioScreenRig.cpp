@@ -1,0 +1,39 @@
+#include "views/studio/support/StudioScreenRig.h"
+
+#include "media/PreviewPlayer.h"
+#include "studio/support/TimelineFixtures.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+namespace tavrin::testing {
+
+StudioScreenRig::StudioScreenRig(StudioProject project)
+    : app(env.makeAppState()), studio(std::make_unique<StudioViewModel>(
+                                   std::move(project), *app, env.services().makePlayer())) {}
+
+StudioProject projectWithCuts(const QList<double>& clipLengths) {
+    StudioProject project(QStringLiteral("Rice cooker review"), ProductDetails{});
+    for (qsizetype index = 0; index < clipLengths.size(); ++index) {
+        VideoAsset clip;
+        clip.id = QUuid::createUuid();
+        clip.originalFilename = QStringLiteral("clip%1.mov").arg(index + 1);
+        clip.duration = clipLengths[index];
+        clip.width = 1920;
+        clip.height = 1080;
+        clip.hasAudio = true;
+        project.assets.append(clip);
+        project.timeline.segments.append(cutOf(clip, 0, clip.duration));
+    }
+    return project;
+}
+
+StudioProject emptyProject() {
+    return StudioProject(QStringLiteral("Empty"), ProductDetails{});
+}
+
+void clickButton(QAbstractButton& button) {
+    QTest::mouseClick(&button, Qt::LeftButton, Qt::NoModifier, button.rect().center());
+}
+
+} // namespace tavrin::testing
