@@ -9,7 +9,8 @@
 #include "views/studio/ColorSwatch.h"
 #include "views/studio/GrowingTextField.h"
 #include "views/studio/SymbolButton.h"
-#include "views/studio/support/InspectorTabRig.h"
+#include "views/studio/support/StudioScreenRig.h"
+#include "views/studio/support/TabProbe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,11 +29,11 @@ namespace {
 
 using testing::captionOf;
 using testing::choose;
-using testing::click;
-using testing::InspectorTabRig;
+using testing::clickButton;
 using testing::isShown;
 using testing::pickerLabels;
 using testing::projectWithCuts;
+using testing::StudioScreenRig;
 using testing::typeAndCommit;
 
 constexpr double kTolerance = 1e-9;
@@ -74,7 +75,7 @@ TEST(CaptionsTabTests, GenerateAndAddTextFollowCutsJobsAndTranscripts) {
         StudioProject project = c.cuts ? projectWithCuts({8}) : projectWithCuts({});
         if (c.transcribed)
             project.transcripts.insert(uuidText(QUuid::createUuid()), someTranscript());
-        InspectorTabRig rig(project);
+        StudioScreenRig rig(project);
         CaptionsTab tab(*rig.studio);
         if (c.jobRunning)
             rig.studio->setActivity(StudioActivity{QStringLiteral("Rendering video"), {}});
@@ -87,7 +88,7 @@ TEST(CaptionsTabTests, GenerateAndAddTextFollowCutsJobsAndTranscripts) {
 TEST(CaptionsTabTests, TitleFollowsTranscriptsNotCaptions) {
     StudioProject project = projectWithCuts({8});
     project.transcripts.insert(uuidText(project.assets.first().id), someTranscript());
-    InspectorTabRig rig(project);
+    StudioScreenRig rig(project);
     CaptionsTab tab(*rig.studio);
     ASSERT_TRUE(rig.studio->project().timeline.captions.isEmpty());
     EXPECT_EQ(tab.transcribeButton()->text(), QStringLiteral("Transcribe Again"));
@@ -95,24 +96,24 @@ TEST(CaptionsTabTests, TitleFollowsTranscriptsNotCaptions) {
 
 TEST(CaptionsTabTests, GenerateCaptionsAsksForTranscription) {
     // Without a key the controller answers at once; with one it asks before sending audio.
-    InspectorTabRig withoutKey(projectWithCuts({8}));
+    StudioScreenRig withoutKey(projectWithCuts({8}));
     CaptionsTab plainTab(*withoutKey.studio);
-    click(*plainTab.transcribeButton());
+    clickButton(*plainTab.transcribeButton());
     EXPECT_EQ(withoutKey.studio->errorMessage(),
               QStringLiteral("Speech transcription needs an OpenAI API key. Add one in Settings › "
                              "AI Providers. You can still type captions by hand."));
 
-    InspectorTabRig withKey(projectWithCuts({90}));
+    StudioScreenRig withKey(projectWithCuts({90}));
     withKey.app->providers().saveAPIKey(QStringLiteral("sk-test"), QStringLiteral("openai"));
     CaptionsTab tab(*withKey.studio);
-    click(*tab.transcribeButton());
+    clickButton(*tab.transcribeButton());
     ASSERT_TRUE(withKey.studio->confirmation().has_value());
     EXPECT_EQ(withKey.studio->confirmation()->confirmLabel, QStringLiteral("Generate Captions"));
     EXPECT_TRUE(withKey.studio->project().transcripts.isEmpty());
 }
 
 TEST(CaptionsTabTests, AppearanceControlsWriteTheCaptionStyle) {
-    InspectorTabRig rig(projectWithCaptions({}));
+    StudioScreenRig rig(projectWithCaptions({}));
     CaptionsTab tab(*rig.studio);
     const auto style = [&rig] { return rig.studio->project().timeline.captionStyle; };
 
@@ -138,10 +139,10 @@ TEST(CaptionsTabTests, AppearanceControlsWriteTheCaptionStyle) {
     tab.sizeSlider()->setValue(tab.sizeSlider()->minimum());
     EXPECT_NEAR(style().sizeScale, 0.6, kTolerance);
 
-    click(*tab.swatches().at(2));
+    clickButton(*tab.swatches().at(2));
     EXPECT_EQ(style().colorHex, QStringLiteral("#7CF0C5"));
     EXPECT_TRUE(tab.swatches().at(2)->isSelected());
-    click(*tab.templateColorButton());
+    clickButton(*tab.templateColorButton());
     EXPECT_EQ(style().colorHex, std::nullopt);
     for (const ColorSwatch* swatch : tab.swatches())
         EXPECT_FALSE(swatch->isSelected()) << swatch->hex().toStdString();
@@ -162,7 +163,7 @@ TEST(CaptionsTabTests, SwatchIsSelectedOnlyForItsExactText) {
         SCOPED_TRACE(c.colorHex.value_or(QStringLiteral("none")).toStdString());
         StudioProject project = projectWithCaptions({});
         project.timeline.captionStyle.colorHex = c.colorHex;
-        InspectorTabRig rig(project);
+        StudioScreenRig rig(project);
         CaptionsTab tab(*rig.studio);
         QList<bool> selected;
         for (const ColorSwatch* swatch : tab.swatches())
@@ -172,7 +173,7 @@ TEST(CaptionsTabTests, SwatchIsSelectedOnlyForItsExactText) {
 }
 
 TEST(CaptionsTabTests, SwatchesAreNamedByTheirColour) {
-    InspectorTabRig rig(projectWithCaptions({}));
+    StudioScreenRig rig(projectWithCaptions({}));
     CaptionsTab tab(*rig.studio);
     QStringList names;
     for (const ColorSwatch* swatch : tab.swatches())
@@ -184,7 +185,7 @@ TEST(CaptionsTabTests, SwatchesAreNamedByTheirColour) {
 }
 
 TEST(CaptionsTabTests, SafeAreaPickerSetsThePreviewPreset) {
-    InspectorTabRig rig(projectWithCaptions({}));
+    StudioScreenRig rig(projectWithCaptions({}));
     CaptionsTab tab(*rig.studio);
     EXPECT_EQ(pickerLabels(*tab.safeAreaPicker()),
               (QStringList{QStringLiteral("Shopee Video"), QStringLiteral("TikTok / TikTok Shop"),
@@ -220,7 +221,7 @@ TEST(CaptionsTabTests, EmptyNoteAndSubtitleExportFollowTheCaptions) {
         QList<CaptionSegment> captions;
         for (const CaptionKind kind : c.kinds)
             captions.append(captionOf(kind, QStringLiteral("Hi"), 0, 1));
-        InspectorTabRig rig(projectWithCaptions(captions));
+        StudioScreenRig rig(projectWithCaptions(captions));
         CaptionsTab tab(*rig.studio);
         EXPECT_EQ(isShown(tab.emptyNote()), c.emptyNote);
         EXPECT_EQ(isShown(tab.exportSubtitlesButton()), c.exportButton);
@@ -231,7 +232,7 @@ TEST(CaptionsTabTests, EmptyNoteAndSubtitleExportFollowTheCaptions) {
 TEST(CaptionsTabTests, OneEditorPerCaptionInTimelineOrder) {
     const CaptionSegment spoken = captionOf(CaptionKind::subtitle, QStringLiteral("Spoken"), 0, 2);
     CaptionSegment overlay = captionOf(CaptionKind::overlay, QStringLiteral("Hook"), 1, 3);
-    InspectorTabRig rig(projectWithCaptions({overlay, spoken}));
+    StudioScreenRig rig(projectWithCaptions({overlay, spoken}));
     CaptionsTab tab(*rig.studio);
 
     const QList<CaptionEditor*> editors = tab.captionEditors();
@@ -260,7 +261,7 @@ TEST(CaptionsTabTests, OneEditorPerCaptionInTimelineOrder) {
 
 TEST(CaptionsTabTests, EditorWritesTextKindPositionIntoTheProject) {
     const CaptionSegment overlay = captionOf(CaptionKind::overlay, QString(), 2, 5);
-    InspectorTabRig rig(projectWithCaptions({overlay}));
+    StudioScreenRig rig(projectWithCaptions({overlay}));
     CaptionsTab tab(*rig.studio);
     CaptionEditor* editor = tab.captionEditors().first();
     const auto stored = [&rig] { return rig.studio->project().timeline.captions.first(); };
@@ -300,7 +301,7 @@ TEST(CaptionsTabTests, TimeFieldsKeepCommittedTimesWithinTheirLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InspectorTabRig rig(projectWithCaptions(
+        StudioScreenRig rig(projectWithCaptions(
             {captionOf(CaptionKind::subtitle, QStringLiteral("Hi"), c.start, c.end)}));
         rig.studio->setPreviewDuration(12);
         CaptionsTab tab(*rig.studio);
@@ -313,7 +314,7 @@ TEST(CaptionsTabTests, TimeFieldsKeepCommittedTimesWithinTheirLimits) {
 }
 
 TEST(CaptionsTabTests, TimeFieldShowsOneDecimalAndKeepsTheStoredPrecision) {
-    InspectorTabRig rig(
+    StudioScreenRig rig(
         projectWithCaptions({captionOf(CaptionKind::subtitle, QStringLiteral("Hi"), 2.04, 5.66)}));
     CaptionsTab tab(*rig.studio);
     CaptionEditor* editor = tab.captionEditors().first();
@@ -328,11 +329,11 @@ TEST(CaptionsTabTests, TimeFieldShowsOneDecimalAndKeepsTheStoredPrecision) {
 }
 
 TEST(CaptionsTabTests, AddTextAndDeleteGoThroughTheController) {
-    InspectorTabRig rig(projectWithCaptions({}));
+    StudioScreenRig rig(projectWithCaptions({}));
     rig.studio->setPreviewDuration(10);
     CaptionsTab tab(*rig.studio);
 
-    click(*tab.addTextButton());
+    clickButton(*tab.addTextButton());
     const QList<CaptionSegment>& captions = rig.studio->project().timeline.captions;
     ASSERT_EQ(captions.size(), 1);
     EXPECT_EQ(captions.first().kind, CaptionKind::overlay);
@@ -340,30 +341,32 @@ TEST(CaptionsTabTests, AddTextAndDeleteGoThroughTheController) {
     ASSERT_EQ(tab.captionEditors().size(), 1);
     EXPECT_FALSE(isShown(tab.emptyNote()));
 
-    click(*tab.captionEditors().first()->deleteButton());
+    clickButton(*tab.captionEditors().first()->deleteButton());
     EXPECT_TRUE(rig.studio->project().timeline.captions.isEmpty());
     EXPECT_TRUE(tab.captionEditors().isEmpty());
     EXPECT_TRUE(isShown(tab.emptyNote()));
 }
 
 TEST(CaptionsTabTests, ShowInPreviewSeeksJustPastTheCaptionStart) {
-    InspectorTabRig rig(
+    StudioScreenRig rig(
         projectWithCaptions({captionOf(CaptionKind::overlay, QStringLiteral("Hook"), 3, 5)}));
     rig.studio->setPreviewDuration(12);
     CaptionsTab tab(*rig.studio);
     CaptionEditor* editor = tab.captionEditors().first();
     EXPECT_EQ(editor->seekButton()->accessibleName(), QStringLiteral("Show in preview"));
     EXPECT_EQ(editor->deleteButton()->accessibleName(), QStringLiteral("Delete text"));
-    click(*editor->seekButton());
+    clickButton(*editor->seekButton());
     EXPECT_NEAR(rig.studio->currentTime(), 3.01, kTolerance);
 }
 
 TEST(CaptionsTabTests, ExportCaptionsSavesOnlyTheSpokenCaptionsWhereChosen) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("chosen.srt"));
-    InspectorTabRig rig(projectWithCaptions(
+    StudioProject project = projectWithCaptions(
         {captionOf(CaptionKind::overlay, QStringLiteral("Hook"), 0, 2),
-         captionOf(CaptionKind::subtitle, QStringLiteral("Spoken words"), 2, 4)}));
+         captionOf(CaptionKind::subtitle, QStringLiteral("Spoken words"), 2, 4)});
+    project.name = QStringLiteral("Demo");
+    StudioScreenRig rig(project);
     CaptionsTab tab(*rig.studio);
     QStringList suggestions;
     std::optional<QString> answer; // cancelled first
@@ -372,12 +375,12 @@ TEST(CaptionsTabTests, ExportCaptionsSavesOnlyTheSpokenCaptionsWhereChosen) {
         return answer;
     });
 
-    click(*tab.exportSubtitlesButton());
+    clickButton(*tab.exportSubtitlesButton());
     EXPECT_EQ(suggestions, QStringList{QStringLiteral("Demo.srt")});
     EXPECT_FALSE(QFile::exists(path));
 
     answer = path;
-    click(*tab.exportSubtitlesButton());
+    clickButton(*tab.exportSubtitlesButton());
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QString srt = QString::fromUtf8(written.readAll());
@@ -386,7 +389,7 @@ TEST(CaptionsTabTests, ExportCaptionsSavesOnlyTheSpokenCaptionsWhereChosen) {
 }
 
 TEST(CaptionsTabTests, FitsTheInspectorColumn) {
-    InspectorTabRig rig(projectWithCaptions(
+    StudioScreenRig rig(projectWithCaptions(
         {captionOf(CaptionKind::overlay, QStringLiteral("Hook"), 0, 2),
          captionOf(CaptionKind::subtitle, QStringLiteral("Spoken words"), 2, 4)}));
     rig.studio->setPreviewPresetID(QStringLiteral("reels")); // the longest preset name

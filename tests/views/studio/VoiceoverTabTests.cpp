@@ -5,7 +5,8 @@
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/ToneLabel.h"
 #include "views/studio/VolumeRow.h"
-#include "views/studio/support/InspectorTabRig.h"
+#include "views/studio/support/StudioScreenRig.h"
+#include "views/studio/support/TabProbe.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,12 +21,12 @@ namespace tavrin {
 namespace {
 
 using testing::choose;
-using testing::click;
+using testing::clickButton;
 using testing::FakeSpeechEngine;
-using testing::InspectorTabRig;
 using testing::isShown;
 using testing::pickerLabels;
 using testing::projectWithCuts;
+using testing::StudioScreenRig;
 
 const QString kVoiceoverFile = QStringLiteral("voiceover-1A2B3C4D.mp3");
 
@@ -72,7 +73,7 @@ TEST(VoiceoverTabTests, AudioModeShowsItsVolumeRowsAndTheMissingVoiceoverNote) {
         project.timeline.audio.mode = c.mode;
         if (c.hasVoiceover)
             project.voiceover.audioFile = kVoiceoverFile;
-        InspectorTabRig rig(project);
+        StudioScreenRig rig(project);
         VoiceoverTab tab(*rig.studio);
         EXPECT_EQ(tab.audioModePicker()->currentText(), c.label);
         EXPECT_EQ(isShown(tab.originalVolumeRow()), c.original);
@@ -84,7 +85,7 @@ TEST(VoiceoverTabTests, AudioModeShowsItsVolumeRowsAndTheMissingVoiceoverNote) {
 TEST(VoiceoverTabTests, ChangingTheAudioModeRemakesTheSpokenCaptions) {
     StudioProject project = projectWithVoiceover(10, 6, QStringLiteral("One two three. Four."));
     project.timeline.audio.mode = AudioMode::original;
-    InspectorTabRig rig(project);
+    StudioScreenRig rig(project);
     VoiceoverTab tab(*rig.studio);
     EXPECT_TRUE(rig.studio->project().timeline.captions.isEmpty()); // opening changes nothing
 
@@ -113,7 +114,7 @@ TEST(VoiceoverTabTests, VolumeRowsShowWholePercentagesAndWriteTheVolume) {
         project.timeline.audio.mode = AudioMode::voiceoverWithOriginal;
         project.timeline.audio.originalVolume = c.volume;
         project.timeline.audio.voiceoverVolume = c.volume;
-        InspectorTabRig rig(project);
+        StudioScreenRig rig(project);
         VoiceoverTab tab(*rig.studio);
         EXPECT_EQ(tab.originalVolumeRow()->percentText(), c.shown) << c.volume;
         EXPECT_EQ(tab.voiceoverVolumeRow()->percentText(), c.shown) << c.volume;
@@ -121,7 +122,7 @@ TEST(VoiceoverTabTests, VolumeRowsShowWholePercentagesAndWriteTheVolume) {
 
     StudioProject project = projectWithCuts({8});
     project.timeline.audio.mode = AudioMode::voiceoverWithOriginal;
-    InspectorTabRig rig(project);
+    StudioScreenRig rig(project);
     VoiceoverTab tab(*rig.studio);
     EXPECT_EQ(tab.originalVolumeRow()->slider()->accessibleName(),
               QStringLiteral("Original volume"));
@@ -133,7 +134,7 @@ TEST(VoiceoverTabTests, VolumeRowsShowWholePercentagesAndWriteTheVolume) {
 }
 
 TEST(VoiceoverTabTests, TypingInTheScriptWritesTheProject) {
-    InspectorTabRig rig(projectWithCuts({8}));
+    StudioScreenRig rig(projectWithCuts({8}));
     VoiceoverTab tab(*rig.studio);
     EXPECT_EQ(tab.scriptEditor()->accessibleName(), QStringLiteral("Narration script"));
     tab.scriptEditor()->setFocus();
@@ -167,7 +168,7 @@ TEST(VoiceoverTabTests, EstimateLineCountsWordsAgainstTheVideo) {
         SCOPED_TRACE(c.script.toStdString());
         StudioProject project = projectWithCuts({c.video});
         project.script = c.script;
-        InspectorTabRig rig(project);
+        StudioScreenRig rig(project);
         VoiceoverTab tab(*rig.studio);
         EXPECT_EQ(tab.estimateLine()->text(), c.line);
         EXPECT_EQ(tab.estimateLine()->color(), c.color);
@@ -199,12 +200,12 @@ TEST(VoiceoverTabTests, UseConceptScriptAppearsOnlyForADifferentSelectedScript) 
                                              {}});
         project.selectedConceptID = c.selected;
         project.script = c.projectScript;
-        InspectorTabRig rig(project);
+        StudioScreenRig rig(project);
         VoiceoverTab tab(*rig.studio);
         ASSERT_EQ(isShown(tab.useConceptScriptButton()), c.shown);
         if (!c.shown)
             continue;
-        click(*tab.useConceptScriptButton());
+        clickButton(*tab.useConceptScriptButton());
         EXPECT_EQ(rig.studio->project().script, QStringLiteral("Concept words"));
         EXPECT_EQ(tab.scriptEditor()->toPlainText(), QStringLiteral("Concept words"));
         EXPECT_FALSE(isShown(tab.useConceptScriptButton()));
@@ -216,7 +217,7 @@ TEST(VoiceoverTabTests, VoicePickersWriteTheVoiceSettings) {
     project.voiceover.providerID = QStringLiteral("openai");
     project.voiceover.voiceID = QStringLiteral("alloy");
     project.voiceover.languageCode = QStringLiteral("en");
-    InspectorTabRig rig(project);
+    StudioScreenRig rig(project);
     VoiceoverTab tab(*rig.studio);
     const auto voiceover = [&rig] { return rig.studio->project().voiceover; };
 
@@ -242,7 +243,7 @@ TEST(VoiceoverTabTests, VoicePickerListsTheVoicesOnOfferAfterDefault) {
     StudioProject project = projectWithCuts({8});
     project.voiceover.providerID = QStringLiteral("system");
     project.voiceover.languageCode = QStringLiteral("en");
-    InspectorTabRig rig(project);
+    StudioScreenRig rig(project);
     rig.env.speech->voices = {{QStringLiteral("en-us"), QStringLiteral("Ava"),
                                QStringLiteral("en-us"), SpeechEngine::VoiceQuality::standard}};
     VoiceoverTab tab(*rig.studio);
@@ -286,7 +287,7 @@ TEST(VoiceoverTabTests, CreateButtonFollowsScriptJobAndVoiceover) {
         project.script = c.script;
         if (c.hasVoiceover)
             project.voiceover.audioFile = kVoiceoverFile;
-        InspectorTabRig rig(project);
+        StudioScreenRig rig(project);
         VoiceoverTab tab(*rig.studio);
         if (c.jobRunning)
             rig.studio->setActivity(StudioActivity{QStringLiteral("Rendering video"), {}});
@@ -321,7 +322,7 @@ TEST(VoiceoverTabTests, StatusCardWarnsOfAStaleScriptAndAnOverrun) {
         StudioProject project = projectWithVoiceover(c.video, c.voice, spoken);
         project.script = c.script;
         project.voiceover.isSynthetic = c.synthetic;
-        InspectorTabRig rig(project);
+        StudioScreenRig rig(project);
         VoiceoverTab tab(*rig.studio);
         ASSERT_TRUE(isShown(tab.statusCard()));
         EXPECT_EQ(tab.voiceoverSummary()->text(),
@@ -338,28 +339,28 @@ TEST(VoiceoverTabTests, StatusCardWarnsOfAStaleScriptAndAnOverrun) {
 }
 
 TEST(VoiceoverTabTests, SummaryShowsTheDurationWithOneDecimal) {
-    InspectorTabRig rig(projectWithVoiceover(20, 12.34));
+    StudioScreenRig rig(projectWithVoiceover(20, 12.34));
     VoiceoverTab tab(*rig.studio);
     EXPECT_EQ(tab.voiceoverSummary()->text(), QStringLiteral("Voiceover · 12.3 s"));
     EXPECT_EQ(tab.playButton()->text(), QStringLiteral("Play"));
 }
 
 TEST(VoiceoverTabTests, LengthenVideoIsDisabledWhileAJobRunsAndReportsTooLittleFootage) {
-    InspectorTabRig rig(projectWithVoiceover(30, 37.2));
+    StudioScreenRig rig(projectWithVoiceover(30, 37.2));
     VoiceoverTab tab(*rig.studio);
     rig.studio->setActivity(StudioActivity{QStringLiteral("Rendering video"), {}});
     EXPECT_FALSE(tab.fitButton()->isEnabled());
     rig.studio->setActivity(std::nullopt);
-    click(*tab.fitButton());
+    clickButton(*tab.fitButton());
     EXPECT_EQ(rig.studio->errorMessage(),
               QStringLiteral("There isn’t enough footage to cover the whole voiceover (38 s). "
                              "Shorten the script or import more footage."));
 }
 
 TEST(VoiceoverTabTests, RemoveDeletesTheVoiceoverWithoutAsking) {
-    InspectorTabRig rig(projectWithVoiceover(10, 8));
+    StudioScreenRig rig(projectWithVoiceover(10, 8));
     VoiceoverTab tab(*rig.studio);
-    click(*tab.removeButton());
+    clickButton(*tab.removeButton());
     EXPECT_EQ(rig.studio->project().voiceover.audioFile, std::nullopt);
     EXPECT_EQ(rig.studio->project().timeline.audio.mode, AudioMode::original);
     EXPECT_FALSE(isShown(tab.statusCard()));
@@ -371,14 +372,14 @@ TEST(VoiceoverTabTests, CreateVoiceoverMakesOneWithTheSystemVoice) {
     project.script = QStringLiteral("Hello there.");
     project.voiceover.providerID = QStringLiteral("system");
     project.voiceover.languageCode = QStringLiteral("en");
-    InspectorTabRig rig(project);
+    StudioScreenRig rig(project);
     rig.env.speech->voices = {{QStringLiteral("en-us"), QStringLiteral("Ava"),
                                QStringLiteral("en-us"), SpeechEngine::VoiceQuality::standard}};
     rig.env.speech->chunks = {FakeSpeechEngine::audio(FakeSpeechEngine::kSampleRate),
                               FakeSpeechEngine::end()};
     VoiceoverTab tab(*rig.studio);
 
-    click(*tab.createButton());
+    clickButton(*tab.createButton());
     ASSERT_TRUE(
         rig.env.waitUntil([&] { return rig.studio->project().voiceover.audioFile.has_value(); }));
     EXPECT_TRUE(rig.env.waitUntil([&] { return !rig.studio->activity(); }));
@@ -390,7 +391,7 @@ TEST(VoiceoverTabTests, FitsTheInspectorColumnWithEveryWarningShown) {
     StudioProject project = projectWithVoiceover(10, 13.24, QStringLiteral("Old words."));
     project.script = QStringLiteral("New words.");
     project.timeline.audio.mode = AudioMode::voiceoverWithOriginal;
-    InspectorTabRig rig(project);
+    StudioScreenRig rig(project);
     VoiceoverTab tab(*rig.studio);
     ASSERT_GT(tab.voicePicker()->count(), 1); // the OpenAI voices, with their long details
     EXPECT_LE(tab.minimumSizeHint().width(), testing::kInspectorColumnWidth);
