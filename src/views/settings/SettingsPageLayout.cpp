@@ -4,7 +4,6 @@
 #include "views/shared/SectionLabel.h"
 #include "views/shared/ToneLabel.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -19,7 +18,6 @@ constexpr int kBlockSpacing = 20;
 constexpr int kRowDividerInset = 42;
 constexpr int kButtonSpacing = 6;
 constexpr double kSmallControlPoints = 11;
-constexpr int kPopupMargin = 32;
 
 } // namespace
 
@@ -92,10 +90,6 @@ QLabel* makeNote(const QString& text, double points, bool secondary) {
                                secondary ? SystemColor::secondary : SystemColor::primary);
     note->setWordWrap(true);
     return note;
-}
-
-void fitPopupToChoices(QComboBox& picker) {
-    picker.view()->setMinimumWidth(picker.view()->sizeHintForColumn(0) + kPopupMargin);
 }
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/shared/CardDivider.h"
+#include "views/shared/PickerOptions.h"
 #include "views/shared/SettingsCard.h"
 #include "views/shared/SettingsRow.h"
 #include "views/shared/SystemColor.h"
@@ -41,7 +42,5 @@ QPushButton* makeSmallButton(const QString& title);
 QWidget* makeButtonStack(const QList<QPushButton*>& buttons);
 // A wrapping plain text at the given size, in the secondary colour unless told otherwise.
 QLabel* makeNote(const QString& text, double points, bool secondary = true);
-// Makes the picker's list wide enough for its longest choice.
-void fitPopupToChoices(QComboBox& picker);
 
 } // namespace tavrin

@@ -1,5 +1,7 @@
 #include "views/shared/FolderChooser.h"
 
+#include "views/shared/FilePanel.h"
+
 #include <QFileDialog>
 
 namespace tavrin {
@@ -10,12 +12,7 @@ std::optional<QString> chooseFolder(QWidget* parent, const QString& message,
     panel.setFileMode(QFileDialog::Directory);
     panel.setOption(QFileDialog::ShowDirsOnly);
     panel.setLabelText(QFileDialog::Accept, prompt);
-    if (panel.exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList chosen = panel.selectedFiles();
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return chosen.first();
+    return runFilePanel(panel);
 }
 
 } // namespace tavrin

@@ -2,9 +2,16 @@
 
 #include "model/ExportPreset.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 
 namespace tavrin {
+
+namespace {
+constexpr int kPopupMargin = 32;
+// The least width a shrinking picker keeps, in characters.
+constexpr int kShrunkenCharacters = 6;
+} // namespace
 
 void addTaggedChoice(QComboBox& picker, const QString& label, const QVariant& tag) {
     picker.addItem(label, tag);
@@ -46,6 +53,15 @@ QString capitalizedLabel(const QString& raw) {
         wordStart = character.isSpace();
     }
     return label;
+}
+
+void fitPopupToChoices(QComboBox& picker) {
+    picker.view()->setMinimumWidth(picker.view()->sizeHintForColumn(0) + kPopupMargin);
+}
+
+void letPickerShrink(QComboBox& picker) {
+    picker.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker.setMinimumContentsLength(kShrunkenCharacters);
 }
 
 bool samePickerTag(const QVariant& a, const QVariant& b) {

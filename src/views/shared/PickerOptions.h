@@ -53,6 +53,12 @@ template <RawValueEnum E> void enumPickerOptions(QComboBox& picker) {
 // Whether two tags name the same choice: numbers match by value whatever their type, text
 // matches only the same text.
 bool samePickerTag(const QVariant& a, const QVariant& b);
+// Makes the picker's list wide enough for its longest choice, however narrow the picker.
+void fitPopupToChoices(QComboBox& picker);
+// Lets the picker be narrower than its longest choice, so a long name never widens its
+// column; the list still shows whole names.
+void letPickerShrink(QComboBox& picker);
+
 // Selects the choice tagged `tag`; when no choice has it, the picker shows no selection.
 void selectPickerTag(QComboBox& picker, const QVariant& tag);
 

@@ -5,12 +5,14 @@
 #include "views/shared/ErrorAlert.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/ToneLabel.h"
+#include "views/studio/CaptionsTab.h"
 #include "views/studio/InspectorView.h"
 #include "views/studio/NoticesStrip.h"
 #include "views/studio/PreviewPane.h"
 #include "views/studio/StudioTitleBar.h"
 #include "views/studio/TimelineStrip.h"
 #include "views/studio/TransportBar.h"
+#include "views/studio/VoiceoverTab.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -97,7 +99,10 @@ StudioView::StudioView(StudioViewModel& studio, QWidget* parent)
 StudioView::~StudioView() = default;
 
 QWidget* StudioView::makeInspector() {
-    return new InspectorView(studio_, studio_.app());
+    auto* inspector = new InspectorView(studio_, studio_.app());
+    inspector->setCaptionsTab(new CaptionsTab(studio_));
+    inspector->setVoiceoverTab(new VoiceoverTab(studio_));
+    return inspector;
 }
 
 QDialog* StudioView::makeExportSheet() {

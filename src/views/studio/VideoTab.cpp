@@ -17,6 +17,7 @@
 #include "views/studio/ClipRow.h"
 #include "views/studio/ConceptCard.h"
 #include "views/studio/DurationPicker.h"
+#include "views/studio/FramingModeTitle.h"
 #include "views/studio/GrowingTextField.h"
 #include "views/studio/StudioTaskStarters.h"
 #include "views/studio/VideoTabTexts.h"
@@ -48,16 +49,6 @@ constexpr double kNotePoints = 10;
 constexpr int kDetailsMinimumLines = 2;
 constexpr int kDetailsMaximumLines = 5;
 constexpr int kLargeButtonHeight = 34;
-
-struct FramingChoice {
-    FramingMode mode;
-    const char* label;
-};
-constexpr FramingChoice kFramingChoices[]{
-    {FramingMode::fitWithBackground, "Fit with background"},
-    {FramingMode::fit, "Fit"},
-    {FramingMode::fill, "Fill (crop)"},
-};
 
 // A small explanatory text in the secondary colour, wrapping to its full height.
 ToneLabel* makeNote() {
@@ -228,8 +219,8 @@ QWidget* VideoTab::makeStyleCard() {
     ToneLabel* framingTitle = makeTitle(QStringLiteral("Landscape clips"));
     framingPicker_ = new QComboBox;
     framingPicker_->setFont(systemFont(kFieldPoints));
-    for (const FramingChoice& choice : kFramingChoices)
-        addTaggedChoice(*framingPicker_, QString::fromUtf8(choice.label), rawValue(choice.mode));
+    for (FramingMode mode : framingPickerModes())
+        addTaggedChoice(*framingPicker_, framingModeTitle(mode), rawValue(mode));
     connect(framingPicker_, &QComboBox::activated, this, [this](int index) {
         const std::optional<FramingMode> mode =
             framingModeFromRaw(framingPicker_->itemData(index).toString());

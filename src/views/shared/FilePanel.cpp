@@ -1,0 +1,16 @@
+#include "views/shared/FilePanel.h"
+
+#include <QFileDialog>
+
+namespace tavrin {
+
+std::optional<QString> runFilePanel(QFileDialog& panel) {
+    if (panel.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList chosen = panel.selectedFiles();
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen.first();
+}
+
+} // namespace tavrin

@@ -1,0 +1,54 @@
+#include "views/studio/ColorSwatch.h"
+
+#include "media/HexColor.h"
+#include "views/shared/SystemColor.h"
+
+#include <QPainter>
+
+namespace tavrin {
+
+namespace {
+constexpr double kSelectedRingWidth = 2.5;
+constexpr double kRingWidth = 1;
+constexpr double kRingOpacity = 0.3;
+constexpr double kPressedOpacity = 0.7;
+} // namespace
+
+ColorSwatch::ColorSwatch(const QString& hex, QWidget* parent) : QAbstractButton(parent), hex_(hex) {
+    setCheckable(true);
+    setFocusPolicy(Qt::TabFocus);
+    setFixedSize(kDiameter, kDiameter);
+    setAccessibleName(QStringLiteral("Caption color ") + hex);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ColorSwatch::setSelected(bool selected) {
+    setChecked(selected);
+}
+
+QSize ColorSwatch::sizeHint() const {
+    return QSize(kDiameter, kDiameter);
+}
+
+void ColorSwatch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isDown())
+        painter.setOpacity(kPressedOpacity);
+    const QRectF circle = QRectF(rect());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(hexColor(hex_, 1));
+    painter.drawEllipse(circle);
+
+    // The ring is drawn over the fill, centred on the circle's edge.
+    const double ringWidth = isSelected() ? kSelectedRingWidth : kRingWidth;
+    const QColor ring =
+        isSelected() ? systemColor(SystemColor::accent, palette())
+                     : withOpacity(systemColor(SystemColor::primary, palette()), kRingOpacity);
+    painter.setPen(QPen(ring, ringWidth));
+    painter.setBrush(Qt::NoBrush);
+    const double inset = ringWidth / 2;
+    painter.drawEllipse(circle.adjusted(inset, inset, -inset, -inset));
+}
+
+} // namespace tavrin

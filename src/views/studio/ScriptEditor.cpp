@@ -1,0 +1,65 @@
+#include "views/studio/ScriptEditor.h"
+
+#include "views/shared/SystemColor.h"
+#include "views/shared/SystemFont.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+constexpr double kPoints = 12;
+constexpr int kPadding = 4;
+constexpr double kCornerRadius = 6;
+constexpr double kBackgroundOpacity = 0.5;
+} // namespace
+
+ScriptEditor::ScriptEditor(QWidget* parent) : QWidget(parent), editor_(new QPlainTextEdit) {
+    editor_->setFont(systemFont(kPoints));
+    editor_->setFrameShape(QFrame::NoFrame);
+    // The editor's own background is hidden; this widget paints the rounded one.
+    QPalette clear = editor_->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    editor_->setPalette(clear);
+    editor_->setAccessibleName(QStringLiteral("Narration script"));
+    setMinimumHeight(kMinimumHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout->addWidget(editor_);
+
+    connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!settingText_)
+            emit textEdited(text());
+    });
+}
+
+QString ScriptEditor::text() const {
+    return editor_->toPlainText();
+}
+
+void ScriptEditor::setText(const QString& text) {
+    if (text == this->text())
+        return;
+    settingText_ = true;
+    editor_->setPlainText(text);
+    settingText_ = false;
+}
+
+QSize ScriptEditor::sizeHint() const {
+    return {QWidget::sizeHint().width(), kMinimumHeight};
+}
+
+void ScriptEditor::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    painter.fillPath(shape, withOpacity(palette().color(QPalette::Base), kBackgroundOpacity));
+}
+
+} // namespace tavrin

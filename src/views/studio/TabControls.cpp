@@ -1,0 +1,64 @@
+#include "views/studio/TabControls.h"
+
+#include "views/shared/PickerOptions.h"
+#include "views/shared/SettingsCard.h"
+#include "views/shared/SymbolLabel.h"
+#include "views/shared/SystemFont.h"
+#include "views/shared/ToneLabel.h"
+#include "views/studio/InspectorView.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+constexpr double kNotePoints = 10;
+constexpr int kPickerTitleSpacing = 8;
+} // namespace
+
+QVBoxLayout* makeTabColumn(QWidget& tab) {
+    auto* column = new QVBoxLayout(&tab);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(InspectorView::kTabSpacing);
+    return column;
+}
+
+SettingsCard* makeSpacedCard(int spacing, double points) {
+    auto* card = new SettingsCard;
+    card->contentLayout()->setSpacing(spacing);
+    card->setFont(systemFont(points));
+    return card;
+}
+
+QWidget* makeTitledPicker(const QString& title, QComboBox* picker, double points) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kPickerTitleSpacing);
+    auto* label = new ToneLabel(title, points, QFont::Normal, SystemColor::primary);
+    label->setBuddy(picker);
+    layout->addWidget(label);
+    picker->setFont(systemFont(points));
+    picker->setAccessibleName(title);
+    picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    letPickerShrink(*picker);
+    fitPopupToChoices(*picker);
+    layout->addWidget(picker, 1);
+    return row;
+}
+
+ToneLabel* makeWrappingNote(const QString& text, double points, SystemColor color) {
+    auto* note = new ToneLabel(text, points, QFont::Normal, color);
+    note->setWordWrap(true);
+    return note;
+}
+
+SymbolLabel* makeSymbolNote(const QString& symbol, const QString& text, SystemColor color) {
+    auto* note = new SymbolLabel(symbol, text, kNotePoints, QFont::Normal, color);
+    note->setWordWrap(true);
+    return note;
+}
+
+} // namespace tavrin

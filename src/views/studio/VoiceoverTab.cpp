@@ -1,0 +1,376 @@
+#include "views/studio/VoiceoverTab.h"
+
+#include "model/AudioMode.h"
+#include "studio/SelectedConcept.h"
+#include "studio/StudioViewModel.h"
+#include "views/shared/PickerOptions.h"
+#include "views/shared/SectionLabel.h"
+#include "views/shared/SettingsCard.h"
+#include "views/shared/SmallButton.h"
+#include "views/shared/SymbolIcon.h"
+#include "views/shared/SymbolLabel.h"
+#include "views/shared/SystemFont.h"
+#include "views/shared/ToneLabel.h"
+#include "views/studio/ProjectEdit.h"
+#include "views/studio/ScriptEditor.h"
+#include "views/studio/TabControls.h"
+#include "views/studio/VolumeRow.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tavrin {
+
+namespace {
+constexpr double kCardPoints = 12;
+constexpr double kNotePoints = 10;
+constexpr int kAudioSpacing = 8;
+constexpr int kScriptSpacing = 6;
+constexpr int kVoiceSpacing = 8;
+constexpr int kStatusSpacing = 8;
+// The video may run this much shorter than the spoken script before the estimate warns.
+constexpr double kEstimateSlackSeconds = 1;
+
+const QString kSystemSource = QStringLiteral("system");
+
+struct AudioModeChoice {
+    AudioMode mode;
+    QString label;
+};
+
+const QList<AudioModeChoice>& audioModeChoices() {
+    static const QList<AudioModeChoice> choices{
+        {AudioMode::original, QStringLiteral("Keep original audio")},
+        {AudioMode::muted, QStringLiteral("Mute original audio")},
+        {AudioMode::voiceover, QStringLiteral("AI voiceover only")},
+        {AudioMode::voiceoverWithOriginal, QStringLiteral("Voiceover over original audio")},
+    };
+    return choices;
+}
+
+const QList<CodeLabel>& voiceSources() {
+    static const QList<CodeLabel> sources{
+        {QStringLiteral("openai"), QStringLiteral("OpenAI voice (internet)")},
+        {kSystemSource, QStringLiteral("System voice (offline)")},
+    };
+    return sources;
+}
+
+QString voiceChoiceLabel(const VoiceOption& voice) {
+    return voice.name + QStringLiteral(" — ") + voice.detail;
+}
+
+std::optional<QString> selectedConceptScript(const StudioProject& project) {
+    const std::optional<VideoConcept> chosen = selectedConcept(project);
+    return chosen ? std::optional(chosen->script) : std::nullopt;
+}
+
+QString tagOf(const QComboBox& picker, int index) {
+    return picker.itemData(index).toString();
+}
+} // namespace
+
+VoiceoverTab::VoiceoverTab(StudioViewModel& studio, QWidget* parent)
+    : QWidget(parent), studio_(studio) {
+    QVBoxLayout* column = makeTabColumn(*this);
+    column->addWidget(new SectionLabel(QStringLiteral("Audio")));
+    column->addWidget(makeAudioCard());
+    column->addWidget(new SectionLabel(QStringLiteral("Script")));
+    column->addWidget(makeScriptCard());
+    column->addWidget(new SectionLabel(QStringLiteral("Voice")));
+    column->addWidget(makeVoiceCard());
+    column->addWidget(makeStatusCard());
+    column->addStretch(1);
+    connectControls();
+    applySymbols();
+    refresh();
+}
+
+QPlainTextEdit* VoiceoverTab::scriptEditor() const {
+    return script_->editor();
+}
+
+QWidget* VoiceoverTab::makeAudioCard() {
+    SettingsCard* card = makeSpacedCard(kAudioSpacing, kCardPoints);
+    audioMode_ = new QComboBox;
+    audioMode_->setAccessibleName(QStringLiteral("Audio"));
+    audioMode_->setFont(systemFont(kCardPoints));
+    for (const AudioModeChoice& choice : audioModeChoices())
+        addTaggedChoice(*audioMode_, choice.label, rawValue(choice.mode));
+    letPickerShrink(*audioMode_);
+    fitPopupToChoices(*audioMode_);
+    card->addWidget(audioMode_);
+    originalVolume_ = new VolumeRow(QStringLiteral("Original"));
+    card->addWidget(originalVolume_);
+    voiceoverVolume_ = new VolumeRow(QStringLiteral("Voiceover"));
+    card->addWidget(voiceoverVolume_);
+    noVoiceover_ = makeSymbolNote(QStringLiteral("info.circle"),
+                                  QStringLiteral("No voiceover yet. Create one below."),
+                                  SystemColor::secondary);
+    card->addWidget(noVoiceover_);
+    return card;
+}
+
+QWidget* VoiceoverTab::makeScriptCard() {
+    SettingsCard* card = makeSpacedCard(kScriptSpacing, kCardPoints);
+    script_ = new ScriptEditor;
+    card->addWidget(script_);
+    estimate_ = makeWrappingNote(QString(), kNotePoints, SystemColor::secondary);
+    card->addWidget(estimate_);
+    useConceptScript_ = new SmallButton(QStringLiteral("Use Concept Script"));
+    card->contentLayout()->addWidget(useConceptScript_, 0, Qt::AlignLeft);
+    return card;
+}
+
+QWidget* VoiceoverTab::makeVoiceCard() {
+    SettingsCard* card = makeSpacedCard(kVoiceSpacing, kCardPoints);
+    source_ = new QComboBox;
+    for (const CodeLabel& source : voiceSources())
+        codeLabelPickerRow(*source_, source);
+    card->addWidget(makeTitledPicker(QStringLiteral("Source"), source_, kCardPoints));
+    language_ = new QComboBox;
+    for (const CodeLabel& language : voiceLanguageTable())
+        codeLabelPickerRow(*language_, language);
+    card->addWidget(makeTitledPicker(QStringLiteral("Language"), language_, kCardPoints));
+    voice_ = new QComboBox;
+    card->addWidget(makeTitledPicker(QStringLiteral("Voice"), voice_, kCardPoints));
+    noVoices_ = makeWrappingNote(QStringLiteral("No matching voice is installed. Install "
+                                                "espeak-ng voices with your system’s package "
+                                                "manager."),
+                                 kNotePoints, SystemColor::orange);
+    card->addWidget(noVoices_);
+    card->addWidget(makeWrappingNote(QStringLiteral("Filipino and Taglish pronunciation varies "
+                                                    "by voice. Listen before you post."),
+                                     kNotePoints, SystemColor::secondary));
+    create_ = new QPushButton;
+    create_->setAutoDefault(false);
+    create_->setFont(systemFont(kCardPoints));
+    create_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    card->addWidget(create_);
+    return card;
+}
+
+QWidget* VoiceoverTab::makeStatusCard() {
+    statusCard_ = makeSpacedCard(kStatusSpacing, kCardPoints);
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    summary_ = new SymbolLabel(QStringLiteral("waveform"), QString(), kCardPoints, QFont::Medium,
+                               SystemColor::primary);
+    row->addWidget(summary_);
+    row->addStretch(1);
+    play_ = new SmallButton(QStringLiteral("Play"));
+    row->addWidget(play_);
+    remove_ = new SmallButton(QStringLiteral("Remove"));
+    row->addWidget(remove_);
+    statusCard_->addWidget(header);
+    synthetic_ = makeSymbolNote(QStringLiteral("info.circle"),
+                                QStringLiteral("AI-generated voice. Tell your viewers the "
+                                               "narration is not a human voice."),
+                                SystemColor::secondary);
+    statusCard_->addWidget(synthetic_);
+    stale_ = makeSymbolNote(QStringLiteral("arrow.triangle.2.circlepath"),
+                            QStringLiteral("The script changed since this was recorded. Create "
+                                           "it again to match."),
+                            SystemColor::orange);
+    statusCard_->addWidget(stale_);
+    overrun_ =
+        makeSymbolNote(QStringLiteral("exclamationmark.triangle"), QString(), SystemColor::orange);
+    statusCard_->addWidget(overrun_);
+    fit_ = new SmallButton(QStringLiteral("Lengthen Video to Fit"));
+    statusCard_->contentLayout()->addWidget(fit_, 0, Qt::AlignLeft);
+    overrunHint_ =
+        makeWrappingNote(QStringLiteral("Or shorten the script and create the voiceover again."),
+                         kNotePoints, SystemColor::secondary);
+    statusCard_->addWidget(overrunHint_);
+    return statusCard_;
+}
+
+void VoiceoverTab::connectControls() {
+    connect(&studio_, &StudioViewModel::projectChanged, this, &VoiceoverTab::refresh);
+    connect(&studio_, &StudioViewModel::activityChanged, this, &VoiceoverTab::refresh);
+
+    connect(audioMode_, &QComboBox::activated, this, &VoiceoverTab::chooseAudioMode);
+    connect(originalVolume_, &VolumeRow::volumeEdited, this, [this](double volume) {
+        editProject(studio_,
+                    [volume](StudioProject& p) { p.timeline.audio.originalVolume = volume; });
+    });
+    connect(voiceoverVolume_, &VolumeRow::volumeEdited, this, [this](double volume) {
+        editProject(studio_,
+                    [volume](StudioProject& p) { p.timeline.audio.voiceoverVolume = volume; });
+    });
+    connect(script_, &ScriptEditor::textEdited, this, [this](const QString& text) {
+        editProject(studio_, [&text](StudioProject& p) { p.script = text; });
+    });
+    connect(useConceptScript_, &QPushButton::clicked, this, &VoiceoverTab::useConceptScript);
+    connect(source_, &QComboBox::activated, this, &VoiceoverTab::chooseSource);
+    connect(language_, &QComboBox::activated, this, [this](int index) {
+        const QString code = tagOf(*language_, index);
+        editProject(studio_, [&code](StudioProject& p) { p.voiceover.languageCode = code; });
+    });
+    connect(voice_, &QComboBox::activated, this, [this](int index) {
+        const QString voiceID = tagOf(*voice_, index);
+        editProject(studio_, [&voiceID](StudioProject& p) { p.voiceover.voiceID = voiceID; });
+    });
+    connect(create_, &QPushButton::clicked, &studio_, &StudioViewModel::generateVoiceover);
+    connect(play_, &QPushButton::clicked, &studio_, &StudioViewModel::playVoicePreview);
+    connect(remove_, &QPushButton::clicked, &studio_, &StudioViewModel::removeVoiceover);
+    connect(fit_, &QPushButton::clicked, &studio_, &StudioViewModel::fitVideoToVoiceover);
+}
+
+qsizetype VoiceoverTab::wordCount(const QString& script) {
+    qsizetype words = 0;
+    bool inWord = false;
+    for (const QChar character : script) {
+        const bool space = character.isSpace();
+        if (!space && !inWord)
+            ++words;
+        inWord = !space;
+    }
+    return words;
+}
+
+QString VoiceoverTab::estimateText(const QString& script, double videoSeconds) {
+    const double spoken = double(wordCount(script)) / kWordsPerSecond;
+    return QStringLiteral("About %1 s when spoken · video is %2 s")
+        .arg(std::llround(spoken))
+        .arg(QString::number(videoSeconds, 'f', 1));
+}
+
+bool VoiceoverTab::scriptOverrunsVideo(const QString& script, double videoSeconds) {
+    const double spoken = double(wordCount(script)) / kWordsPerSecond;
+    return videoSeconds + kEstimateSlackSeconds < spoken;
+}
+
+void VoiceoverTab::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applySymbols();
+}
+
+void VoiceoverTab::applySymbols() {
+    create_->setIcon(symbolIcon(QStringLiteral("waveform"), palette().color(QPalette::ButtonText)));
+    // The destructive action reads in red.
+    QPalette destructive = remove_->palette();
+    destructive.setColor(QPalette::ButtonText, systemColor(SystemColor::red, palette()));
+    remove_->setPalette(destructive);
+}
+
+void VoiceoverTab::refresh() {
+    refreshAudio();
+    refreshScript();
+    refreshVoice();
+    refreshStatus();
+}
+
+void VoiceoverTab::refreshAudio() {
+    const StudioProject& project = studio_.project();
+    const AudioSettings& audio = project.timeline.audio;
+    {
+        const QSignalBlocker quiet(audioMode_);
+        selectPickerTag(*audioMode_, rawValue(audio.mode));
+    }
+    originalVolume_->setVisible(includesOriginal(audio.mode));
+    originalVolume_->setVolume(audio.originalVolume);
+    voiceoverVolume_->setVisible(includesVoiceover(audio.mode));
+    voiceoverVolume_->setVolume(audio.voiceoverVolume);
+    noVoiceover_->setVisible(includesVoiceover(audio.mode) && !project.voiceover.audioFile);
+}
+
+void VoiceoverTab::refreshScript() {
+    const StudioProject& project = studio_.project();
+    script_->setText(project.script);
+    const double videoSeconds = project.timeline.totalDuration();
+    estimate_->setText(estimateText(project.script, videoSeconds));
+    estimate_->setColor(scriptOverrunsVideo(project.script, videoSeconds) ? SystemColor::orange
+                                                                          : SystemColor::secondary);
+    const std::optional<QString> conceptScript = selectedConceptScript(project);
+    useConceptScript_->setVisible(conceptScript && *conceptScript != project.script);
+}
+
+void VoiceoverTab::refreshVoice() {
+    const StudioProject& project = studio_.project();
+    const VoiceoverSettings& voiceover = project.voiceover;
+    {
+        const QSignalBlocker quietSource(source_);
+        selectPickerTag(*source_, voiceover.providerID);
+        const QSignalBlocker quietLanguage(language_);
+        selectPickerTag(*language_, voiceover.languageCode);
+    }
+    refreshVoiceChoices();
+    create_->setText(voiceover.audioFile ? QStringLiteral("Create Again")
+                                         : QStringLiteral("Create Voiceover"));
+    create_->setEnabled(!studio_.activity() && !project.script.trimmed().isEmpty());
+}
+
+void VoiceoverTab::refreshVoiceChoices() {
+    const VoiceoverSettings& voiceover = studio_.project().voiceover;
+    const VoiceList list{voiceover.providerID, voiceover.languageCode};
+    const QSignalBlocker quiet(voice_);
+    // Asked again only when the source or the language changes: listing the system voices
+    // waits for any speech the engine is making, and the tab redraws on every keystroke.
+    if (listedVoices_ != list) {
+        const QList<VoiceOption> voices = studio_.voiceOptions();
+        voice_->clear();
+        addTaggedChoice(*voice_, QStringLiteral("Default"), QString());
+        for (const VoiceOption& voice : voices)
+            addTaggedChoice(*voice_, voiceChoiceLabel(voice), voice.id);
+        fitPopupToChoices(*voice_);
+        noVoices_->setVisible(voices.isEmpty());
+        listedVoices_ = list;
+    }
+    selectPickerTag(*voice_, voiceover.voiceID);
+}
+
+void VoiceoverTab::refreshStatus() {
+    const VoiceoverSettings& voiceover = studio_.project().voiceover;
+    statusCard_->setVisible(voiceover.audioFile.has_value());
+    if (!voiceover.audioFile)
+        return;
+    summary_->setText(QStringLiteral("Voiceover · ") + QString::number(voiceover.duration, 'f', 1) +
+                      QStringLiteral(" s"));
+    synthetic_->setVisible(voiceover.isSynthetic);
+    stale_->setVisible(studio_.voiceoverIsStale());
+    const std::optional<double> overrun = studio_.voiceoverOverrun();
+    overrun_->setVisible(overrun.has_value());
+    fit_->setVisible(overrun.has_value());
+    overrunHint_->setVisible(overrun.has_value());
+    if (overrun) {
+        overrun_->setText(QStringLiteral("The voiceover is ") + QString::number(*overrun, 'f', 1) +
+                          QStringLiteral(" s longer than the video and would be cut off."));
+    }
+    fit_->setEnabled(!studio_.activity());
+}
+
+void VoiceoverTab::chooseAudioMode(int index) {
+    const std::optional<AudioMode> mode = audioModeFromRaw(tagOf(*audioMode_, index));
+    if (!mode || *mode == studio_.project().timeline.audio.mode)
+        return;
+    editProject(studio_, [mode](StudioProject& p) { p.timeline.audio.mode = *mode; });
+    studio_.refreshAutoCaptions();
+}
+
+void VoiceoverTab::chooseSource(int index) {
+    const QString source = tagOf(*source_, index);
+    if (source == studio_.project().voiceover.providerID)
+        return;
+    editProject(studio_, [&source](StudioProject& p) { p.voiceover.providerID = source; });
+    // Another source has other voices: the voice goes back to the source's default.
+    editProject(studio_, [](StudioProject& p) { p.voiceover.voiceID.clear(); });
+}
+
+void VoiceoverTab::useConceptScript() {
+    const std::optional<QString> conceptScript = selectedConceptScript(studio_.project());
+    if (!conceptScript)
+        return;
+    editProject(studio_, [&conceptScript](StudioProject& p) { p.script = *conceptScript; });
+}
+
+} // namespace tavrin
