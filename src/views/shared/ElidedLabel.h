@@ -5,8 +5,8 @@
 namespace tavrin {
 
 // A one-line text that never widens its column: when the text is longer than the space it
-// is given, it is cut with an ellipsis. text() still gives the whole text; so does its tool
-// tip while it is cut.
+// is given, it is cut with an ellipsis. fullText() gives the whole text; so does its tool
+// tip while it is cut, always as plain text.
 class ElidedLabel : public ToneLabel {
     Q_OBJECT
 public:
