@@ -1,3 +1,4 @@
+#include "views/shared/ElidedLabel.h"
 #include "views/shared/SectionLabel.h"
 #include "views/shared/SettingsRow.h"
 #include "views/shared/SidebarButton.h"
@@ -8,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -64,6 +66,23 @@ TEST(ToneLabelTests, FollowsASwitchBetweenDarkAndLightPalettes) {
             << "only the text colour is the label's own";
     }
     EXPECT_NE(systemColor(SystemColor::orange, dark), systemColor(SystemColor::orange, light));
+}
+
+TEST(ElidedLabelTests, ACutNameIsShownWhollyAndLetterForLetterInItsToolTip) {
+    const QString name = QStringLiteral("<b>Unboxing</b> & review <i>take 2</i>.mp4");
+    ElidedLabel label(QString(), 12, QFont::Normal, SystemColor::primary);
+    label.resize(60, 20);
+    label.setFullText(name);
+    ASSERT_NE(label.text(), name) << "the name is cut";
+
+    QTextDocument toolTip;
+    toolTip.setHtml(label.toolTip());
+    EXPECT_TRUE(Qt::mightBeRichText(label.toolTip()));
+    EXPECT_EQ(toolTip.toPlainText(), name);
+
+    label.resize(2000, 20);
+    label.setFullText(name);
+    EXPECT_EQ(label.toolTip(), QString()) << "a name that fits needs no tool tip";
 }
 
 TEST(SectionLabelTests, ShowsItsTextInUpperCaseWithSymbolsAndSpacesKept) {
