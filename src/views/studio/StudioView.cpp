@@ -1,11 +1,12 @@
 #include "views/studio/StudioView.h"
 
+
 #include "studio/StudioViewModel.h"
 #include "views/shared/AlertDialog.h"
 #include "views/shared/ErrorAlert.h"
 #include "views/shared/SystemColor.h"
-#include "views/shared/ToneLabel.h"
 #include "views/studio/CaptionsTab.h"
+#include "views/studio/ExportSheet.h"
 #include "views/studio/InspectorView.h"
 #include "views/studio/NoticesStrip.h"
 #include "views/studio/PreviewPane.h"
@@ -57,19 +58,6 @@ QWidget* padded(QWidget* content, int left, int top, int right, int bottom) {
     return frame;
 }
 
-// Holds the export sheet's place until it is built.
-QDialog* exportSheetPlaceholder(QWidget* parent) {
-    auto* sheet = new QDialog(parent);
-    sheet->setWindowTitle(QObject::tr("Export Video"));
-    auto* layout = new QVBoxLayout(sheet);
-    layout->addWidget(
-        new ToneLabel(QObject::tr("Export Video"), 16, QFont::Bold, SystemColor::primary));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
-    layout->addWidget(buttons);
-    return sheet;
-}
-
 } // namespace
 
 StudioView::StudioView(StudioViewModel& studio, QWidget* parent)
@@ -106,7 +94,7 @@ QWidget* StudioView::makeInspector() {
 }
 
 QDialog* StudioView::makeExportSheet() {
-    return exportSheetPlaceholder(this);
+    return new ExportSheet(studio_, this);
 }
 
 QWidget* StudioView::makeLeftColumn() {
