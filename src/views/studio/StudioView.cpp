@@ -1,6 +1,5 @@
 #include "views/studio/StudioView.h"
 
-
 #include "studio/StudioViewModel.h"
 #include "views/shared/AlertDialog.h"
 #include "views/shared/ErrorAlert.h"
