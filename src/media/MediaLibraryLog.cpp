@@ -6,6 +6,8 @@ extern "C" {
 
 namespace tavrin {
 
-void limitMediaLibraryLogToErrors() { av_log_set_level(AV_LOG_ERROR); }
+void limitMediaLibraryLogToErrors() {
+    av_log_set_level(AV_LOG_ERROR);
+}
 
 } // namespace tavrin

@@ -23,7 +23,7 @@ double whiteInk(const QImage& image) {
 
 TEST(ProminentButtonTests, ATextWithRoomDrawsWhole) {
     for (const QString& text : {QStringLiteral("Analyze Again"), QStringLiteral("Analyze Video"),
-                               QStringLiteral("Create Video"), QStringLiteral("Create Project")}) {
+                                QStringLiteral("Create Video"), QStringLiteral("Create Project")}) {
         ProminentButton button(text);
         button.resize(button.sizeHint().width() + 80, button.sizeHint().height());
         QPalette black = button.palette();
