@@ -1,4 +1,4 @@
-#include "views/studio/InspectorView.h"
+#include "views/studio/StudioSidePanel.h"
 
 #include "views/studio/VideoTab.h"
 
@@ -15,7 +15,7 @@ constexpr int kPageSidePadding = 12;
 constexpr int kPageBottomPadding = 16;
 } // namespace
 
-InspectorView::InspectorView(StudioViewModel& studio, AppState& app, QWidget* parent)
+StudioSidePanel::StudioSidePanel(StudioViewModel& studio, AppState& app, QWidget* parent)
     : QWidget(parent), tabBar_(new QTabBar), pages_(new QStackedWidget),
       videoTab_(new VideoTab(studio, app)) {
     tabBar_->setAccessibleName(QStringLiteral("Inspector"));
@@ -40,19 +40,19 @@ InspectorView::InspectorView(StudioViewModel& studio, AppState& app, QWidget* pa
     column->addWidget(pages_, 1);
 }
 
-QString InspectorView::title(Tab tab) {
+QString StudioSidePanel::title(Tab tab) {
     return rawValue(tab);
 }
 
-std::optional<InspectorView::Tab> InspectorView::tabFromTitle(const QString& title) {
+std::optional<StudioSidePanel::Tab> StudioSidePanel::tabFromTitle(const QString& title) {
     return enumFromRaw<Tab>(title);
 }
 
-const QList<InspectorView::Tab>& InspectorView::allTabs() {
+const QList<StudioSidePanel::Tab>& StudioSidePanel::allTabs() {
     return allEnumCases<Tab>();
 }
 
-void InspectorView::setTab(Tab tab) {
+void StudioSidePanel::setTab(Tab tab) {
     if (tab == tab_)
         return;
     const int index = int(allTabs().indexOf(tab));
@@ -62,23 +62,23 @@ void InspectorView::setTab(Tab tab) {
     emit tabChanged();
 }
 
-void InspectorView::setCaptionsTab(QWidget* page) {
+void StudioSidePanel::setCaptionsTab(QWidget* page) {
     replacePage(Tab::captions, page);
 }
 
-void InspectorView::setVoiceoverTab(QWidget* page) {
+void StudioSidePanel::setVoiceoverTab(QWidget* page) {
     replacePage(Tab::voiceover, page);
 }
 
-QWidget* InspectorView::page(Tab tab) const {
+QWidget* StudioSidePanel::page(Tab tab) const {
     return pageWidgets_.value(allTabs().indexOf(tab));
 }
 
-QScrollArea* InspectorView::currentScrollArea() const {
+QScrollArea* StudioSidePanel::currentScrollArea() const {
     return qobject_cast<QScrollArea*>(pages_->currentWidget());
 }
 
-QScrollArea* InspectorView::makeScrollArea(QWidget* page) {
+QScrollArea* StudioSidePanel::makeScrollArea(QWidget* page) {
     auto* padding = new QWidget;
     auto* layout = new QVBoxLayout(padding);
     layout->setContentsMargins(kPageSidePadding, 0, kPageSidePadding, kPageBottomPadding);
@@ -93,7 +93,7 @@ QScrollArea* InspectorView::makeScrollArea(QWidget* page) {
     return scroll;
 }
 
-void InspectorView::replacePage(Tab tab, QWidget* page) {
+void StudioSidePanel::replacePage(Tab tab, QWidget* page) {
     const qsizetype index = allTabs().indexOf(tab);
     QWidget* old = pageWidgets_[index];
     QLayout* layout = old->parentWidget()->layout();
