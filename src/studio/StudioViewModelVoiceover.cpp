@@ -18,7 +18,9 @@
 #include <QFile>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tavrin {
 
@@ -33,11 +35,20 @@ constexpr int kFileNameIDLength = 8;
 constexpr double kOverrunThreshold = 0.4;
 // The longest video that fitting to a voiceover asks for.
 constexpr double kLongestFittedDuration = 180;
+// No voiceover runs for a day; a hand-edited project's longer one is taken as that long.
+constexpr double kLongestVoiceover = 86400;
 
 const QString kMissingOpenAIKeyMessage =
     QStringLiteral("AI voiceover needs an OpenAI API key (Claude does not generate speech). Add "
                    "one in Settings \u203A AI Providers, or choose this computer\u2019s system "
                    "voice.");
+
+// Whole seconds of video a voiceover needs; none when its length gives nothing to fit.
+std::optional<double> secondsToCover(double voiceoverDuration) {
+    if (!(voiceoverDuration > 0))
+        return std::nullopt;
+    return std::ceil(std::min(voiceoverDuration, kLongestVoiceover));
+}
 
 QString newVoiceoverFileName(const QString& extension) {
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -198,7 +209,10 @@ std::optional<double> StudioViewModel::voiceoverOverrun() const {
 }
 
 void StudioViewModel::fitVideoToVoiceover() {
-    const double needed = std::ceil(project_.voiceover.duration);
+    const std::optional<double> toCover = secondsToCover(project_.voiceover.duration);
+    if (!toCover)
+        return;
+    const double needed = *toCover;
     double footage = 0;
     for (const VideoAsset& asset : project_.assets)
         footage += asset.duration;

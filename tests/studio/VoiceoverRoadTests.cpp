@@ -4,6 +4,7 @@
 #include "media/PreviewPlayer.h"
 #include "media/support/FixtureFolder.h"
 #include "model/PreferenceKey.h"
+#include "model/support/QtPrinters.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/StudioTestEnvironment.h"
 
@@ -14,6 +15,8 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace tavrin {
 namespace {
@@ -358,6 +361,9 @@ TEST_F(VoiceoverRoadTest, ReportsAnOverrunOnlyBeyondFourTenthsOfASecond) {
 }
 
 TEST_F(VoiceoverRoadTest, FitsTheTargetDurationToTheVoiceoverWhenTheFootageCoversIt) {
+    const QString dayNotCovered =
+        QStringLiteral("There isn\u2019t enough footage to cover the whole voiceover (86400 s). "
+                       "Shorten the script or import more footage.");
     const struct {
         double voiceSeconds;
         QList<double> clips;
@@ -371,6 +377,12 @@ TEST_F(VoiceoverRoadTest, FitsTheTargetDurationToTheVoiceoverWhenTheFootageCover
          30,
          QStringLiteral("There isn\u2019t enough footage to cover the whole voiceover (38 s). "
                         "Shorten the script or import more footage.")},
+        // Lengths only a hand-edited project holds: NaN or below 0 leaves nothing to fit, and
+        // one past a day counts as a day.
+        {std::numeric_limits<double>::quiet_NaN(), {30, 30}, 30, std::nullopt},
+        {-5, {30, 30}, 30, std::nullopt},
+        {std::numeric_limits<double>::infinity(), {30, 30}, 30, dayNotCovered},
+        {1e300, {30, 30}, 30, dayNotCovered},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.voiceSeconds);
