@@ -56,6 +56,12 @@ function(tavrin_subsystem_tests folder)
         target_include_directories(${test_name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
         # Test bodies do no heavy work; unoptimised they compile a good deal faster.
         target_compile_options(${test_name} PRIVATE -O0)
+        # Fixture files are found from the source tree, wherever the test runs and however
+        # the compiler spells __FILE__.
+        if(EXISTS ${PROJECT_SOURCE_DIR}/tests/${folder}/fixtures)
+            target_compile_definitions(${test_name} PRIVATE
+                TAVRIN_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/${folder}/fixtures")
+        endif()
         target_link_libraries(${test_name} PRIVATE ${deps} tavrin_testmain GTest::gtest GTest::gmock)
         gtest_discover_tests(${test_name}
             PROPERTIES LABELS ${ARG_LABEL}

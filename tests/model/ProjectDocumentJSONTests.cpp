@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -19,9 +18,7 @@ namespace tavrin {
 namespace {
 
 QByteArray fixture(const char* name) {
-    QFile file(QFileInfo(QStringLiteral(__FILE__))
-                   .dir()
-                   .filePath(QStringLiteral("fixtures/") + QLatin1String(name)));
+    QFile file(QDir(QStringLiteral(TAVRIN_TEST_FIXTURES)).filePath(QLatin1String(name)));
     if (!file.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "missing fixture " << name;
     return file.readAll();
