@@ -1,9 +1,10 @@
 #include "app/ExportRow.h"
 
+#include "media/MediaSourceLoader.h"
 #include "model/ExportPreset.h"
 #include "views/shared/ElidedLabel.h"
+#include "views/shared/FileManager.h"
 #include "views/shared/FileSizeText.h"
-#include "views/shared/ShowInFolder.h"
 #include "views/shared/SmallButton.h"
 #include "views/shared/SymbolImage.h"
 
@@ -27,6 +28,18 @@ constexpr double kDetailsPoints = 11;
 constexpr double kDatePoints = 10;
 
 const QString kSeparator = QStringLiteral(" · ");
+
+// A regular file that still opens as a movie with our accepted containers.
+bool isMovieFile(const MediaSourceLoader& movies, const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return false;
+    try {
+        movies.loadMovie(path, {});
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 } // namespace
 
 QString ExportRow::detailsText(const ExportEntry& entry) {
@@ -52,24 +65,21 @@ QString ExportRow::dateText(const QDateTime& date) {
            locale.toString(local.time(), timeFormat);
 }
 
-ExportRow::ExportRow(const ExportEntry& entry, QWidget* parent)
-    : SettingsCard(parent), entry_(entry), fileExists_(QFileInfo(entry.record.filePath).isFile()) {
-    symbol_ = new SymbolImage(symbol(), kSymbolPoints,
-                              fileExists_ ? SystemColor::accent : SystemColor::orange);
+ExportRow::ExportRow(const ExportEntry& entry, std::shared_ptr<FileManager> fileManager,
+                     std::shared_ptr<const MediaSourceLoader> movies, QWidget* parent)
+    : SettingsCard(parent), entry_(entry), fileManager_(std::move(fileManager)),
+      movies_(std::move(movies)) {
+    symbol_ = new SymbolImage(QString(), kSymbolPoints, SystemColor::accent);
     symbol_->setFixedWidth(kSymbolFrameWidth);
-    fileName_ = new ElidedLabel(fileName(), kFileNamePoints, QFont::Medium, SystemColor::primary);
-    details_ = new ElidedLabel(details(), kDetailsPoints, QFont::Normal, SystemColor::secondary);
-    date_ = new ToneLabel(dateLine(), kDatePoints, QFont::Normal,
-                          fileExists_ ? SystemColor::secondary : SystemColor::orange);
+    fileName_ = new ElidedLabel(QString(), kFileNamePoints, QFont::Medium, SystemColor::primary);
+    details_ = new ElidedLabel(QString(), kDetailsPoints, QFont::Normal, SystemColor::secondary);
+    date_ = new ToneLabel(QString(), kDatePoints, QFont::Normal, SystemColor::secondary);
 
     showButton_ = new SmallButton(QStringLiteral("Show in Folder"));
     playButton_ = new SmallButton(QStringLiteral("Play Video"));
-    showButton_->setEnabled(fileExists_);
-    playButton_->setEnabled(fileExists_);
-    const QString path = entry_.record.filePath;
-    connect(showButton_, &QPushButton::clicked, this, [path] { showInFolder(path); });
-    connect(playButton_, &QPushButton::clicked, this,
-            [path] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    connect(showButton_, &QPushButton::clicked, this,
+            [this] { fileManager_->showItem(entry_.record.filePath); });
+    connect(playButton_, &QPushButton::clicked, this, &ExportRow::playVideo);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(kLineSpacing);
@@ -87,6 +97,32 @@ ExportRow::ExportRow(const ExportEntry& entry, QWidget* parent)
     row->addWidget(playButton_, 0, Qt::AlignVCenter);
 
     addWidget(content);
+    showEntry();
+}
+
+void ExportRow::showItem(const ExportEntry& entry) {
+    entry_ = entry;
+    showEntry();
+}
+
+void ExportRow::showEntry() {
+    fileExists_ = isMovieFile(*movies_, entry_.record.filePath);
+    symbol_->setSymbol(symbol());
+    symbol_->setColor(fileExists_ ? SystemColor::accent : SystemColor::orange);
+    fileName_->setFullText(fileName());
+    details_->setFullText(details());
+    date_->setText(dateLine());
+    date_->setColor(fileExists_ ? SystemColor::secondary : SystemColor::orange);
+    showButton_->setEnabled(fileExists_);
+    playButton_->setEnabled(fileExists_);
+}
+
+void ExportRow::playVideo() {
+    // The file may have been swapped since the row was drawn; the desktop's opener would run
+    // whatever it has become.
+    showEntry();
+    if (fileExists_)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(entry_.record.filePath));
 }
 
 QString ExportRow::fileName() const {

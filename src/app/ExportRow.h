@@ -6,21 +6,32 @@
 
 #include "app/ExportEntry.h"
 
+#include <memory>
+
 class QPushButton;
 
 namespace tavrin {
 
 class ElidedLabel;
+class FileManager;
+class MediaSourceLoader;
 class SymbolImage;
 class ToneLabel;
 
 // One export in the exports list: whether its file is still there, its file name, where it
 // came from and what it is, when it was made, and buttons to show or play the file (off while
-// the file is missing). The file is looked for when the row is made.
+// the file is missing). The file is looked for when the row is made or brought up to date; a
+// file that no longer reads as a movie (project.json can be edited by hand) counts as missing.
 class ExportRow : public SettingsCard {
     Q_OBJECT
 public:
-    explicit ExportRow(const ExportEntry& entry, QWidget* parent = nullptr);
+    ExportRow(const ExportEntry& entry, std::shared_ptr<FileManager> fileManager,
+              std::shared_ptr<const MediaSourceLoader> movies, QWidget* parent = nullptr);
+
+    QUuid id() const { return entry_.record.id; }
+    static QUuid idOf(const ExportEntry& entry) { return entry.record.id; }
+    // Shows the export as it is now, looking for its file again, in the same row.
+    void showItem(const ExportEntry& entry);
 
     bool fileExists() const { return fileExists_; }
     QString fileName() const;
@@ -36,8 +47,13 @@ public:
     static QString dateText(const QDateTime& date);
 
 private:
+    void showEntry();
+    void playVideo();
+
     ExportEntry entry_;
-    bool fileExists_;
+    std::shared_ptr<FileManager> fileManager_;
+    std::shared_ptr<const MediaSourceLoader> movies_;
+    bool fileExists_ = false;
     SymbolImage* symbol_ = nullptr;
     ElidedLabel* fileName_ = nullptr;
     ElidedLabel* details_ = nullptr;

@@ -20,7 +20,9 @@ constexpr int kTitleBottom = 16;
 constexpr double kTitlePoints = 16;
 } // namespace
 
-ExportsView::ExportsView(AppState& app, QWidget* parent) : QWidget(parent), app_(app) {
+ExportsView::ExportsView(AppState& app, std::shared_ptr<FileManager> fileManager,
+                         std::shared_ptr<const MediaSourceLoader> movies, QWidget* parent)
+    : QWidget(parent), app_(app), fileManager_(std::move(fileManager)), movies_(std::move(movies)) {
     auto* title =
         new ToneLabel(QStringLiteral("Exports"), kTitlePoints, QFont::Bold, SystemColor::primary);
     title->setContentsMargins(kSideMargin, kTitleTop, kSideMargin, kTitleBottom);
@@ -57,11 +59,9 @@ void ExportsView::showEvent(QShowEvent* event) {
 void ExportsView::refresh() {
     const QList<ExportEntry> entries = exportEntries(app_.projects());
     content_->setCurrentWidget(entries.isEmpty() ? emptyState_ : static_cast<QWidget*>(list_));
-
-    QList<QWidget*> rows;
-    for (const ExportEntry& entry : entries)
-        rows.append(new ExportRow(entry));
-    list_->setRows(rows);
+    list_->showItems<ExportRow>(entries, [this](const ExportEntry& entry) {
+        return new ExportRow(entry, fileManager_, movies_);
+    });
 }
 
 QList<ExportRow*> ExportsView::rows() const {

@@ -2,22 +2,29 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QStackedWidget;
 
 namespace tavrin {
 
 class AppState;
 class ExportRow;
+class FileManager;
+class MediaSourceLoader;
 class PageList;
 
 // The Exports page of the main window: every export of every project in the library, newest
 // first, each showing whether its file is still there. It changes nothing. The list is made
 // again whenever the library changes, the page comes on screen or the application becomes
-// active again (the user may have moved files meanwhile).
+// active again (the user may have moved files meanwhile); rows already shown are brought up
+// to date in place, so the list stays where the user scrolled it.
 class ExportsView : public QWidget {
     Q_OBJECT
 public:
-    explicit ExportsView(AppState& app, QWidget* parent = nullptr);
+    // `movies` tells whether an exported file still reads as a movie.
+    ExportsView(AppState& app, std::shared_ptr<FileManager> fileManager,
+                std::shared_ptr<const MediaSourceLoader> movies, QWidget* parent = nullptr);
 
     void refresh();
 
@@ -29,6 +36,8 @@ protected:
 
 private:
     AppState& app_;
+    std::shared_ptr<FileManager> fileManager_;
+    std::shared_ptr<const MediaSourceLoader> movies_;
     QStackedWidget* content_ = nullptr;
     QWidget* emptyState_ = nullptr;
     PageList* list_ = nullptr;

@@ -4,9 +4,11 @@
 #include "app/NewProjectSheet.h"
 #include "app/ProjectsView.h"
 #include "app/StudioScreenFactory.h"
+#include "media/ProbingSourceLoader.h"
 #include "model/AppIdentity.h"
 #include "studio/AppState.h"
 #include "studio/StudioViewModel.h"
+#include "views/shared/DesktopFileManager.h"
 #include "views/shared/EmptyStateView.h"
 #include "views/shared/ErrorAlert.h"
 #include "views/shared/ProminentButton.h"
@@ -47,13 +49,14 @@ MainWindowView::MainWindowView(AppState& app, std::function<void()> openSettings
                                RecordingsChooser chooseRecordings, QWidget* parent)
     : QWidget(parent), app_(app), openSettings_(std::move(openSettings)),
       chooseRecordings_(std::move(chooseRecordings)) {
-    projects_ = new ProjectsView(app_);
+    const auto fileManager = std::make_shared<DesktopFileManager>();
+    projects_ = new ProjectsView(app_, fileManager);
     connect(projects_, &ProjectsView::newProjectRequested, this,
             [this] { setShowNewProject(true); });
     studioPage_ = new QWidget;
     auto* studioLayout = new QVBoxLayout(studioPage_);
     studioLayout->setContentsMargins(0, 0, 0, 0);
-    exports_ = new ExportsView(app_);
+    exports_ = new ExportsView(app_, fileManager, std::make_shared<ProbingSourceLoader>());
 
     detail_ = new QStackedWidget;
     detail_->setAutoFillBackground(true);

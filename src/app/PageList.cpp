@@ -1,5 +1,6 @@
 #include "app/PageList.h"
 
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -15,19 +16,40 @@ PageList::PageList(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
-}
 
-void PageList::setRows(const QList<QWidget*>& rows) {
-    if (QWidget* old = takeWidget())
-        old->deleteLater();
+    // One holder for the list's whole life: a new one would scroll back to the top.
     auto* holder = new QWidget;
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(kSideMargin, 0, kSideMargin, kBottomMargin);
     layout->setSpacing(kRowSpacing);
+    layout->addStretch(1);
+    setWidget(holder);
+}
+
+QList<QWidget*> PageList::shownRows() const {
+    QList<QWidget*> rows;
+    const QLayout* layout = widget()->layout();
+    for (int index = 0; index < layout->count(); ++index)
+        if (QWidget* row = layout->itemAt(index)->widget())
+            rows.append(row);
+    return rows;
+}
+
+void PageList::setRows(const QList<QWidget*>& rows) {
+    auto* layout = static_cast<QVBoxLayout*>(widget()->layout());
+    const QList<QWidget*> previous = shownRows();
+    const QSet<QWidget*> kept(rows.cbegin(), rows.cend());
+    while (QLayoutItem* item = layout->takeAt(0))
+        delete item;
+    for (QWidget* row : previous) {
+        if (kept.contains(row))
+            continue;
+        row->hide();
+        row->deleteLater();
+    }
     for (QWidget* row : rows)
         layout->addWidget(row);
     layout->addStretch(1);
-    setWidget(holder);
 }
 
 } // namespace tavrin

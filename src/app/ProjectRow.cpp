@@ -2,6 +2,7 @@
 
 #include "studio/AppState.h"
 #include "views/shared/ElidedLabel.h"
+#include "views/shared/FileManager.h"
 #include "views/shared/RelativeTimeText.h"
 #include "views/shared/SmallButton.h"
 #include "views/shared/StatusBadge.h"
@@ -10,14 +11,12 @@
 #include "views/shared/ThumbnailView.h"
 
 #include <QContextMenuEvent>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -46,15 +45,15 @@ QString ProjectRow::clipsLine(const StudioProject& project, const QDateTime& now
            relativeTimeText(project.modifiedAt, now);
 }
 
-ProjectRow::ProjectRow(AppState& app, StudioProject project, QWidget* parent)
-    : QWidget(parent), app_(app), project_(std::move(project)) {
+ProjectRow::ProjectRow(AppState& app, StudioProject project,
+                       std::shared_ptr<FileManager> fileManager, QWidget* parent)
+    : QWidget(parent), app_(app), project_(std::move(project)),
+      fileManager_(std::move(fileManager)) {
     setAttribute(Qt::WA_Hover);
-    setAccessibleName(project_.name);
 
-    auto* thumbnail = new ThumbnailView;
-    thumbnail->setFixedSize(kThumbnailSize);
-    thumbnail->setCornerRadius(kThumbnailCornerRadius);
-    thumbnail->setUrl(app_.thumbnailURL(project_));
+    thumbnail_ = new ThumbnailView;
+    thumbnail_->setFixedSize(kThumbnailSize);
+    thumbnail_->setCornerRadius(kThumbnailCornerRadius);
 
     openButton_ = new SmallButton(QStringLiteral("Open"));
     connect(openButton_, &QPushButton::clicked, this, &ProjectRow::openRequested);
@@ -68,39 +67,54 @@ ProjectRow::ProjectRow(AppState& app, StudioProject project, QWidget* parent)
     menuButton_->setIconSize(QSize(kMenuSymbolPixels, kMenuSymbolPixels));
     menuButton_->setMenu(menu_);
     colorMenuSymbol();
-    menuButton_->setAccessibleName(QStringLiteral("More actions for ") + project_.name);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout->setSpacing(kSpacing);
-    layout->addWidget(thumbnail);
+    layout->addWidget(thumbnail_);
     layout->addWidget(makeTexts(), 1);
     layout->addWidget(openButton_, 0, Qt::AlignVCenter);
     layout->addWidget(menuButton_, 0, Qt::AlignVCenter);
+    showProject();
 }
 
 QWidget* ProjectRow::makeTexts() {
-    const QString product =
-        project_.product.name.isEmpty() ? QStringLiteral("No product name") : project_.product.name;
+    status_ = new StatusBadge(project_.status);
+    clips_ = new ElidedLabel(QString(), kStatusPoints, QFont::Normal, SystemColor::secondary);
     auto* status = new QHBoxLayout;
     status->setSpacing(kStatusSpacing);
-    status->addWidget(new StatusBadge(project_.status));
-    status->addWidget(
-        new ElidedLabel(clipsLine(project_), kStatusPoints, QFont::Normal, SystemColor::secondary),
-        1);
+    status->addWidget(status_);
+    status->addWidget(clips_, 1);
 
+    name_ = new ElidedLabel(QString(), kNamePoints, QFont::DemiBold, SystemColor::primary);
+    product_ = new ElidedLabel(QString(), kProductPoints, QFont::Normal, SystemColor::secondary);
     auto* texts = new QWidget;
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kLineSpacing);
     column->addStretch(1);
-    column->addWidget(
-        new ElidedLabel(project_.name, kNamePoints, QFont::DemiBold, SystemColor::primary));
-    column->addWidget(
-        new ElidedLabel(product, kProductPoints, QFont::Normal, SystemColor::secondary));
+    column->addWidget(name_);
+    column->addWidget(product_);
     column->addLayout(status);
     column->addStretch(1);
     return texts;
+}
+
+void ProjectRow::showItem(const StudioProject& project) {
+    // Also for an unchanged project: its "edited … ago" moves on with the clock.
+    project_ = project;
+    showProject();
+}
+
+void ProjectRow::showProject() {
+    setAccessibleName(project_.name);
+    thumbnail_->setUrl(app_.thumbnailURL(project_));
+    name_->setFullText(project_.name);
+    product_->setFullText(project_.product.name.isEmpty() ? QStringLiteral("No product name")
+                                                          : project_.product.name);
+    status_->setStatus(project_.status);
+    clips_->setFullText(clipsLine(project_));
+    menuButton_->setAccessibleName(QStringLiteral("More actions for ") + project_.name);
 }
 
 void ProjectRow::buildMenu() {
@@ -120,9 +134,8 @@ QList<QAction*> ProjectRow::actions() const {
 }
 
 void ProjectRow::showProjectFolder() {
-    // The project folder itself: its name is the project's id, which says nothing to the
-    // user among the other projects of the workspace.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(app_.store().projectFolder(project_.id)));
+    // Selected among the workspace's folders, so the user sees which one is this project's.
+    fileManager_->showItem(app_.store().projectFolder(project_.id));
 }
 
 void ProjectRow::colorMenuSymbol() {

@@ -6,6 +6,8 @@
 
 #include "model/StudioProject.h"
 
+#include <memory>
+
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -13,6 +15,10 @@ class QToolButton;
 namespace tavrin {
 
 class AppState;
+class ElidedLabel;
+class FileManager;
+class StatusBadge;
+class ThumbnailView;
 
 // One project of the projects screen: thumbnail, name, product, status and clip count, an
 // Open button and a menu of the project's actions (also its context menu). Double-clicking
@@ -21,9 +27,14 @@ class AppState;
 class ProjectRow : public QWidget {
     Q_OBJECT
 public:
-    ProjectRow(AppState& app, StudioProject project, QWidget* parent = nullptr);
+    ProjectRow(AppState& app, StudioProject project, std::shared_ptr<FileManager> fileManager,
+               QWidget* parent = nullptr);
 
     const StudioProject& project() const { return project_; }
+    QUuid id() const { return project_.id; }
+    static QUuid idOf(const StudioProject& project) { return project.id; }
+    // Shows the project as it is now (after a save or a rename), in the same row.
+    void showItem(const StudioProject& project);
     bool isHovering() const { return isHovering_; }
     // The actions of the row's menu, in order (the divider included).
     QList<QAction*> actions() const;
@@ -49,12 +60,19 @@ protected:
 
 private:
     QWidget* makeTexts();
+    void showProject();
     void buildMenu();
     void showProjectFolder();
     void colorMenuSymbol();
 
     AppState& app_;
     StudioProject project_;
+    std::shared_ptr<FileManager> fileManager_;
+    ThumbnailView* thumbnail_ = nullptr;
+    ElidedLabel* name_ = nullptr;
+    ElidedLabel* product_ = nullptr;
+    StatusBadge* status_ = nullptr;
+    ElidedLabel* clips_ = nullptr;
     QMenu* menu_ = nullptr;
     QToolButton* menuButton_ = nullptr;
     QPushButton* openButton_ = nullptr;

@@ -50,7 +50,8 @@ QString ProjectsView::deleteMessage(const std::optional<StudioProject>& project)
     return message;
 }
 
-ProjectsView::ProjectsView(AppState& app, QWidget* parent) : QWidget(parent), app_(app) {
+ProjectsView::ProjectsView(AppState& app, std::shared_ptr<FileManager> fileManager, QWidget* parent)
+    : QWidget(parent), app_(app), fileManager_(std::move(fileManager)) {
     content_ = new QStackedWidget;
     emptyState_ = makeEmptyState();
     list_ = new PageList;
@@ -93,17 +94,20 @@ QWidget* ProjectsView::makeEmptyState() {
 void ProjectsView::showProjects() {
     const QList<StudioProject>& projects = app_.projects();
     content_->setCurrentWidget(projects.isEmpty() ? emptyState_ : list_);
+    list_->showItems<ProjectRow>(projects,
+                                 [this](const StudioProject& project) { return makeRow(project); });
+}
 
-    QList<QWidget*> rows;
-    for (const StudioProject& project : projects) {
-        auto* row = new ProjectRow(app_, project);
-        connect(row, &ProjectRow::openRequested, this,
-                [this, project] { app_.openProject(project); });
-        connect(row, &ProjectRow::renameRequested, this, [this, project] { beginRename(project); });
-        connect(row, &ProjectRow::deleteRequested, this, [this, project] { beginDelete(project); });
-        rows.append(row);
-    }
-    list_->setRows(rows);
+ProjectRow* ProjectsView::makeRow(const StudioProject& project) {
+    auto* row = new ProjectRow(app_, project, fileManager_);
+    // The row's project as it is when asked: a kept row follows the library's changes.
+    connect(row, &ProjectRow::openRequested, this, [this, row] {
+        const StudioProject shown = row->project();
+        app_.openProject(shown);
+    });
+    connect(row, &ProjectRow::renameRequested, this, [this, row] { beginRename(row->project()); });
+    connect(row, &ProjectRow::deleteRequested, this, [this, row] { beginDelete(row->project()); });
+    return row;
 }
 
 QList<ProjectRow*> ProjectsView::rows() const {

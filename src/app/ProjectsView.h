@@ -9,6 +9,7 @@
 
 #include "model/StudioProject.h"
 
+#include <memory>
 #include <optional>
 
 class QStackedWidget;
@@ -16,6 +17,7 @@ class QStackedWidget;
 namespace tavrin {
 
 class AppState;
+class FileManager;
 class PageList;
 class ProjectRow;
 
@@ -25,7 +27,8 @@ class ProjectRow;
 class ProjectsView : public QWidget {
     Q_OBJECT
 public:
-    explicit ProjectsView(AppState& app, QWidget* parent = nullptr);
+    ProjectsView(AppState& app, std::shared_ptr<FileManager> fileManager,
+                 QWidget* parent = nullptr);
 
     // The confirmation's message: what moves to the Trash with the project.
     static QString deleteMessage(const std::optional<StudioProject>& project);
@@ -53,8 +56,10 @@ private:
     QWidget* makeHeader();
     QWidget* makeEmptyState();
     void showProjects();
+    ProjectRow* makeRow(const StudioProject& project);
 
     AppState& app_;
+    std::shared_ptr<FileManager> fileManager_;
     std::optional<StudioProject> renaming_;
     QString renameText_;
     std::optional<StudioProject> deleting_;

@@ -1,10 +1,16 @@
 #include "app/ExportRow.h"
 #include "app/ExportsView.h"
+#include "app/support/FakeFileManager.h"
 #include "app/support/LibraryRig.h"
+#include "media/ProbingSourceLoader.h"
+#include "media/support/MovieFixture.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -15,13 +21,20 @@ using testing::LibraryRig;
 
 class ExportsViewTest : public ::testing::Test {
 protected:
-    // A file standing for an exported video.
-    QString exportedFile(const QString& name) const {
+    // An exported video: a copy of one tiny movie made for the test.
+    QString exportedFile(const QString& name) {
+        if (movie.isEmpty()) {
+            movie = rig.env.home.filePath(QStringLiteral("movie.mp4"));
+            fixtures::writeMovieFixture(movie, {});
+        }
         const QString path = rig.env.home.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("not really a movie");
+        EXPECT_TRUE(QFile::copy(movie, path));
         return path;
+    }
+    static void overwrite(const QString& path, const QByteArray& content) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
     }
     QStringList listedFiles() const {
         QStringList names;
@@ -31,7 +44,10 @@ protected:
     }
 
     LibraryRig rig;
-    ExportsView view{*rig.app};
+    QString movie;
+    std::shared_ptr<testing::FakeFileManager> fileManager =
+        std::make_shared<testing::FakeFileManager>();
+    ExportsView view{*rig.app, fileManager, std::make_shared<ProbingSourceLoader>()};
     const QDateTime now = QDateTime::currentDateTime();
 };
 
@@ -105,7 +121,7 @@ TEST_F(ExportsViewTest, AMissingFileIsShownWithButtonsOffAndNoticedWhenThePageCo
     EXPECT_TRUE(view.rows()[1]->fileExists()) << "the other row is unchanged";
 }
 
-TEST_F(ExportsViewTest, ShowInFolderOpensTheFoldersAndPlayVideoTheFile) {
+TEST_F(ExportsViewTest, ShowInFolderSelectsTheFileAndPlayVideoOpensIt) {
     const QString file = exportedFile("fan.mp4");
     StudioProject fan = LibraryRig::makeProject(QStringLiteral("Fan"));
     fan.exports = {LibraryRig::makeExport(now, file)};
@@ -113,8 +129,80 @@ TEST_F(ExportsViewTest, ShowInFolderOpensTheFoldersAndPlayVideoTheFile) {
     testing::OpenedURLs opened;
     view.rows()[0]->showButton()->click();
     view.rows()[0]->playButton()->click();
-    EXPECT_EQ(opened.urls,
-              (QList<QUrl>{QUrl::fromLocalFile(rig.env.home.path()), QUrl::fromLocalFile(file)}));
+    EXPECT_EQ(fileManager->shown, QStringList{file});
+    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(file)});
+}
+
+TEST_F(ExportsViewTest, AFileThatNoLongerReadsAsAMovieIsShownMissingAndNeverOpened) {
+    fixtures::MovieFixtureOptions soundOnly;
+    soundOnly.video = false;
+    soundOnly.audio = true;
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> replace;
+    };
+    const Case cases[]{
+        {"a shell script", [](const QString& path) { overwrite(path, "#!/bin/sh\necho hi\n"); }},
+        {"a launcher",
+         [](const QString& path) {
+             overwrite(path, "[Desktop Entry]\nType=Application\nExec=/bin/true\n");
+         }},
+        {"a sound file", [&](const QString& path) {
+             QFile::remove(path);
+             fixtures::writeMovieFixture(path + QStringLiteral(".wav"), soundOnly);
+             QFile::rename(path + QStringLiteral(".wav"), path);
+         }}};
+    for (const Case& c : cases) {
+        // Named in project.json from the start: the row shows it missing.
+        const QString named = exportedFile(QStringLiteral("named-%1.mp4").arg(c.name));
+        c.replace(named);
+        // Swapped after the row was drawn: Play Video looks again and opens nothing.
+        const QString swapped = exportedFile(QStringLiteral("swapped-%1.mp4").arg(c.name));
+        StudioProject project = LibraryRig::makeProject(QString::fromLatin1(c.name));
+        project.exports = {LibraryRig::makeExport(now, named),
+                           LibraryRig::makeExport(now.addSecs(-60), swapped)};
+        rig.add(project);
+
+        ExportRow* shownMissing = view.rows()[0];
+        ExportRow* drawnAsMovie = view.rows()[1];
+        EXPECT_FALSE(shownMissing->fileExists()) << c.name;
+        EXPECT_EQ(shownMissing->dateLine(), QStringLiteral("File moved or deleted")) << c.name;
+        EXPECT_FALSE(shownMissing->playButton()->isEnabled()) << c.name;
+        ASSERT_TRUE(drawnAsMovie->playButton()->isEnabled()) << c.name;
+
+        c.replace(swapped);
+        testing::OpenedURLs opened;
+        drawnAsMovie->playButton()->click();
+        EXPECT_TRUE(opened.urls.isEmpty()) << c.name;
+        EXPECT_EQ(drawnAsMovie->dateLine(), QStringLiteral("File moved or deleted")) << c.name;
+        EXPECT_EQ(drawnAsMovie->symbol(), QStringLiteral("questionmark.folder")) << c.name;
+        EXPECT_FALSE(drawnAsMovie->playButton()->isEnabled()) << c.name;
+        rig.app->trashProject(project);
+    }
+}
+
+TEST_F(ExportsViewTest, ComingBackToTheApplicationUpdatesRowsInPlaceAndKeepsTheScrollPosition) {
+    StudioProject fan = LibraryRig::makeProject(QStringLiteral("Fan"));
+    for (int index = 0; index < 12; ++index)
+        fan.exports.append(LibraryRig::makeExport(
+            now.addSecs(-60 * index), exportedFile(QStringLiteral("fan-%1.mp4").arg(index))));
+    rig.add(fan);
+    view.resize(800, 400);
+    view.show();
+    QScrollBar* bar = view.findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_TRUE(testing::StudioTestEnvironment::waitUntil([&] { return bar->maximum() > 200; }));
+    bar->setValue(bar->maximum() - 40);
+    const int position = bar->value();
+    const QList<ExportRow*> rowsBefore = view.rows();
+
+    ASSERT_TRUE(QFile::remove(fan.exports.last().filePath));
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QApplication::processEvents();
+
+    EXPECT_EQ(bar->value(), position) << "the list stays where the user scrolled it";
+    EXPECT_EQ(view.rows(), rowsBefore) << "the same rows, updated where they stand";
+    EXPECT_FALSE(rowsBefore.last()->fileExists()) << "the moved file is noticed";
+    EXPECT_TRUE(rowsBefore.first()->fileExists());
 }
 
 TEST(ExportDateTextTest, ShortensTheMonthAndLeavesOutTheWeekday) {

@@ -1,5 +1,6 @@
 #include "app/ProjectRow.h"
 #include "app/ProjectsView.h"
+#include "app/support/FakeFileManager.h"
 #include "app/support/LibraryRig.h"
 #include "studio/StudioViewModel.h"
 #include "views/shared/ElidedLabel.h"
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -59,7 +62,9 @@ protected:
     }
 
     LibraryRig rig;
-    ProjectsView view{*rig.app};
+    std::shared_ptr<testing::FakeFileManager> fileManager =
+        std::make_shared<testing::FakeFileManager>();
+    ProjectsView view{*rig.app, fileManager};
 };
 
 TEST_F(ProjectsViewTest, AnEmptyWorkspaceShowsTheEmptyStateAndBothNewProjectButtonsAsk) {
@@ -224,14 +229,51 @@ TEST(ProjectsViewDeleteMessageTest, NamesTheCopiedRecordingsThatGoToTheTrash) {
     EXPECT_EQ(ProjectsView::deleteMessage(std::nullopt), QString());
 }
 
-TEST_F(ProjectsViewTest, ShowProjectFolderOpensThatProjectsFolder) {
+TEST_F(ProjectsViewTest, ShowProjectFolderSelectsThatProjectsFolderInTheWorkspace) {
     const StudioProject fan = rig.add(LibraryRig::makeProject(QStringLiteral("Fan review")));
-    testing::OpenedURLs opened;
     rowAction(*rowNamed(QStringLiteral("Fan review")),
               QStringLiteral("Show Project Folder in File Manager"))
         ->trigger();
-    EXPECT_EQ(opened.urls,
-              QList<QUrl>{QUrl::fromLocalFile(rig.app->store().projectFolder(fan.id))});
+    EXPECT_EQ(fileManager->shown, QStringList{rig.app->store().projectFolder(fan.id)});
+}
+
+TEST_F(ProjectsViewTest, ASaveOfTheOpenProjectUpdatesItsRowInPlaceAndKeepsTheScrollPosition) {
+    for (int index = 0; index < 12; ++index)
+        rig.add(LibraryRig::makeProject(QStringLiteral("Project %1").arg(index)));
+    view.resize(800, 400);
+    view.show();
+    auto* scroller = view.findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    QScrollBar* bar = scroller->verticalScrollBar();
+    ASSERT_TRUE(testing::StudioTestEnvironment::waitUntil([&] { return bar->maximum() > 200; }));
+
+    const QString lastName = listedNames().last();
+    const StudioProject last = rowNamed(lastName)->project();
+    rig.app->openProject(last);
+    ASSERT_NE(rig.app->studio(), nullptr);
+    QApplication::processEvents();
+    const QList<ProjectRow*> rowsBefore = view.rows();
+    bar->setValue(bar->maximum() - 40);
+    const int position = bar->value();
+
+    StudioProject edited = rig.app->studio()->project();
+    edited.name = QStringLiteral("Renamed by an autosave");
+    rig.app->studio()->setProject(edited);
+    rig.app->studio()->saveNow();
+    QApplication::processEvents();
+
+    EXPECT_EQ(bar->value(), position) << "the list stays where the user scrolled it";
+    EXPECT_EQ(view.rows(), rowsBefore) << "the same rows, updated where they stand";
+    const ProjectRow* saved = rowsBefore.last();
+    EXPECT_EQ(saved->project().name, QStringLiteral("Renamed by an autosave"));
+    EXPECT_EQ(labelTexts(*saved).first(), QStringLiteral("Renamed by an autosave"));
+    EXPECT_EQ(saved->menuButton()->accessibleName(),
+              QStringLiteral("More actions for Renamed by an autosave"));
+
+    // The kept row acts on the project as it is now.
+    rowAction(*saved, QStringLiteral("Rename…"))->trigger();
+    EXPECT_EQ(view.renameText(), QStringLiteral("Renamed by an autosave"));
+    view.renameAlert()->reject();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -286,7 +287,10 @@ void AIProvidersSettingsPage::addSpeechModels(QVBoxLayout& page) {
 
 void AIProvidersSettingsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    setup_->reload();
+    // Restoring a minimised window shows its pages again, spontaneously; the user never left
+    // them, so what was typed stays.
+    if (!event->spontaneous())
+        setup_->reload();
 }
 
 void AIProvidersSettingsPage::showSetup() {

@@ -36,7 +36,8 @@ public:
     AIProviderSetup& setup() { return *setup_; }
 
 protected:
-    // The key state and model are read again each time the page comes on screen.
+    // The key state and model are read again each time the page comes on screen after its
+    // window was hidden (not when the window is merely restored from minimised).
     void showEvent(QShowEvent* event) override;
 
 private:

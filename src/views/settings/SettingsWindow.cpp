@@ -98,6 +98,9 @@ QString SettingsWindow::title() const {
 }
 
 void SettingsWindow::selectTab(SettingsTab tab) {
+    // The tab already shown keeps its page, with what the user typed and any running test.
+    if (page_ && tab == tab_)
+        return;
     tab_ = tab;
     title_->setText(settingsTabTitle(tab));
     for (auto button = buttons_.cbegin(); button != buttons_.cend(); ++button)
