@@ -6,6 +6,7 @@
 #include "studio/AppState.h"
 #include "studio/StudioViewModel.h"
 #include "views/shared/PickerOptions.h"
+#include "views/shared/PlainText.h"
 #include "views/shared/ProminentButton.h"
 #include "views/shared/SectionLabel.h"
 #include "views/shared/SettingsCard.h"
@@ -447,8 +448,7 @@ void VideoTab::askToRemove(const VideoAsset& clip) {
     removing_ = clip;
     auto* dialog = new QMessageBox(window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setTextFormat(Qt::PlainText);
-    dialog->setText(removeClipTitle(clip));
+    showPlainText(*dialog, removeClipTitle(clip));
     dialog->setInformativeText(removeClipMessage(clip));
     QPushButton* remove =
         dialog->addButton(QStringLiteral("Remove Clip"), QMessageBox::DestructiveRole);

@@ -5,6 +5,7 @@
 #include "views/studio/SegmentCard.h"
 #include "views/studio/SegmentEditor.h"
 #include "views/studio/TimelineStrip.h"
+#include "views/shared/support/ShownText.h"
 #include "views/studio/support/StudioScreenRig.h"
 
 #include <QCheckBox>
@@ -70,6 +71,20 @@ TEST(SegmentCardTests, NamesTheCutByPurposeOrNumber) {
     EXPECT_EQ(cards[0]->accessibleName(), QStringLiteral("Cut 1, 3.0 s"));
     EXPECT_EQ(cards[1]->toolTip(), QStringLiteral("Show the lid"));
     EXPECT_EQ(cards[1]->accessibleName(), QStringLiteral("Cut 2, 4.0 s, Show the lid"));
+}
+
+TEST(SegmentCardTests, ShowsAPurposeWrittenByTheAILetterForLetter) {
+    const QString purpose = QStringLiteral("<img src=x><b>y</b>");
+    StudioProject project = projectWithCuts({3});
+    project.timeline.segments[0].purpose = purpose;
+    StripFixture fixture(project);
+    const QList<SegmentCard*>& cards = fixture.strip.cards();
+    ASSERT_EQ(cards.size(), 1);
+    EXPECT_EQ(shownToolTip(cards[0]->toolTip()), purpose);
+    EXPECT_EQ(cards[0]->accessibleName(), QStringLiteral("Cut 1, 3.0 s, ") + purpose);
+
+    fixture.select(0);
+    EXPECT_EQ(shownText(*fixture.editor().titleLabel()), purpose);
 }
 
 TEST(TimelineStripTests, HeaderSumsUpCutsAndLanes) {
