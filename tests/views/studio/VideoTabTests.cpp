@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -378,6 +379,41 @@ TEST_F(VideoTabTest, ConceptCardsShowTheSelectionAndWriteTheHook) {
     ASSERT_EQ(tab().conceptCards().size(), 2);
     EXPECT_FALSE(tab().conceptCards()[0]->isSelected());
     EXPECT_TRUE(tab().conceptCards()[1]->isSelected());
+}
+
+TEST_F(VideoTabTest, ASelectPressedWithTheMouseKeepsItsCardWhileTheClickIsDelivered) {
+    project.analysis = analysis({}, {});
+    project.concepts = {makeConcept(kFirstConcept, QStringLiteral("Actual test"), 30),
+                        makeConcept(kSecondConcept, QStringLiteral("Honest review"), 45)};
+    project.selectedConceptID = kFirstConcept;
+    open();
+    ASSERT_EQ(tab().conceptCards().size(), 2);
+    const QPointer<ConceptCard> first = tab().conceptCards()[0];
+    const QPointer<ConceptCard> second = tab().conceptCards()[1];
+    const QPointer<QPushButton> select = second->selectButton();
+    ASSERT_NE(select, nullptr);
+
+    // The release that clicks runs on inside the button after the selection has changed.
+    QTest::mouseClick(select, Qt::LeftButton);
+    EXPECT_EQ(studio->project().selectedConceptID, kSecondConcept);
+    ASSERT_FALSE(second.isNull()) << "the card went while its button delivered the click";
+    ASSERT_FALSE(select.isNull());
+    EXPECT_TRUE(second->isSelected());
+
+    // Nothing the event loop finishes later takes the cards away either.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(tab().conceptCards(), (QList<ConceptCard*>{first, second}));
+    EXPECT_FALSE(first->isSelected());
+    ASSERT_NE(first->selectButton(), nullptr);
+    EXPECT_TRUE(first->selectButton()->isVisibleTo(first));
+    EXPECT_EQ(first->hookText(), QStringLiteral("“Actual test hook”"));
+    ASSERT_NE(second->hookField(), nullptr);
+    EXPECT_TRUE(second->hookField()->isVisibleTo(second));
+    EXPECT_EQ(second->hookField()->text(), QStringLiteral("Honest review hook"));
+    EXPECT_TRUE(second->selectedLabel()->isVisibleTo(second));
+    EXPECT_TRUE(select->isHidden());
 }
 
 TEST_F(VideoTabTest, DurationPickerOffersPresetsAndACustomSlider) {
