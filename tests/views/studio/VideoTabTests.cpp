@@ -416,6 +416,42 @@ TEST_F(VideoTabTest, ASelectPressedWithTheMouseKeepsItsCardWhileTheClickIsDelive
     EXPECT_TRUE(select->isHidden());
 }
 
+TEST_F(VideoTabTest, CustomSliderStaysWhileHeldAndGoesOnlyWhenLetGoOnAPreset) {
+    project.timeline.targetDuration = 20;
+    open();
+    DurationPicker& picker = tab().durationPicker();
+    QSlider& slider = picker.slider();
+    const auto target = [&] { return studio->project().timeline.targetDuration; };
+    ASSERT_TRUE(picker.sliderRow().isVisible());
+
+    // Held from 20 to 40 s, the handle passes 30: the row stays under the pointer.
+    slider.setSliderDown(true);
+    for (int seconds : {25, 30, 35, 40}) {
+        slider.setSliderPosition(seconds);
+        EXPECT_EQ(target(), seconds);
+        EXPECT_TRUE(picker.sliderRow().isVisible()) << seconds;
+    }
+    slider.setSliderDown(false);
+    EXPECT_EQ(picker.picker().currentText(), QStringLiteral("Custom"));
+    EXPECT_TRUE(picker.sliderRow().isVisible());
+
+    // Held onto 45: the picker names the preset at once, the row goes when let go.
+    slider.setSliderDown(true);
+    slider.setSliderPosition(45);
+    EXPECT_EQ(target(), 45);
+    EXPECT_EQ(picker.picker().currentText(), QStringLiteral("45 seconds"));
+    EXPECT_TRUE(picker.sliderRow().isVisible());
+    slider.setSliderDown(false);
+    EXPECT_FALSE(picker.sliderRow().isVisible());
+
+    // A step by keyboard onto a preset is a whole move: the row goes at once.
+    edit([](StudioProject& edited) { edited.timeline.targetDuration = 58; });
+    ASSERT_TRUE(picker.sliderRow().isVisible());
+    QTest::keyClick(&slider, Qt::Key_Right);
+    EXPECT_EQ(target(), 59);
+    EXPECT_FALSE(picker.sliderRow().isVisible());
+}
+
 TEST_F(VideoTabTest, DurationPickerOffersPresetsAndACustomSlider) {
     open();
     DurationPicker& picker = tab().durationPicker();
@@ -442,7 +478,10 @@ TEST_F(VideoTabTest, DurationPickerOffersPresetsAndACustomSlider) {
     EXPECT_EQ(picker.slider().value(), 20);
     EXPECT_EQ(picker.sliderValueText(), QStringLiteral("20 s"));
 
-    picker.slider().setValue(45);
+    // Dragged onto 45 and let go.
+    picker.slider().setSliderDown(true);
+    picker.slider().setSliderPosition(45);
+    picker.slider().setSliderDown(false);
     EXPECT_EQ(target(), 45);
     EXPECT_EQ(picker.picker().currentText(), QStringLiteral("45 seconds"));
     EXPECT_FALSE(picker.sliderRow().isVisible());
