@@ -4,6 +4,7 @@
 #include "app/ProjectRow.h"
 #include "studio/AppState.h"
 #include "views/shared/EmptyStateView.h"
+#include "views/shared/PlainText.h"
 #include "views/shared/ProminentButton.h"
 #include "views/shared/ToneLabel.h"
 
@@ -149,8 +150,7 @@ void ProjectsView::beginDelete(const StudioProject& project) {
     confirmation->setAttribute(Qt::WA_DeleteOnClose);
     confirmation->setWindowModality(Qt::WindowModal);
     confirmation->setIcon(QMessageBox::Warning);
-    confirmation->setTextFormat(Qt::PlainText);
-    confirmation->setText(QStringLiteral("Delete “") + project.name + QStringLiteral("”?"));
+    showPlainText(*confirmation, QStringLiteral("Delete “") + project.name + QStringLiteral("”?"));
     confirmation->setInformativeText(deleteMessage(deleting_));
     QPushButton* trash = confirmation->addButton(QStringLiteral("Move Project to Trash"),
                                                  QMessageBox::DestructiveRole);

@@ -6,6 +6,7 @@
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/EmptyStateView.h"
 #include "views/shared/ProminentButton.h"
+#include "views/shared/support/ShownText.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -24,6 +25,7 @@ namespace tavrin {
 namespace {
 
 using testing::LibraryRig;
+using testing::shownText;
 
 QStringList labelTexts(const QWidget& widget) {
     QStringList texts;
@@ -199,6 +201,26 @@ TEST_F(ProjectsViewTest, DeleteAsksFirstAndMovesTheProjectToTheTrashOnlyWhenConf
     EXPECT_TRUE(listedNames().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(rig.app->store().projectFolder(fan.id)));
     EXPECT_TRUE(view.isShowingEmptyState());
+}
+
+TEST_F(ProjectsViewTest, AProjectNameIsShownLetterForLetterInItsRowAndTheDeleteQuestion) {
+    const QString name = QStringLiteral("<img src=x><b>y</b>");
+    rig.add(LibraryRig::makeProject(name));
+    view.resize(900, 600);
+    view.show();
+    ProjectRow* row = rowNamed(name);
+    ASSERT_NE(row, nullptr);
+    const QList<ElidedLabel*> labels = row->findChildren<ElidedLabel*>();
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels[0]->fullText(), name);
+    EXPECT_EQ(shownText(*labels[0]), name);
+
+    rowAction(*row, QStringLiteral("Delete…"))->trigger();
+    QMessageBox* confirmation = view.deleteConfirmation();
+    ASSERT_NE(confirmation, nullptr);
+    EXPECT_EQ(confirmation->textFormat(), Qt::PlainText);
+    EXPECT_EQ(confirmation->text(), QStringLiteral("Delete “") + name + QStringLiteral("”?"));
+    messageButton(*confirmation, QStringLiteral("Cancel"))->click();
 }
 
 TEST(ProjectsViewDeleteMessageTest, NamesTheCopiedRecordingsThatGoToTheTrash) {

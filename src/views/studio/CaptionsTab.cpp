@@ -1,5 +1,6 @@
 #include "views/studio/CaptionsTab.h"
 
+#include "media/ProjectExport.h"
 #include "model/CaptionPosition.h"
 #include "model/CaptionPreset.h"
 #include "studio/StudioViewModel.h"
@@ -330,8 +331,9 @@ void CaptionsTab::writeCaption(const CaptionSegment& edited) {
 }
 
 void CaptionsTab::exportSubtitles() {
+    // A project name may hold "/" or start with ".": the suggestion is made a plain file name.
     const std::optional<QString> path =
-        chooseFile_(this, studio_.project().name + QStringLiteral(".srt"));
+        chooseFile_(this, sanitizedFileName(studio_.project().name) + QStringLiteral(".srt"));
     if (path)
         studio_.saveSubtitles(*path);
 }

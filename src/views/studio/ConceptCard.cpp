@@ -36,13 +36,18 @@ QString quoted(const QString& text) {
 }
 } // namespace
 
-ConceptCard::ConceptCard(const VideoConcept& videoConcept, bool isSelected, QWidget* parent)
-    : QWidget(parent), conceptID_(videoConcept.id), isSelected_(isSelected),
-      name_(new ToneLabel({}, kNamePoints, QFont::DemiBold, SystemColor::primary)),
+ConceptCard::ConceptCard(QWidget* parent)
+    : QWidget(parent), name_(new ToneLabel({}, kNamePoints, QFont::DemiBold, SystemColor::primary)),
       length_(new ToneLabel({}, kSmallPoints, QFont::Normal, SystemColor::secondary)),
       summary_(new ToneLabel({}, kTextPoints, QFont::Normal, SystemColor::secondary)),
+      hook_(new ToneLabel({}, kTextPoints, QFont::Normal, SystemColor::primary)),
+      hookField_(new GrowingTextField(QStringLiteral("Opening hook"), kHookMinimumLines,
+                                      kHookMaximumLines)),
       footageNote_(new SymbolLabel(QStringLiteral("exclamationmark.circle"), {}, kSmallPoints,
-                                   QFont::Normal, SystemColor::orange)) {
+                                   QFont::Normal, SystemColor::orange)),
+      select_(new SmallButton(QStringLiteral("Select"))),
+      selected_(new SymbolLabel(QStringLiteral("checkmark.circle.fill"), QStringLiteral("Selected"),
+                                kTextPoints, QFont::Medium, SystemColor::accent)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(kSpacing);
@@ -55,48 +60,45 @@ ConceptCard::ConceptCard(const VideoConcept& videoConcept, bool isSelected, QWid
     summary_->setWordWrap(true);
     column->addWidget(summary_);
 
-    if (isSelected_) {
-        hookField_ = new GrowingTextField(QStringLiteral("Opening hook"), kHookMinimumLines,
-                                          kHookMaximumLines);
-        hookField_->setFont(systemFont(kTextPoints));
-        hookField_->setAccessibleName(QStringLiteral("Opening hook"));
-        connect(hookField_, &GrowingTextField::textEdited, this, &ConceptCard::hookEdited);
-        column->addWidget(hookField_);
-    } else {
-        hook_ = new ToneLabel({}, kTextPoints, QFont::Normal, SystemColor::primary);
-        QFont italic = hook_->font();
-        italic.setItalic(true);
-        hook_->setFont(italic);
-        hook_->setWordWrap(true);
-        column->addWidget(hook_);
-    }
+    hookField_->setFont(systemFont(kTextPoints));
+    hookField_->setAccessibleName(QStringLiteral("Opening hook"));
+    connect(hookField_, &GrowingTextField::textEdited, this, &ConceptCard::hookEdited);
+    column->addWidget(hookField_);
+    QFont italic = hook_->font();
+    italic.setItalic(true);
+    hook_->setFont(italic);
+    hook_->setWordWrap(true);
+    column->addWidget(hook_);
     footageNote_->setWordWrap(true);
     column->addWidget(footageNote_);
 
-    if (isSelected_) {
-        selected_ =
-            new SymbolLabel(QStringLiteral("checkmark.circle.fill"), QStringLiteral("Selected"),
-                            kTextPoints, QFont::Medium, SystemColor::accent);
-        column->addWidget(selected_, 0, Qt::AlignLeft);
-    } else {
-        select_ = new SmallButton(QStringLiteral("Select"));
-        connect(select_, &QPushButton::clicked, this, &ConceptCard::selectRequested);
-        column->addWidget(select_, 0, Qt::AlignLeft);
-    }
+    column->addWidget(selected_, 0, Qt::AlignLeft);
+    connect(select_, &QPushButton::clicked, this, &ConceptCard::selectRequested);
+    column->addWidget(select_, 0, Qt::AlignLeft);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setConcept(videoConcept);
+    showSelection(false);
 }
 
-void ConceptCard::setConcept(const VideoConcept& videoConcept) {
+void ConceptCard::setConcept(const VideoConcept& videoConcept, bool isSelected) {
+    conceptID_ = videoConcept.id;
+    showSelection(isSelected);
     name_->setText(videoConcept.name);
     length_->setText(wholeSecondsText(videoConcept.suggestedDuration) + QStringLiteral(" s"));
     summary_->setText(videoConcept.summary);
-    if (hookField_)
-        hookField_->setText(videoConcept.hook);
-    else
-        hook_->setText(quoted(videoConcept.hook));
+    hookField_->setText(videoConcept.hook);
+    hook_->setText(quoted(videoConcept.hook));
     footageNote_->setVisible(videoConcept.footageNote.has_value());
     footageNote_->setText(videoConcept.footageNote.value_or(QString()));
+}
+
+void ConceptCard::showSelection(bool isSelected) {
+    if (isSelected != isSelected_)
+        update(); // the card's fill and outline
+    isSelected_ = isSelected;
+    hookField_->setVisible(isSelected);
+    hook_->setVisible(!isSelected);
+    selected_->setVisible(isSelected);
+    select_->setVisible(!isSelected);
 }
 
 QString ConceptCard::lengthText() const {
@@ -104,7 +106,7 @@ QString ConceptCard::lengthText() const {
 }
 
 QString ConceptCard::hookText() const {
-    return hookField_ ? hookField_->text() : hook_->text();
+    return isSelected_ ? hookField_->text() : hook_->text();
 }
 
 bool ConceptCard::showsFootageNote() const {

@@ -57,6 +57,8 @@ DurationPicker::DurationPicker(QWidget* parent)
     slider_->setAccessibleName(QStringLiteral("Custom duration"));
     connect(slider_, &QSlider::valueChanged, this,
             [this](int seconds) { emit durationChosen(seconds); });
+    // A drag that passes a preset keeps its row; letting go on a preset hides it.
+    connect(slider_, &QSlider::sliderReleased, this, &DurationPicker::showSliderRow);
     sliderValue_->setTextFormat(Qt::PlainText);
     sliderValue_->setFont(monospacedFont(kValuePoints));
     sliderValue_->setFixedWidth(kValueWidth);
@@ -97,12 +99,17 @@ void DurationPicker::setDuration(double seconds) {
     const bool isPreset = presets().contains(seconds);
     const QSignalBlocker quietPicker(picker_);
     selectPickerTag(*picker_, isPreset ? QVariant(seconds) : QVariant(kCustomTag));
-    sliderRow_->setVisible(!isPreset);
+    showSliderRow();
     const QSignalBlocker quietSlider(slider_);
     if (std::isfinite(seconds))
         slider_->setValue(
             int(std::lround(std::clamp(seconds, double(kSliderMinimum), double(kSliderMaximum)))));
     sliderValue_->setText(sliderValueText());
+}
+
+void DurationPicker::showSliderRow() {
+    // Hiding the slider under the pointer would end the user's drag.
+    sliderRow_->setVisible(!presets().contains(duration_) || slider_->isSliderDown());
 }
 
 QString DurationPicker::sliderValueText() const {

@@ -1,5 +1,6 @@
 #include "views/studio/SegmentCard.h"
 
+#include "views/shared/PlainText.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ThumbnailView.h"
@@ -99,7 +100,8 @@ void SegmentCard::setContent(const VideoSegment& segment, qsizetype index, bool 
     setFixedWidth(widthForLength(segment.end - segment.start));
 
     const QString number = QString::number(index + 1);
-    setToolTip(segment.purpose.isEmpty() ? tr("Cut %1").arg(number) : segment.purpose);
+    setToolTip(segment.purpose.isEmpty() ? tr("Cut %1").arg(number)
+                                         : plainToolTip(segment.purpose));
     QString name = tr("Cut %1, %2").arg(number, lengthText());
     if (!segment.purpose.isEmpty())
         name += QStringLiteral(", ") + segment.purpose;

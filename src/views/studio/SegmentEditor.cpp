@@ -41,6 +41,9 @@ constexpr double kFramingPoints = 11;
 constexpr int kFramingPickerMaxWidth = 230;
 constexpr int kCropSpacing = 4;
 constexpr int kCropSliderWidth = 90;
+// Every output frame is 9:16, portrait.
+constexpr qint64 kFrameWidthRatio = 9;
+constexpr qint64 kFrameHeightRatio = 16;
 // The trim sliders keep a range even for a clip without a length.
 constexpr double kMinimumTrimRange = 0.1;
 
@@ -232,8 +235,9 @@ qsizetype SegmentEditor::currentPosition() const {
 }
 
 bool SegmentEditor::cropsVertically() const {
-    // A portrait clip is cropped top to bottom; landscape and square ones side to side.
-    return asset_.width < asset_.height;
+    // Filling the 9:16 frame leaves room to move along one axis only: side to side for a
+    // picture wider than 9:16 (a 3:4 portrait clip too), else up and down.
+    return qint64(asset_.width) * kFrameHeightRatio <= qint64(asset_.height) * kFrameWidthRatio;
 }
 
 FramingMode SegmentEditor::effectiveFraming() const {

@@ -6,6 +6,7 @@
 #include "studio/AppState.h"
 #include "studio/StudioViewModel.h"
 #include "views/shared/PickerOptions.h"
+#include "views/shared/PlainText.h"
 #include "views/shared/ProminentButton.h"
 #include "views/shared/SectionLabel.h"
 #include "views/shared/SettingsCard.h"
@@ -354,44 +355,45 @@ void VideoTab::refreshAnalysis() {
 
 void VideoTab::refreshConcepts() {
     const StudioProject& project = studio_.project();
-    const auto isSelected = [&](const VideoConcept& videoConcept) {
-        return project.selectedConceptID == videoConcept.id;
-    };
-    const bool sameCards = rowsMatch<ConceptCard, VideoConcept>(
-        conceptCards_, project.concepts,
-        [&](const ConceptCard& card, const VideoConcept& videoConcept) {
-            return card.conceptID() == videoConcept.id &&
-                   card.isSelected() == isSelected(videoConcept);
-        });
-    if (sameCards) {
-        for (qsizetype index = 0; index < project.concepts.size(); ++index)
-            conceptCards_[index]->setConcept(project.concepts[index]);
-        return;
+    // Cards are kept and refilled in place: a Select button's own card follows the selection
+    // it made while that button is still delivering its click.
+    while (conceptCards_.size() > project.concepts.size()) {
+        ConceptCard* gone = conceptCards_.takeLast();
+        gone->hide();
+        gone->deleteLater();
     }
-    for (ConceptCard* card : std::exchange(conceptCards_, {}))
-        delete card;
-    for (const VideoConcept& videoConcept : project.concepts) {
-        auto* card = new ConceptCard(videoConcept, isSelected(videoConcept));
-        const QString conceptID = videoConcept.id;
-        connect(card, &ConceptCard::selectRequested, this, [this, conceptID] {
-            for (const VideoConcept& current : studio_.project().concepts) {
-                if (current.id == conceptID)
-                    return studio_.selectConcept(current);
-            }
-        });
-        connect(card, &ConceptCard::hookEdited, this, [this, conceptID](const QString& hook) {
-            editProject([&](StudioProject& edited) {
-                const auto found = std::find_if(
-                    edited.concepts.begin(), edited.concepts.end(),
-                    [&](const VideoConcept& candidate) { return candidate.id == conceptID; });
-                if (found != edited.concepts.end())
-                    found->hook = hook;
-            });
-        });
+    while (conceptCards_.size() < project.concepts.size()) {
+        auto* card = new ConceptCard;
+        connect(card, &ConceptCard::selectRequested, this,
+                [this, card] { selectConcept(card->conceptID()); });
+        connect(card, &ConceptCard::hookEdited, this,
+                [this, card](const QString& hook) { writeHook(card->conceptID(), hook); });
         cardList_->addWidget(card);
         conceptCards_.append(card);
     }
+    for (qsizetype index = 0; index < project.concepts.size(); ++index) {
+        const VideoConcept& videoConcept = project.concepts[index];
+        conceptCards_[index]->setConcept(videoConcept,
+                                         project.selectedConceptID == videoConcept.id);
+    }
     cardList_->parentWidget()->setVisible(!project.concepts.isEmpty());
+}
+
+void VideoTab::selectConcept(const QString& conceptID) {
+    for (const VideoConcept& current : studio_.project().concepts) {
+        if (current.id == conceptID)
+            return studio_.selectConcept(current);
+    }
+}
+
+void VideoTab::writeHook(const QString& conceptID, const QString& hook) {
+    editProject([&](StudioProject& edited) {
+        const auto found =
+            std::find_if(edited.concepts.begin(), edited.concepts.end(),
+                         [&](const VideoConcept& candidate) { return candidate.id == conceptID; });
+        if (found != edited.concepts.end())
+            found->hook = hook;
+    });
 }
 
 void VideoTab::refreshStyle() {
@@ -447,8 +449,7 @@ void VideoTab::askToRemove(const VideoAsset& clip) {
     removing_ = clip;
     auto* dialog = new QMessageBox(window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setTextFormat(Qt::PlainText);
-    dialog->setText(removeClipTitle(clip));
+    showPlainText(*dialog, removeClipTitle(clip));
     dialog->setInformativeText(removeClipMessage(clip));
     QPushButton* remove =
         dialog->addButton(QStringLiteral("Remove Clip"), QMessageBox::DestructiveRole);

@@ -94,6 +94,8 @@ private:
     void refreshClips(bool recheckFiles);
     void refreshAnalysis();
     void refreshConcepts();
+    void selectConcept(const QString& conceptID);
+    void writeHook(const QString& conceptID, const QString& hook);
     void refreshStyle();
     void refreshCreateVideo();
     void refreshEnabled();

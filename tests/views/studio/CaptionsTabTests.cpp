@@ -388,6 +388,37 @@ TEST(CaptionsTabTests, ExportCaptionsSavesOnlyTheSpokenCaptionsWhereChosen) {
     EXPECT_FALSE(srt.contains(QStringLiteral("Hook")));
 }
 
+TEST(CaptionsTabTests, TheSuggestedSubtitleFileNameStaysAPlainNameInTheChosenFolder) {
+    const struct {
+        const char* projectName;
+        const char* suggestion;
+    } cases[] = {
+        {"Demo", "Demo.srt"},
+        {"Reviews/2025 lamp", "Reviews 2025 lamp.srt"},
+        {"../../.config/autostart", " .. .config autostart.srt"},
+        {".profile", "profile.srt"},
+        {"/", "video.srt"},
+        {"<img src=x><b>y</b>", "img src=x  b y  b.srt"},
+    };
+    for (const auto& c : cases) {
+        StudioProject project =
+            projectWithCaptions({captionOf(CaptionKind::subtitle, QStringLiteral("Hi"), 0, 2)});
+        project.name = QString::fromUtf8(c.projectName);
+        StudioScreenRig rig(project);
+        CaptionsTab tab(*rig.studio);
+        QStringList suggestions;
+        tab.setSubtitleFileChooser([&](QWidget*, const QString& suggested) {
+            suggestions.append(suggested);
+            return std::optional<QString>();
+        });
+        clickButton(*tab.exportSubtitlesButton());
+        ASSERT_EQ(suggestions.size(), 1) << c.projectName;
+        EXPECT_EQ(suggestions[0], QString::fromUtf8(c.suggestion)) << c.projectName;
+        EXPECT_FALSE(suggestions[0].contains(u'/')) << c.projectName;
+        EXPECT_FALSE(suggestions[0].startsWith(u'.')) << c.projectName;
+    }
+}
+
 TEST(CaptionsTabTests, FitsTheInspectorColumn) {
     StudioScreenRig rig(projectWithCaptions(
         {captionOf(CaptionKind::overlay, QStringLiteral("Hook"), 0, 2),
