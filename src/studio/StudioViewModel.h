@@ -192,6 +192,8 @@ private:
     MainTask runActivity(ActivityOperation operation, std::optional<ProjectStatus> status,
                          std::stop_token token);
     void renderCaptions();
+    // The caption images of the project as it is now, for a preview of that length.
+    QList<RenderedCaption> captionImages(double duration) const;
     void refreshAssetLocations();
     void rebuildPreview(bool immediately);
     MainTask runPreviewBuild(StudioProject project, ProjectStore store, SafeArea safeArea,

@@ -8,6 +8,7 @@
 #include "model/VideoTemplate.h"
 #include "studio/AppState.h"
 #include "studio/Background.h"
+#include "studio/CaptionLook.h"
 #include "studio/ErrorDescription.h"
 
 #include <QPointer>
@@ -33,11 +34,15 @@ constexpr double kEndMargin = 0.05;
 void StudioViewModel::renderCaptions() {
     if (!(previewDuration_ > 0))
         return;
+    setCaptions(captionImages(previewDuration_));
+}
+
+QList<RenderedCaption> StudioViewModel::captionImages(double duration) const {
     const VideoTemplate videoTemplate = VideoTemplate::templateForID(project_.timeline.templateID);
     const SafeArea safeArea = ExportPreset::presetForID(previewPresetID_).safeArea;
-    setCaptions(CaptionRenderingService::renderCaptions(
-        project_.timeline, videoTemplate, safeArea.top, safeArea.bottom, safeArea.side,
-        kPreviewWidth, kPreviewHeight, previewDuration_));
+    return CaptionRenderingService::renderCaptions(project_.timeline, videoTemplate, safeArea.top,
+                                                   safeArea.bottom, safeArea.side, kPreviewWidth,
+                                                   kPreviewHeight, duration);
 }
 
 void StudioViewModel::refreshAssetLocations() {
@@ -116,7 +121,13 @@ MainTask StudioViewModel::runPreviewBuild(StudioProject project, ProjectStore st
     self->player_->seek(std::min(resumeAt, std::max(duration - kEndMargin, 0.0)));
     if (wasPlaying)
         self->player_->play();
-    self->setCaptions(std::move(rendered->captions));
+    // The build drew the captions of the project as it was asked for. Caption edits made
+    // since were drawn over the old preview, so they are drawn again for the new one.
+    const bool captionsEdited =
+        captionLookChanged(self->project_.timeline, project.timeline) ||
+        ExportPreset::presetForID(self->previewPresetID_).safeArea != safeArea;
+    self->setCaptions(captionsEdited ? self->captionImages(duration)
+                                     : std::move(rendered->captions));
     self->setPreviewDuration(duration);
     self->setPreviewError(std::nullopt);
     self->setPreviewReady(true);
