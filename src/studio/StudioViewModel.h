@@ -261,6 +261,8 @@ private:
     std::optional<std::stop_source> saveTask_;
     std::optional<std::stop_source> previewTask_;
     std::optional<std::stop_source> activityTask_;
+    // The running import; it is not a long job, so only closing the project stops it.
+    std::optional<std::stop_source> importTask_;
     // The player's position and end reports while they reach the controller.
     QMetaObject::Connection timeObserver_;
     QMetaObject::Connection endObserver_;

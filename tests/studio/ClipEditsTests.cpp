@@ -5,6 +5,7 @@
 #include "model/PreferenceKey.h"
 #include "model/UuidText.h"
 #include "model/support/DocumentPrinters.h"
+#include "model/support/QtPrinters.h"
 #include "storage/FileBookmark.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/GeneratedClips.h"
@@ -393,6 +394,38 @@ TEST_F(ClipFilesTest, ImportSetsTheStatusTheClipsGiveAndSavesAtOnce) {
         const StudioProject saved = app->store().load(project.id);
         EXPECT_EQ(saved.assets, vm->project().assets);
         EXPECT_EQ(saved.status, testCase.status);
+    }
+}
+
+TEST_F(ClipFilesTest, AnImportCutShortByClosingLeavesNoCopiesBehind) {
+    struct Case {
+        const char* name;
+        bool letGo;
+    };
+    env.preferences->setValue(PreferenceKey::copyOnImport, true);
+    const QStringList picked{files.movie(QStringLiteral("one.mp4"), movieOf(1)),
+                             files.movie(QStringLiteral("two.mp4"), movieOf(1))};
+    for (const Case& each : {Case{"closed", false}, Case{"closed and let go", true}}) {
+        SCOPED_TRACE(each.name);
+        project.id = QUuid::createUuid();
+        auto vm = open();
+        bool done = false;
+
+        awaitThenMark(vm->importVideos(picked), &done);
+        vm->close();
+        if (each.letGo)
+            vm.reset();
+        ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return done; }));
+
+        for (const QString& folder : {QStringLiteral("source"), QStringLiteral("thumbnails")}) {
+            EXPECT_EQ(QDir(QDir(projectFolder()).filePath(folder)).entryList(QDir::Files),
+                      QStringList{})
+                << folder.toStdString();
+        }
+        EXPECT_TRUE(app->store().load(project.id).assets.isEmpty());
+        if (vm) {
+            EXPECT_EQ(vm->activity(), std::nullopt);
+        }
     }
 }
 
