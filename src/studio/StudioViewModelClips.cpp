@@ -135,15 +135,6 @@ void StudioViewModel::applyTemplate(const QString& templateID) {
     });
 }
 
-bool StudioViewModel::isAssetMissing(const VideoAsset& asset) const {
-    try {
-        app().store().locateAsset(asset, project_.id);
-        return false;
-    } catch (const std::exception&) {
-        return true;
-    }
-}
-
 std::optional<QString> StudioViewModel::thumbnailURL(const VideoAsset& asset) const {
     return Thumbnail::path(app().store(), project_.id, asset);
 }

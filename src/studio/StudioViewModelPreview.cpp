@@ -45,24 +45,6 @@ QList<RenderedCaption> StudioViewModel::captionImages(double duration) const {
                                                    kPreviewHeight, duration);
 }
 
-void StudioViewModel::refreshAssetLocations() {
-    const ProjectStore store = app_.store();
-    const qsizetype clipCount = project_.assets.size();
-    for (qsizetype index = 0; index < clipCount && index < project_.assets.size(); ++index) {
-        std::optional<AssetStorage> renewed;
-        try {
-            renewed = store.locateAsset(project_.assets[index], project_.id).newStorage;
-        } catch (const std::exception&) {
-            continue; // it shows later as a missing file or a failed preview
-        }
-        if (!renewed)
-            continue;
-        StudioProject relocated = project_;
-        relocated.assets[index].storage = std::move(*renewed);
-        setProject(std::move(relocated));
-    }
-}
-
 void StudioViewModel::rebuildPreview(bool immediately) {
     if (previewTask_)
         previewTask_->request_stop();

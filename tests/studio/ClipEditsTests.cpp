@@ -7,11 +7,13 @@
 #include "model/support/DocumentPrinters.h"
 #include "model/support/QtPrinters.h"
 #include "storage/FileBookmark.h"
+#include "studio/Background.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/GeneratedClips.h"
 #include "studio/support/StudioTestEnvironment.h"
 #include "studio/support/TimelineFixtures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -292,6 +294,61 @@ TEST_F(ClipFilesTest, AClipIsMissingWhenItsRecordingCannotBeFound) {
     EXPECT_FALSE(vm->isAssetMissing(copied));
     ASSERT_TRUE(QFile::remove(QDir(projectFolder()).filePath(QStringLiteral("source/copied.mov"))));
     EXPECT_TRUE(vm->isAssetMissing(copied));
+}
+
+// Lets every search for a recording end and hands its answer to the main thread.
+void settleSearches() {
+    studioWorkers().waitForDone();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(ClipFilesTest, AMovedRecordingIsSearchedForOnAWorkerAndItsNewPlaceWrittenWhenFound) {
+    const QString recording = files.movie(QStringLiteral("own.mov"));
+    VideoAsset referenced = clipAsset(5);
+    referenced.storage = AssetStorage::reference(*FileBookmark::make(recording), recording);
+    project.assets = {referenced};
+    const QString moved = files.path(QStringLiteral("renamed.mov"));
+    ASSERT_TRUE(QFile::rename(recording, moved));
+
+    auto vm = open();
+    EXPECT_EQ(vm->project().assets, project.assets) << "the search has not come back yet";
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] {
+        return vm->project().assets.first().storage.asReference()->lastKnownPath == moved;
+    }));
+
+    // A clip relinked while the search runs keeps its new recording.
+    auto relinked = open();
+    const QString chosen = files.movie(QStringLiteral("chosen.mov"));
+    StudioProject edited = relinked->project();
+    edited.assets.first().storage = AssetStorage::reference(*FileBookmark::make(chosen), chosen);
+    relinked->setProject(edited);
+    settleSearches();
+    EXPECT_EQ(relinked->project().assets, edited.assets);
+
+    // A studio let go before the search ends is left alone.
+    open().reset();
+    settleSearches();
+}
+
+TEST_F(ClipFilesTest, WhetherAReferencedRecordingIsMissingIsAnsweredFromAWorker) {
+    const QString recording = files.movie(QStringLiteral("gone.mov"));
+    VideoAsset referenced = clipAsset(5);
+    referenced.storage = AssetStorage::reference(*FileBookmark::make(recording), recording);
+    project.assets = {referenced};
+    ASSERT_TRUE(QFile::remove(recording));
+    auto vm = open();
+    QSignalSpy answers(vm.get(), &StudioViewModel::assetAvailabilityChanged);
+
+    EXPECT_FALSE(vm->isAssetMissing(referenced)) << "not known to be missing before the search";
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return answers.count() == 1; }));
+    EXPECT_TRUE(vm->isAssetMissing(referenced));
+
+    // Asking again searches again; the recording back in its place is found.
+    settleSearches();
+    ASSERT_TRUE(QFile::copy(files.movie(QStringLiteral("back.mov")), recording));
+    EXPECT_TRUE(vm->isAssetMissing(referenced));
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return answers.count() == 2; }));
+    EXPECT_FALSE(vm->isAssetMissing(referenced));
 }
 
 TEST_F(ClipFilesTest, RelinkingToAShorterRecordingPullsItsCutsInside) {
