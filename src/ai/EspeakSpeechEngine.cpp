@@ -129,16 +129,7 @@ int synthCallback(short* samples, int sampleCount, espeak_EVENT*) {
     return state->stopped ? kAbortSynthesis : kContinueSynthesis;
 }
 
-} // namespace
-
-EspeakSpeechEngine::CallbackKind EspeakSpeechEngine::callbackKind(const short* samples,
-                                                                  int sampleCount) {
-    if (samples == nullptr)
-        return CallbackKind::end;
-    return sampleCount > 0 ? CallbackKind::audio : CallbackKind::nothing;
-}
-
-QList<SpeechEngine::Voice> EspeakSpeechEngine::installedVoices() {
+QList<SpeechEngine::Voice> readInstalledVoices() {
     std::lock_guard lock(espeakMutex());
     EspeakLibrary* espeak = library();
     if (espeak == nullptr)
@@ -147,7 +138,7 @@ QList<SpeechEngine::Voice> EspeakSpeechEngine::installedVoices() {
     // would leave those out).
     espeak_VOICE everyLanguage{};
     everyLanguage.languages = "";
-    QList<Voice> voices;
+    QList<SpeechEngine::Voice> voices;
     for (const espeak_VOICE** entry = espeak_ListVoices(&everyLanguage); *entry; ++entry) {
         const espeak_VOICE& voice = **entry;
         const QString identifier = QString::fromUtf8(voice.identifier);
@@ -157,12 +148,35 @@ QList<SpeechEngine::Voice> EspeakSpeechEngine::installedVoices() {
             continue;
         // languages: a priority byte, then the first language name.
         voices.append({identifier, QString::fromUtf8(voice.name),
-                       QString::fromUtf8(voice.languages + 1), VoiceQuality::standard});
+                       QString::fromUtf8(voice.languages + 1),
+                       SpeechEngine::VoiceQuality::standard});
     }
     return voices;
 }
 
+} // namespace
+
+EspeakSpeechEngine::CallbackKind EspeakSpeechEngine::callbackKind(const short* samples,
+                                                                  int sampleCount) {
+    if (samples == nullptr)
+        return CallbackKind::end;
+    return sampleCount > 0 ? CallbackKind::audio : CallbackKind::nothing;
+}
+
+EspeakSpeechEngine::EspeakSpeechEngine()
+    : voices_(std::async(std::launch::async, readInstalledVoices).share()) {}
+
+EspeakSpeechEngine::~EspeakSpeechEngine() {
+    voices_.wait();
+}
+
+QList<SpeechEngine::Voice> EspeakSpeechEngine::installedVoices() {
+    return voices_.get();
+}
+
 void EspeakSpeechEngine::render(const Utterance& utterance, const BufferHandler& onBuffer) {
+    // The reading goes first, so a listing never queues behind this synthesis.
+    voices_.wait();
     std::lock_guard lock(espeakMutex());
     EspeakLibrary* espeak = library();
     if (espeak == nullptr)

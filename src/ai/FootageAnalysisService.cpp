@@ -237,7 +237,9 @@ AnalysisOutcome FootageAnalysisService::analyzeFootage(const QList<VideoFrame>& 
     analysis.frameCount = static_cast<int>(frames.size());
     analysis.providerID = provider.descriptor().id;
     analysis.model = response.model;
-    analysis.date = QDateTime::currentDateTimeUtc();
+    // Whole seconds, as the project file keeps dates: the saved editing plans are signed
+    // with this date and must still match after the project is read back.
+    analysis.date = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
     analysis.isAIGenerated = true;
     return AnalysisOutcome{analysis, makeConcepts(raw.concepts, context), response.usage};
 }

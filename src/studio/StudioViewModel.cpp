@@ -92,6 +92,8 @@ void StudioViewModel::close() {
         previewTask_->request_stop();
     if (activityTask_)
         activityTask_->request_stop();
+    if (importTask_)
+        importTask_->request_stop();
     player_->pause();
     player_->clearItem();
     if (voicePreview_)

@@ -14,6 +14,7 @@
 #include "model/VideoConcept.h"
 #include "model/VideoSegment.h"
 #include "storage/ProjectStore.h"
+#include "studio/AssetAvailability.h"
 #include "studio/Async.h"
 #include "studio/MainTask.h"
 #include "studio/StudioActivity.h"
@@ -121,7 +122,9 @@ public:
     Async<void> importVideos(QStringList filePaths);
     void removeAsset(const VideoAsset& asset);
     void applyTemplate(const QString& templateID);
-    bool isAssetMissing(const VideoAsset& asset) const;
+    // Gives the last known answer for a referenced clip and asks again on a worker;
+    // assetAvailabilityChanged tells when the answer changes.
+    bool isAssetMissing(const VideoAsset& asset);
     std::optional<QString> thumbnailURL(const VideoAsset& asset) const;
     Async<void> relinkAsset(VideoAsset asset, QString filePath);
     void addClipToTimeline(const VideoAsset& asset);
@@ -184,6 +187,9 @@ signals:
     void confirmationChanged();
     void exportResultChanged();
     void previewPresetIDChanged();
+    // A search for a referenced clip's recording came back with another answer than
+    // isAssetMissing gave before.
+    void assetAvailabilityChanged();
 
 private:
     void projectDidChange(const StudioProject& previous);
@@ -192,7 +198,15 @@ private:
     MainTask runActivity(ActivityOperation operation, std::optional<ProjectStatus> status,
                          std::stop_token token);
     void renderCaptions();
+    // The caption images of the project as it is now, for a preview of that length.
+    QList<RenderedCaption> captionImages(double duration) const;
     void refreshAssetLocations();
+    // Looks for the clips' recordings on a worker and takes in what it found: the answers
+    // for isAssetMissing and, when asked, the renewed locations.
+    MainTask runAssetSearch(QList<VideoAsset> clips, ProjectStore store, QUuid projectID,
+                            bool renewLocations);
+    void renewAssetLocation(const QUuid& clipID, const AssetStorage& searched,
+                            const AssetStorage& renewed);
     void rebuildPreview(bool immediately);
     MainTask runPreviewBuild(StudioProject project, ProjectStore store, SafeArea safeArea,
                              bool immediately, std::stop_token token);
@@ -259,10 +273,13 @@ private:
     std::optional<std::stop_source> saveTask_;
     std::optional<std::stop_source> previewTask_;
     std::optional<std::stop_source> activityTask_;
+    // The running import; it is not a long job, so only closing the project stops it.
+    std::optional<std::stop_source> importTask_;
     // The player's position and end reports while they reach the controller.
     QMetaObject::Connection timeObserver_;
     QMetaObject::Connection endObserver_;
     std::unique_ptr<AudioFilePlayer> voicePreview_;
+    AssetAvailability assetAvailability_;
 };
 
 } // namespace tavrin

@@ -16,6 +16,7 @@
 #include "studio/Background.h"
 #include "studio/ErrorDescription.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
@@ -57,6 +58,18 @@ std::optional<QString> managedRecordingPath(const ProjectStore& store, const QUu
     return pathInsideFolder(store.projectFolder(projectID), managed->relativePath);
 }
 
+// Takes back what an import made for clips that no record will name: the copies in the
+// project folder and the thumbnails. The user's own recordings stay.
+void removeImportedFiles(const ProjectStore& store, const QUuid& projectID,
+                         const QList<VideoAsset>& clips) {
+    for (const VideoAsset& clip : clips) {
+        if (const auto copy = managedRecordingPath(store, projectID, clip))
+            QFile::remove(*copy);
+        if (const auto thumbnail = Thumbnail::path(store, projectID, clip))
+            QFile::remove(*thumbnail);
+    }
+}
+
 } // namespace
 
 Async<void> StudioViewModel::importVideos(QStringList filePaths) {
@@ -67,12 +80,19 @@ Async<void> StudioViewModel::importVideos(QStringList filePaths) {
     const bool copy = Preferences::copyOnImport(app().preferences());
     const ProjectStore store = app().store();
     const QUuid projectID = project_.id;
-    const auto importing = [filePaths, projectID, copy, store] {
-        return tavrin::importVideos(filePaths, projectID, copy, store);
+    importTask_.emplace();
+    const std::stop_token token = importTask_->get_token();
+    const auto importing = [filePaths, projectID, copy, store, token] {
+        return tavrin::importVideos(filePaths, projectID, copy, store, token);
     };
     const ImportOutcome outcome = co_await background(importing);
-    if (!self)
+    // Closing the project cuts the import short: nothing is recorded any more.
+    if (!self || token.stop_requested()) {
+        removeImportedFiles(store, projectID, outcome.clips);
+        if (self)
+            self->setActivity(std::nullopt);
         co_return;
+    }
 
     changeProject([&](StudioProject& project) { project.assets.append(outcome.clips); });
     for (const VideoAsset& clip : outcome.clips)
@@ -113,15 +133,6 @@ void StudioViewModel::applyTemplate(const QString& templateID) {
     changeProject([&](StudioProject& project) {
         project.timeline.captionStyle.position = chosen.captionPosition;
     });
-}
-
-bool StudioViewModel::isAssetMissing(const VideoAsset& asset) const {
-    try {
-        app().store().locateAsset(asset, project_.id);
-        return false;
-    } catch (const std::exception&) {
-        return true;
-    }
 }
 
 std::optional<QString> StudioViewModel::thumbnailURL(const VideoAsset& asset) const {

@@ -5,6 +5,7 @@
 #include "storage/FileOperationError.h"
 #include "studio/AppState.h"
 #include "studio/Background.h"
+#include "studio/CaptionLook.h"
 #include "studio/PictureSignature.h"
 
 #include <QDateTime>
@@ -37,14 +38,6 @@ int saveFailureCode(const std::exception& failure) {
     if (const auto* coding = dynamic_cast<const DocumentCodingError*>(&failure))
         return kDocumentCodingCodeBase + static_cast<int>(coding->kind());
     return kOtherSaveFailureCode;
-}
-
-// What only the caption images show: the captions, their style and the template's text
-// styles. The picture underneath stays as it is.
-bool captionLookChanged(const EditingTimeline& now, const EditingTimeline& before) {
-    return !captionSegmentsEqual(now.captions, before.captions) ||
-           !valuesEqual(now.captionStyle, before.captionStyle) ||
-           !textsEqual(now.templateID, before.templateID);
 }
 
 } // namespace

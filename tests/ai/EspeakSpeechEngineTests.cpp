@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace tavrin {
 namespace {
 
@@ -36,6 +40,46 @@ TEST(EspeakSpeechEngineTest, OffersTheEnglishVoicesItCanSpeak) {
     const QList<VoiceOption> filipino = systemVoices(engine, QStringLiteral("fil"));
     ASSERT_FALSE(filipino.isEmpty());
     EXPECT_EQ(filipino, systemVoices(engine, QStringLiteral("en")));
+}
+
+QStringList identifiersOf(const QList<SpeechEngine::Voice>& voices) {
+    QStringList identifiers;
+    for (const SpeechEngine::Voice& voice : voices)
+        identifiers.append(voice.identifier);
+    return identifiers;
+}
+
+TEST(EspeakSpeechEngineTest, ListsItsVoicesAtOnceWhileASynthesisRuns) {
+    EspeakSpeechEngine engine;
+    const QStringList offered = identifiersOf(engine.installedVoices());
+    ASSERT_FALSE(offered.isEmpty());
+
+    // The synthesis holds still at its first buffer until the listing is over.
+    std::promise<void> speaking;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    bool firstBuffer = true;
+    std::thread synthesis([&] {
+        engine.render(
+            {QStringLiteral("A sentence that takes a while to say."), QStringLiteral("gmw/en-US")},
+            [&](const SpeechEngine::Buffer&) {
+                if (firstBuffer) {
+                    firstBuffer = false;
+                    speaking.set_value();
+                    released.wait();
+                }
+                return false;
+            });
+    });
+    speaking.get_future().wait();
+
+    auto listing = std::async(std::launch::async, [&] { return engine.installedVoices(); });
+    // Only a guard against a listing that waits for the synthesis forever; no timing.
+    const bool cameBack = listing.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    release.set_value();
+    synthesis.join();
+    ASSERT_TRUE(cameBack) << "the listing waited for the synthesis";
+    EXPECT_EQ(identifiersOf(listing.get()), offered);
 }
 
 TEST(EspeakSpeechEngineTest, SpeaksAShortSentenceIntoAWaveFile) {

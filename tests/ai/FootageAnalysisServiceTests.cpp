@@ -77,7 +77,9 @@ TEST(FootageAnalysisServiceTest, SendsOneRequestAndConvertsTheAnswer) {
                                    {QUuid::createUuid(), 4.5, "jpeg-2"},
                                    {assets[1].id, 2.25, "jpeg-3"}};
     ScriptedProvider provider(answer(kFullAnswer));
-    const QDateTime before = QDateTime::currentDateTimeUtc();
+    // The date is cut to its whole second.
+    const QDateTime before =
+        QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
 
     const AnalysisOutcome outcome =
         FootageAnalysisService::analyzeFootage(frames, context, provider, "claude-x", {});
@@ -114,6 +116,7 @@ TEST(FootageAnalysisServiceTest, SendsOneRequestAndConvertsTheAnswer) {
     EXPECT_TRUE(analysis.isAIGenerated);
     EXPECT_GE(analysis.date, before);
     EXPECT_LE(analysis.date, QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(analysis.date.toMSecsSinceEpoch() % 1000, 0) << "whole seconds, as files keep them";
 
     ASSERT_EQ(outcome.concepts.size(), 3);
     EXPECT_EQ(outcome.concepts[2].name, QStringLiteral("C"));

@@ -5,12 +5,15 @@
 #include "model/PreferenceKey.h"
 #include "model/UuidText.h"
 #include "model/support/DocumentPrinters.h"
+#include "model/support/QtPrinters.h"
 #include "storage/FileBookmark.h"
+#include "studio/Background.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/GeneratedClips.h"
 #include "studio/support/StudioTestEnvironment.h"
 #include "studio/support/TimelineFixtures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -293,6 +296,61 @@ TEST_F(ClipFilesTest, AClipIsMissingWhenItsRecordingCannotBeFound) {
     EXPECT_TRUE(vm->isAssetMissing(copied));
 }
 
+// Lets every search for a recording end and hands its answer to the main thread.
+void settleSearches() {
+    studioWorkers().waitForDone();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(ClipFilesTest, AMovedRecordingIsSearchedForOnAWorkerAndItsNewPlaceWrittenWhenFound) {
+    const QString recording = files.movie(QStringLiteral("own.mov"));
+    VideoAsset referenced = clipAsset(5);
+    referenced.storage = AssetStorage::reference(*FileBookmark::make(recording), recording);
+    project.assets = {referenced};
+    const QString moved = files.path(QStringLiteral("renamed.mov"));
+    ASSERT_TRUE(QFile::rename(recording, moved));
+
+    auto vm = open();
+    EXPECT_EQ(vm->project().assets, project.assets) << "the search has not come back yet";
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] {
+        return vm->project().assets.first().storage.asReference()->lastKnownPath == moved;
+    }));
+
+    // A clip relinked while the search runs keeps its new recording.
+    auto relinked = open();
+    const QString chosen = files.movie(QStringLiteral("chosen.mov"));
+    StudioProject edited = relinked->project();
+    edited.assets.first().storage = AssetStorage::reference(*FileBookmark::make(chosen), chosen);
+    relinked->setProject(edited);
+    settleSearches();
+    EXPECT_EQ(relinked->project().assets, edited.assets);
+
+    // A studio let go before the search ends is left alone.
+    open().reset();
+    settleSearches();
+}
+
+TEST_F(ClipFilesTest, WhetherAReferencedRecordingIsMissingIsAnsweredFromAWorker) {
+    const QString recording = files.movie(QStringLiteral("gone.mov"));
+    VideoAsset referenced = clipAsset(5);
+    referenced.storage = AssetStorage::reference(*FileBookmark::make(recording), recording);
+    project.assets = {referenced};
+    ASSERT_TRUE(QFile::remove(recording));
+    auto vm = open();
+    QSignalSpy answers(vm.get(), &StudioViewModel::assetAvailabilityChanged);
+
+    EXPECT_FALSE(vm->isAssetMissing(referenced)) << "not known to be missing before the search";
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return answers.count() == 1; }));
+    EXPECT_TRUE(vm->isAssetMissing(referenced));
+
+    // Asking again searches again; the recording back in its place is found.
+    settleSearches();
+    ASSERT_TRUE(QFile::copy(files.movie(QStringLiteral("back.mov")), recording));
+    EXPECT_TRUE(vm->isAssetMissing(referenced));
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return answers.count() == 2; }));
+    EXPECT_FALSE(vm->isAssetMissing(referenced));
+}
+
 TEST_F(ClipFilesTest, RelinkingToAShorterRecordingPullsItsCutsInside) {
     VideoAsset clip = clipAsset(10);
     clip.frameRate = 25;
@@ -393,6 +451,38 @@ TEST_F(ClipFilesTest, ImportSetsTheStatusTheClipsGiveAndSavesAtOnce) {
         const StudioProject saved = app->store().load(project.id);
         EXPECT_EQ(saved.assets, vm->project().assets);
         EXPECT_EQ(saved.status, testCase.status);
+    }
+}
+
+TEST_F(ClipFilesTest, AnImportCutShortByClosingLeavesNoCopiesBehind) {
+    struct Case {
+        const char* name;
+        bool letGo;
+    };
+    env.preferences->setValue(PreferenceKey::copyOnImport, true);
+    const QStringList picked{files.movie(QStringLiteral("one.mp4"), movieOf(1)),
+                             files.movie(QStringLiteral("two.mp4"), movieOf(1))};
+    for (const Case& each : {Case{"closed", false}, Case{"closed and let go", true}}) {
+        SCOPED_TRACE(each.name);
+        project.id = QUuid::createUuid();
+        auto vm = open();
+        bool done = false;
+
+        awaitThenMark(vm->importVideos(picked), &done);
+        vm->close();
+        if (each.letGo)
+            vm.reset();
+        ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return done; }));
+
+        for (const QString& folder : {QStringLiteral("source"), QStringLiteral("thumbnails")}) {
+            EXPECT_EQ(QDir(QDir(projectFolder()).filePath(folder)).entryList(QDir::Files),
+                      QStringList{})
+                << folder.toStdString();
+        }
+        EXPECT_TRUE(app->store().load(project.id).assets.isEmpty());
+        if (vm) {
+            EXPECT_EQ(vm->activity(), std::nullopt);
+        }
     }
 }
 

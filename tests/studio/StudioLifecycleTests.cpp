@@ -97,8 +97,11 @@ TEST_F(StudioLifecycleTest, ClipsFoundElsewhereAreWrittenWithTheirNewPlaceAndSav
     ASSERT_TRUE(QFile::rename(recorded, moved));
 
     open();
-    ASSERT_NE(vm->project().assets[1].storage.asReference(), nullptr);
-    EXPECT_EQ(vm->project().assets[1].storage.asReference()->lastKnownPath, moved);
+    // The search for the moved recording runs on a worker; its finding is written on return.
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] {
+        const AssetStorage::Reference* found = vm->project().assets[1].storage.asReference();
+        return found && found->lastKnownPath == moved;
+    }));
     EXPECT_EQ(vm->project().assets[0].storage, lost.storage) << "an unfound clip keeps its place";
 
     ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return QFile::exists(projectFile()); }));

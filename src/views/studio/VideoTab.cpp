@@ -128,6 +128,9 @@ VideoTab::VideoTab(StudioViewModel& studio, AppState& app, QWidget* parent)
     applySymbolIcons();
     connect(&studio_, &StudioViewModel::projectChanged, this, [this] { refresh(); });
     connect(&studio_, &StudioViewModel::activityChanged, this, &VideoTab::refreshEnabled);
+    // A search for a moved recording came back: the rows show what it found.
+    connect(&studio_, &StudioViewModel::assetAvailabilityChanged, this,
+            [this] { refreshClips(true); });
     refreshProviderState();
     refresh(true);
 }

@@ -245,6 +245,18 @@ TEST_F(VideoTabTest, MissingClipOffersRelinkAndRemovalOnly) {
     EXPECT_FALSE(tab().clipRows().first()->showsMissing());
 }
 
+TEST_F(VideoTabTest, AReferencedClipShowsAsMissingOnceTheSearchForItComesBack) {
+    VideoAsset referenced = managedClip(kMissingClipID, QStringLiteral("far away.mov"));
+    referenced.storage = AssetStorage::reference({}, QStringLiteral("/nowhere/far away.mov"));
+    project.assets = {referenced};
+    open();
+    ASSERT_EQ(tab().clipRows().size(), 1);
+    ASSERT_TRUE(testing::StudioTestEnvironment::waitUntil(
+        [&] { return tab().clipRows().first()->showsMissing(); }));
+    EXPECT_TRUE(tab().clipRows().first()->relinkButton().isVisible());
+    EXPECT_FALSE(tab().clipRows().first()->addButton().isVisible());
+}
+
 TEST_F(VideoTabTest, RemovingAClipAsksFirstWithTheMessageForItsStorage) {
     VideoAsset referenced = managedClip(kMissingClipID, QStringLiteral("far away.mov"));
     referenced.storage = AssetStorage::reference({}, QStringLiteral("/nowhere/far away.mov"));
