@@ -1,6 +1,6 @@
 #include "app/ExportRow.h"
 #include "app/ExportsView.h"
-#include "app/support/FakeFileManager.h"
+#include "views/shared/support/FakeFileManager.h"
 #include "app/support/LibraryRig.h"
 #include "media/ProbingSourceLoader.h"
 #include "media/support/MovieFixture.h"

@@ -1,6 +1,6 @@
 #include "app/ProjectRow.h"
 #include "app/ProjectsView.h"
-#include "app/support/FakeFileManager.h"
+#include "views/shared/support/FakeFileManager.h"
 #include "app/support/LibraryRig.h"
 #include "studio/StudioViewModel.h"
 #include "views/shared/ElidedLabel.h"

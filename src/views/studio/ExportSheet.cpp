@@ -7,6 +7,7 @@
 #include "studio/AppState.h"
 #include "studio/StudioViewModel.h"
 #include "views/shared/AbbreviatedPath.h"
+#include "views/shared/DesktopFileManager.h"
 #include "views/shared/DisclosureGroup.h"
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/FileSizeText.h"
@@ -151,9 +152,10 @@ QComboBox* picker(const QString& title, const QString& name) {
 } // namespace
 
 ExportSheet::ExportSheet(StudioViewModel& studio, QWidget* parent, FolderChooser chooseFolder,
-                         UrlOpener openUrl)
-    : QDialog(parent), studio_(studio), chooseFolder_(std::move(chooseFolder)),
-      openUrl_(std::move(openUrl)) {
+                         UrlOpener openUrl, std::shared_ptr<FileManager> fileManager)
+    : QDialog(parent), studio_(studio),
+      fileManager_(fileManager ? std::move(fileManager) : std::make_shared<DesktopFileManager>()),
+      chooseFolder_(std::move(chooseFolder)), openUrl_(std::move(openUrl)) {
     setWindowTitle(QStringLiteral("Export Video"));
     settings_.presetID = kDefaultPresetID;
     settings_.fileName = kDefaultFileName;
@@ -234,7 +236,7 @@ void ExportSheet::startExport() {
 
 void ExportSheet::showInFolder() {
     if (const std::optional<ExportResult>& result = studio_.exportResult())
-        openUrl_(QUrl::fromLocalFile(QFileInfo(result->filePath).absolutePath()));
+        fileManager_->showItem(result->filePath);
 }
 
 void ExportSheet::playVideo() {

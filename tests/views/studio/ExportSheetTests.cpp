@@ -12,6 +12,7 @@
 #include "views/shared/AbbreviatedPath.h"
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/SymbolLabel.h"
+#include "views/shared/support/FakeFileManager.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,7 +95,7 @@ public:
             opened.append(url);
             return true;
         };
-        return std::make_unique<ExportSheet>(studio, nullptr, chooser, opener);
+        return std::make_unique<ExportSheet>(studio, nullptr, chooser, opener, fileManager);
     }
 
     template <typename Widget> static Widget* part(const ExportSheet& sheet, const char* name) {
@@ -124,6 +125,8 @@ public:
     std::optional<QString> chosenFolder;
     QStringList chooserQuestions;
     QList<QUrl> opened;
+    std::shared_ptr<testing::FakeFileManager> fileManager =
+        std::make_shared<testing::FakeFileManager>();
 };
 
 TEST_F(ExportSheetTest, OpensWithTheStoredDefaultsAndTheStudiosPlatform) {
@@ -409,10 +412,11 @@ TEST_F(ExportSheetTest, ExportsThroughTheSheetAndShowsTheFinishedFile) {
                   QStringLiteral(" · ") + sizeText(result.fileSizeBytes) +
                   QStringLiteral(" · no audio"));
 
+    // The file manager shows the file itself, selected in its folder.
     click(*sheet, "showInFolderButton");
     click(*sheet, "playButton");
-    EXPECT_EQ(opened, (QList<QUrl>{QUrl::fromLocalFile(destination),
-                                   QUrl::fromLocalFile(result.filePath)}));
+    EXPECT_EQ(fileManager->shown, QStringList{result.filePath});
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(result.filePath)});
 
     // Export Again shows the form as it was, though that name is taken now.
     click(*sheet, "exportAgainButton");
