@@ -1,9 +1,9 @@
 #include "app/NewProjectSheet.h"
 
+#include "async/MainTask.h"
 #include "model/PreferenceKey.h"
 #include "model/Preferences.h"
 #include "studio/AppState.h"
-#include "studio/MainTask.h"
 #include "views/shared/ProminentButton.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"

@@ -2,7 +2,7 @@
 
 #include "media/ClipFile.h"
 #include "media/StillSource.h"
-#include "media/VideoFrame.h"
+#include "model/VideoFrame.h"
 
 #include <QByteArray>
 #include <QImage>

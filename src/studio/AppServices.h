@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/AIBaseURLs.h"
+#include "ai/vendors/AIBaseURLs.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ai/AIProviderManager.h"
+#include "ai/vendors/AIProviderManager.h"
+#include "async/Async.h"
 #include "model/ProductDetails.h"
 #include "model/StudioProject.h"
 #include "storage/ProjectStore.h"
 #include "studio/AppServices.h"
-#include "studio/Async.h"
 #include "studio/SidebarSection.h"
 
 #include <QList>

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "ai/AIUsage.h"
-#include "ai/VideoContext.h"
-#include "ai/VoiceOption.h"
+#include "ai/analysis/VideoContext.h"
+#include "ai/speech/VoiceOption.h"
+#include "ai/vendors/AIUsage.h"
+#include "async/Async.h"
+#include "async/MainTask.h"
 #include "media/ExportResult.h"
 #include "media/RenderedCaption.h"
 #include "model/CaptionSegment.h"
@@ -15,8 +17,6 @@
 #include "model/VideoSegment.h"
 #include "storage/ProjectStore.h"
 #include "studio/AssetAvailability.h"
-#include "studio/Async.h"
-#include "studio/MainTask.h"
 #include "studio/StudioActivity.h"
 #include "studio/UploadConfirmation.h"
 

@@ -1,7 +1,7 @@
 #include "studio/StudioViewModel.h"
 
-#include "ai/FootageAnalysisService.h"
-#include "ai/ModelPrice.h"
+#include "ai/analysis/FootageAnalysisService.h"
+#include "ai/vendors/ModelPrice.h"
 #include "model/Preferences.h"
 #include "model/UuidText.h"
 #include "model/VideoTemplate.h"

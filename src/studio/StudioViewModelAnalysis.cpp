@@ -1,14 +1,14 @@
 #include "studio/StudioViewModel.h"
 
-#include "ai/FootageAnalysisService.h"
-#include "ai/ModelPrice.h"
-#include "ai/TextSegmentation.h"
+#include "ai/analysis/FootageAnalysisService.h"
+#include "ai/analysis/TextSegmentation.h"
+#include "ai/vendors/ModelPrice.h"
+#include "async/Background.h"
 #include "media/FrameSampler.h"
 #include "model/Cancellation.h"
 #include "storage/ProjectStore.h"
 #include "studio/AIProviderChoice.h"
 #include "studio/AppState.h"
-#include "studio/Background.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "studio/StudioViewModel.h"
 
+#include "async/Background.h"
 #include "studio/AppState.h"
 #include "studio/AssetLookup.h"
-#include "studio/Background.h"
 
 #include <QPointer>
 

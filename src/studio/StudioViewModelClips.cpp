@@ -1,5 +1,6 @@
 #include "studio/StudioViewModel.h"
 
+#include "async/Background.h"
 #include "media/MediaError.h"
 #include "media/SRTWriter.h"
 #include "media/Thumbnail.h"
@@ -13,7 +14,6 @@
 #include "storage/Trash.h"
 #include "studio/AppState.h"
 #include "studio/AutoCutSegments.h"
-#include "studio/Background.h"
 #include "studio/ErrorDescription.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "studio/StudioViewModel.h"
 
+#include "async/Background.h"
 #include "media/PreviewPlayer.h"
 #include "media/ProjectExport.h"
 #include "studio/AppState.h"
-#include "studio/Background.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

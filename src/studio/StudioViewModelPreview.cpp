@@ -1,5 +1,6 @@
 #include "studio/StudioViewModel.h"
 
+#include "async/Background.h"
 #include "media/CaptionRenderingService.h"
 #include "media/PreviewPlayer.h"
 #include "media/ProjectRendering.h"
@@ -7,7 +8,6 @@
 #include "model/ExportPreset.h"
 #include "model/VideoTemplate.h"
 #include "studio/AppState.h"
-#include "studio/Background.h"
 #include "studio/CaptionLook.h"
 #include "studio/ErrorDescription.h"
 

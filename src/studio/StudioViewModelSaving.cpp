@@ -1,10 +1,10 @@
 #include "studio/StudioViewModel.h"
 
+#include "async/Background.h"
 #include "model/DocumentCodingError.h"
 #include "storage/DiagnosticsLog.h"
 #include "storage/FileOperationError.h"
 #include "studio/AppState.h"
-#include "studio/Background.h"
 #include "studio/CaptionLook.h"
 #include "studio/PictureSignature.h"
 

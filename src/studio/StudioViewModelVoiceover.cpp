@@ -1,10 +1,11 @@
 #include "studio/StudioViewModel.h"
 
-#include "ai/AIProviderDescriptor.h"
-#include "ai/AudioFileDuration.h"
-#include "ai/OpenAIVoiceoverService.h"
-#include "ai/SystemVoiceoverService.h"
-#include "ai/VoiceoverError.h"
+#include "ai/speech/OpenAIVoiceoverService.h"
+#include "ai/speech/SystemVoiceoverService.h"
+#include "ai/speech/VoiceoverError.h"
+#include "ai/vendors/AIProviderDescriptor.h"
+#include "async/Background.h"
+#include "media/AudioFileDuration.h"
 #include "media/AudioFilePlayer.h"
 #include "media/PreviewPlayer.h"
 #include "model/Cancellation.h"
@@ -12,7 +13,6 @@
 #include "model/Preferences.h"
 #include "storage/FileOperationError.h"
 #include "studio/AppState.h"
-#include "studio/Background.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,5 @@
 #include "ai/support/ClipFixtures.h"
+#include "async/Background.h"
 #include "media/PreviewPlayer.h"
 #include "media/SRTWriter.h"
 #include "media/support/FixtureFolder.h"
@@ -7,7 +8,6 @@
 #include "model/support/DocumentPrinters.h"
 #include "model/support/QtPrinters.h"
 #include "storage/FileBookmark.h"
-#include "studio/Background.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/GeneratedClips.h"
 #include "studio/support/StudioTestEnvironment.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/AIProviderManager.h"
+#include "ai/vendors/AIProviderManager.h"
 #include "views/settings/AIProviderSetup.h"
 
 #include <QList>

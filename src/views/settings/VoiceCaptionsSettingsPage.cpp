@@ -1,8 +1,8 @@
 #include "views/settings/VoiceCaptionsSettingsPage.h"
 
-#include "ai/AIBaseURLs.h"
-#include "ai/OpenAIVoiceoverService.h"
-#include "ai/SystemVoiceoverService.h"
+#include "ai/speech/OpenAIVoiceoverService.h"
+#include "ai/speech/SystemVoiceoverService.h"
+#include "ai/vendors/AIBaseURLs.h"
 #include "model/AudioMode.h"
 #include "model/CaptionPosition.h"
 #include "model/CaptionPreset.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/VoiceOption.h"
+#include "ai/speech/VoiceOption.h"
 
 #include <QList>
 #include <QWidget>

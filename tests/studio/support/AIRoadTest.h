@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/HTTPRequest.h"
+#include "ai/http/HTTPRequest.h"
 #include "ai/support/DiagnosticsCapture.h"
 #include "model/StudioProject.h"
 #include "model/support/QtPrinters.h"

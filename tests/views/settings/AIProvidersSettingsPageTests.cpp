@@ -1,6 +1,6 @@
 #include "views/settings/AIProvidersSettingsPage.h"
 
-#include "ai/AIError.h"
+#include "ai/vendors/AIError.h"
 #include "model/PreferenceKey.h"
 #include "storage/KeychainError.h"
 #include "views/settings/CapabilityLine.h"

@@ -1,6 +1,6 @@
 #include "views/settings/VoiceCaptionsSettingsPage.h"
 
-#include "ai/OpenAIVoiceoverService.h"
+#include "ai/speech/OpenAIVoiceoverService.h"
 #include "model/PreferenceKey.h"
 #include "views/settings/SegmentedPicker.h"
 #include "views/settings/support/SettingsRig.h"

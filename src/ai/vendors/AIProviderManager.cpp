@@ -1,0 +1,102 @@
+#include "ai/vendors/AIProviderManager.h"
+
+#include "ai/vendors/AIError.h"
+#include "ai/vendors/APIKeyText.h"
+#include "ai/vendors/ClaudeProvider.h"
+#include "ai/vendors/OpenAIProvider.h"
+#include "model/PreferenceKey.h"
+#include "model/PreferenceStore.h"
+#include "storage/SecretStore.h"
+
+#include <utility>
+
+namespace tavrin {
+
+AIProviderManager::AIProviderManager(std::shared_ptr<SecretStore> secrets,
+                                     std::shared_ptr<HTTPClient> http,
+                                     std::shared_ptr<PreferenceStore> defaults, AIBaseURLs baseURLs)
+    : secrets_(std::move(secrets)), http_(std::move(http)), defaults_(std::move(defaults)),
+      baseURLs_(std::move(baseURLs)) {}
+
+QString AIProviderManager::selectedProviderID() const {
+    const QString stored = defaults_->string(PreferenceKey::aiProviderID).value_or(QString());
+    if (descriptorForProvider(stored))
+        return stored;
+    return AIProviderDescriptor::openAI().id;
+}
+
+std::optional<AIProviderDescriptor>
+AIProviderManager::descriptorForProvider(const QString& providerID) {
+    for (const AIProviderDescriptor& descriptor : AIProviderDescriptor::all()) {
+        if (descriptor.id == providerID)
+            return descriptor;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> AIProviderManager::modelForProvider(const QString& providerID) const {
+    const std::optional<QString> stored = defaults_->string(PreferenceKey::aiModel(providerID));
+    if (stored && !stored->isEmpty())
+        return stored;
+    if (const std::optional<AIProviderDescriptor> descriptor = descriptorForProvider(providerID))
+        return descriptor->defaultModel;
+    return std::nullopt;
+}
+
+std::optional<QString> AIProviderManager::apiKeyForProvider(const QString& providerID) const {
+    std::optional<QString> key;
+    try {
+        key = secrets_->read(apiKeyAccount(providerID));
+    } catch (const std::exception&) {
+        // A locked or unavailable store reads as no key; the user then sees missingKey.
+        return std::nullopt;
+    }
+    if (!key || key->isEmpty())
+        return std::nullopt;
+    return key;
+}
+
+void AIProviderManager::saveAPIKey(const QString& key, const QString& providerID) const {
+    const QString trimmed = key.trimmed();
+    requireHeaderSafeAPIKey(trimmed);
+    secrets_->write(trimmed, apiKeyAccount(providerID));
+    defaults_->setValue(PreferenceKey::aiVerified(providerID), false);
+}
+
+std::unique_ptr<AIProvider>
+AIProviderManager::makeProvider(const QString& providerID,
+                                const std::optional<QString>& key) const {
+    const std::optional<QString> apiKey = key ? key : apiKeyForProvider(providerID);
+    if (!apiKey)
+        throw AIError(AIError::Kind::missingKey);
+    if (providerID == AIProviderDescriptor::openAI().id)
+        return std::make_unique<OpenAIProvider>(AIProviderDescriptor::openAI(), *apiKey, http_,
+                                                baseURLs_.openAI);
+    if (providerID == AIProviderDescriptor::anthropic().id)
+        return std::make_unique<ClaudeProvider>(AIProviderDescriptor::anthropic(), *apiKey, http_,
+                                                baseURLs_.anthropic);
+    throw AIError(AIError::Kind::missingKey);
+}
+
+std::optional<AIProviderDescriptor>
+AIProviderManager::providerForCapability(AICapability capability) const {
+    const QString selected = selectedProviderID();
+    QList<QString> candidates{selected};
+    for (const AIProviderDescriptor& descriptor : AIProviderDescriptor::all()) {
+        if (descriptor.id != selected)
+            candidates.append(descriptor.id);
+    }
+    for (const QString& providerID : candidates) {
+        const std::optional<AIProviderDescriptor> descriptor = descriptorForProvider(providerID);
+        if (descriptor && descriptor->capabilities.contains(capability) &&
+            apiKeyForProvider(providerID))
+            return descriptor;
+    }
+    return std::nullopt;
+}
+
+QString AIProviderManager::apiKeyAccount(const QString& providerID) {
+    return QStringLiteral("api-key.") + providerID;
+}
+
+} // namespace tavrin

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ai/http/HTTPClient.h"
+#include "ai/vendors/AIBaseURLs.h"
+#include "ai/vendors/AICapability.h"
+#include "ai/vendors/AIProvider.h"
+#include "ai/vendors/AIProviderDescriptor.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace tavrin {
+
+class PreferenceStore;
+class SecretStore;
+
+// Which AI provider the user selected, which model each provider uses, where each key
+// lives, and how a provider id and a key become a working provider. Holds nothing but its
+// collaborators: every call reads the preferences and the secret store afresh. Copies
+// share the collaborators.
+class AIProviderManager {
+public:
+    AIProviderManager(std::shared_ptr<SecretStore> secrets, std::shared_ptr<HTTPClient> http,
+                      std::shared_ptr<PreferenceStore> defaults, AIBaseURLs baseURLs);
+
+    // Always one of the catalogue's ids; "openai" when the stored choice names none.
+    QString selectedProviderID() const;
+    static std::optional<AIProviderDescriptor> descriptorForProvider(const QString& providerID);
+    // The stored model when not empty, else the provider's default model.
+    std::optional<QString> modelForProvider(const QString& providerID) const;
+    // The stored key; a store that fails, nothing stored, or the empty text give nothing.
+    std::optional<QString> apiKeyForProvider(const QString& providerID) const;
+    // Stores the key without white space at its ends and marks it unverified. Throws the
+    // store's error, or AIError invalidKey (storing nothing) for a key that still holds
+    // white space or control characters.
+    void saveAPIKey(const QString& key, const QString& providerID) const;
+    // A new provider with the given key, else the stored one. Throws AIError missingKey
+    // without a key or for an id outside the catalogue.
+    std::unique_ptr<AIProvider> makeProvider(const QString& providerID,
+                                             const std::optional<QString>& key = {}) const;
+    // The first provider with the capability and a stored key, the selected one first.
+    std::optional<AIProviderDescriptor> providerForCapability(AICapability capability) const;
+
+    // The secret-store account of a provider's key.
+    static QString apiKeyAccount(const QString& providerID);
+
+private:
+    std::shared_ptr<SecretStore> secrets_;
+    std::shared_ptr<HTTPClient> http_;
+    std::shared_ptr<PreferenceStore> defaults_;
+    AIBaseURLs baseURLs_;
+};
+
+} // namespace tavrin
