@@ -6,9 +6,9 @@
 #include "views/shared/SystemColor.h"
 #include "views/studio/CaptionsTab.h"
 #include "views/studio/ExportSheet.h"
+#include "views/studio/InspectorView.h"
 #include "views/studio/NoticesStrip.h"
 #include "views/studio/PreviewPane.h"
-#include "views/studio/StudioSidePanel.h"
 #include "views/studio/StudioTitleBar.h"
 #include "views/studio/TimelineStrip.h"
 #include "views/studio/TransportBar.h"
@@ -86,7 +86,7 @@ StudioView::StudioView(StudioViewModel& studio, QWidget* parent)
 StudioView::~StudioView() = default;
 
 QWidget* StudioView::makeInspector() {
-    auto* inspector = new StudioSidePanel(studio_, studio_.app());
+    auto* inspector = new InspectorView(studio_, studio_.app());
     inspector->setCaptionsTab(new CaptionsTab(studio_));
     inspector->setVoiceoverTab(new VoiceoverTab(studio_));
     return inspector;

@@ -5,7 +5,7 @@
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
-#include "views/studio/StudioSidePanel.h"
+#include "views/studio/InspectorView.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -21,7 +21,7 @@ constexpr int kPickerTitleSpacing = 8;
 QVBoxLayout* makeTabColumn(QWidget& tab) {
     auto* column = new QVBoxLayout(&tab);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(StudioSidePanel::kTabSpacing);
+    column->setSpacing(InspectorView::kTabSpacing);
     return column;
 }
 

@@ -16,7 +16,7 @@
 #include "views/studio/ConceptCard.h"
 #include "views/studio/DurationPicker.h"
 #include "views/studio/GrowingTextField.h"
-#include "views/studio/StudioSidePanel.h"
+#include "views/studio/InspectorView.h"
 #include "views/studio/SymbolButton.h"
 
 #include <QComboBox>
@@ -89,7 +89,7 @@ protected:
         inspector.reset();
         studio.reset();
         studio = std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
-        inspector = std::make_unique<StudioSidePanel>(*studio, *app);
+        inspector = std::make_unique<InspectorView>(*studio, *app);
         tab().setRecordingsChooser([this](QWidget*, bool allowsMultiple) {
             chooserCalls.append(allowsMultiple);
             return chooserAnswer;
@@ -124,7 +124,7 @@ protected:
     std::unique_ptr<AppState> app = env.makeAppState();
     StudioProject project;
     std::unique_ptr<StudioViewModel> studio;
-    std::unique_ptr<StudioSidePanel> inspector;
+    std::unique_ptr<InspectorView> inspector;
     QList<bool> chooserCalls;
     std::optional<QStringList> chooserAnswer;
 };

@@ -1,7 +1,7 @@
-#include "app/NewProjectSheet.h"
-#include "app/support/LibraryRig.h"
 #include "model/PreferenceKey.h"
 #include "studio/StudioViewModel.h"
+#include "views/library/NewProjectSheet.h"
+#include "views/library/support/LibraryRig.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "views/studio/StudioSidePanel.h"
+#include "views/studio/InspectorView.h"
 
 #include "media/PreviewPlayer.h"
 #include "studio/StudioViewModel.h"
@@ -15,32 +15,31 @@
 namespace tavrin {
 namespace {
 
-TEST(StudioSidePanelTests, TabsAreNamedByTheirTitlesOnly) {
-    EXPECT_EQ(
-        StudioSidePanel::allTabs(),
-        (QList<StudioSidePanel::Tab>{StudioSidePanel::Tab::video, StudioSidePanel::Tab::captions,
-                                     StudioSidePanel::Tab::voiceover}));
+TEST(InspectorViewTests, TabsAreNamedByTheirTitlesOnly) {
+    EXPECT_EQ(InspectorView::allTabs(),
+              (QList<InspectorView::Tab>{InspectorView::Tab::video, InspectorView::Tab::captions,
+                                         InspectorView::Tab::voiceover}));
     const struct {
         QString title;
-        std::optional<StudioSidePanel::Tab> tab;
+        std::optional<InspectorView::Tab> tab;
     } cases[]{
-        {QStringLiteral("Video"), StudioSidePanel::Tab::video},
-        {QStringLiteral("Captions"), StudioSidePanel::Tab::captions},
-        {QStringLiteral("Voiceover"), StudioSidePanel::Tab::voiceover},
+        {QStringLiteral("Video"), InspectorView::Tab::video},
+        {QStringLiteral("Captions"), InspectorView::Tab::captions},
+        {QStringLiteral("Voiceover"), InspectorView::Tab::voiceover},
         {QStringLiteral("video"), std::nullopt},
         {QStringLiteral("Voice"), std::nullopt},
         {QString(), std::nullopt},
     };
     for (const auto& [title, tab] : cases)
-        EXPECT_EQ(StudioSidePanel::tabFromTitle(title), tab) << title.toStdString();
+        EXPECT_EQ(InspectorView::tabFromTitle(title), tab) << title.toStdString();
 }
 
-TEST(StudioSidePanelTests, OpensOnVideoAndShowsTheChosenTabsPage) {
+TEST(InspectorViewTests, OpensOnVideoAndShowsTheChosenTabsPage) {
     testing::StudioTestEnvironment env;
     auto app = env.makeAppState();
     StudioViewModel studio(StudioProject(QStringLiteral("Lamp"), {}), *app,
                            env.services().makePlayer());
-    StudioSidePanel inspector(studio, *app);
+    InspectorView inspector(studio, *app);
     auto* captions = new QLabel(QStringLiteral("captions page"));
     inspector.setCaptionsTab(captions);
     inspector.resize(318, 700);
@@ -51,20 +50,20 @@ TEST(StudioSidePanelTests, OpensOnVideoAndShowsTheChosenTabsPage) {
     EXPECT_EQ(bar.tabText(0), QStringLiteral("Video"));
     EXPECT_EQ(bar.tabText(1), QStringLiteral("Captions"));
     EXPECT_EQ(bar.tabText(2), QStringLiteral("Voiceover"));
-    EXPECT_EQ(inspector.tab(), StudioSidePanel::Tab::video);
+    EXPECT_EQ(inspector.tab(), InspectorView::Tab::video);
     EXPECT_TRUE(inspector.videoTab().isVisible());
 
     int changes = 0;
-    QObject::connect(&inspector, &StudioSidePanel::tabChanged, [&] { ++changes; });
+    QObject::connect(&inspector, &InspectorView::tabChanged, [&] { ++changes; });
     QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(1).center());
-    EXPECT_EQ(inspector.tab(), StudioSidePanel::Tab::captions);
+    EXPECT_EQ(inspector.tab(), InspectorView::Tab::captions);
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(inspector.page(StudioSidePanel::Tab::captions), captions);
+    EXPECT_EQ(inspector.page(InspectorView::Tab::captions), captions);
     EXPECT_TRUE(captions->isVisible());
     EXPECT_FALSE(inspector.videoTab().isVisible());
     EXPECT_TRUE(inspector.currentScrollArea()->isAncestorOf(captions));
 
-    inspector.setTab(StudioSidePanel::Tab::video);
+    inspector.setTab(InspectorView::Tab::video);
     EXPECT_EQ(bar.currentIndex(), 0);
     EXPECT_TRUE(inspector.videoTab().isVisible());
     EXPECT_FALSE(captions->isVisible());

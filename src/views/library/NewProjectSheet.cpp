@@ -1,4 +1,4 @@
-#include "app/NewProjectSheet.h"
+#include "views/library/NewProjectSheet.h"
 
 #include "async/MainTask.h"
 #include "model/PreferenceKey.h"

@@ -1,4 +1,4 @@
-#include "app/support/LibraryRig.h"
+#include "views/library/support/LibraryRig.h"
 
 #include <QDesktopServices>
 

@@ -1,4 +1,4 @@
-#include "app/PageList.h"
+#include "views/library/PageList.h"
 
 #include <QSet>
 #include <QVBoxLayout>

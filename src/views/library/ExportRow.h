@@ -4,7 +4,7 @@
 // standard library set up by them.
 #include "views/shared/SettingsCard.h"
 
-#include "app/ExportEntry.h"
+#include "views/library/ExportEntry.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "app/ProjectsView.h"
+#include "views/library/ProjectsView.h"
 
-#include "app/PageList.h"
-#include "app/ProjectRow.h"
 #include "studio/AppState.h"
+#include "views/library/PageList.h"
+#include "views/library/ProjectRow.h"
 #include "views/shared/EmptyStateView.h"
 #include "views/shared/PlainText.h"
 #include "views/shared/ProminentButton.h"

@@ -22,7 +22,7 @@ class VideoTab;
 // The right-hand column of the studio: a tab bar choosing Video, Captions or Voiceover, and
 // below it the chosen tab in a vertical scroll area. Each tab's page is laid out as one
 // column whose blocks stand kTabSpacing apart; the inspector pads it. It opens on Video.
-class StudioSidePanel : public QWidget {
+class InspectorView : public QWidget {
     Q_OBJECT
 public:
     // The tabs in their order; each one's raw value is its title. Never stored.
@@ -30,7 +30,7 @@ public:
 
     static constexpr int kTabSpacing = 16;
 
-    StudioSidePanel(StudioViewModel& studio, AppState& app, QWidget* parent = nullptr);
+    InspectorView(StudioViewModel& studio, AppState& app, QWidget* parent = nullptr);
 
     static QString title(Tab tab);
     // Exactly the three titles give a tab.
@@ -66,11 +66,11 @@ private:
     VideoTab* videoTab_;
 };
 
-template <> struct RawValues<StudioSidePanel::Tab> {
-    static constexpr std::pair<StudioSidePanel::Tab, const char*> entries[]{
-        {StudioSidePanel::Tab::video, "Video"},
-        {StudioSidePanel::Tab::captions, "Captions"},
-        {StudioSidePanel::Tab::voiceover, "Voiceover"},
+template <> struct RawValues<InspectorView::Tab> {
+    static constexpr std::pair<InspectorView::Tab, const char*> entries[]{
+        {InspectorView::Tab::video, "Video"},
+        {InspectorView::Tab::captions, "Captions"},
+        {InspectorView::Tab::voiceover, "Voiceover"},
     };
 };
 

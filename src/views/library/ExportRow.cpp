@@ -1,4 +1,4 @@
-#include "app/ExportRow.h"
+#include "views/library/ExportRow.h"
 
 #include "media/MediaSourceLoader.h"
 #include "model/ExportPreset.h"

@@ -1,4 +1,4 @@
-#include "app/ExportEntry.h"
+#include "views/library/ExportEntry.h"
 
 #include <algorithm>
 

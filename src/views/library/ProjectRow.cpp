@@ -1,4 +1,4 @@
-#include "app/ProjectRow.h"
+#include "views/library/ProjectRow.h"
 
 #include "studio/AppState.h"
 #include "views/shared/ElidedLabel.h"

@@ -1,11 +1,11 @@
-#include "app/ProjectRow.h"
-#include "app/ProjectsView.h"
-#include "views/shared/support/FakeFileManager.h"
-#include "app/support/LibraryRig.h"
 #include "studio/StudioViewModel.h"
+#include "views/library/ProjectRow.h"
+#include "views/library/ProjectsView.h"
+#include "views/library/support/LibraryRig.h"
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/EmptyStateView.h"
 #include "views/shared/ProminentButton.h"
+#include "views/shared/support/FakeFileManager.h"
 #include "views/shared/support/ShownText.h"
 
 #include <QAction>

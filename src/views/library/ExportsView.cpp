@@ -1,8 +1,8 @@
-#include "app/ExportsView.h"
+#include "views/library/ExportsView.h"
 
-#include "app/ExportRow.h"
-#include "app/PageList.h"
 #include "studio/AppState.h"
+#include "views/library/ExportRow.h"
+#include "views/library/PageList.h"
 #include "views/shared/EmptyStateView.h"
 #include "views/shared/ToneLabel.h"
 

@@ -1,9 +1,9 @@
-#include "app/ExportRow.h"
-#include "app/ExportsView.h"
-#include "views/shared/support/FakeFileManager.h"
-#include "app/support/LibraryRig.h"
 #include "media/ProbingSourceLoader.h"
 #include "media/support/MovieFixture.h"
+#include "views/library/ExportRow.h"
+#include "views/library/ExportsView.h"
+#include "views/library/support/LibraryRig.h"
+#include "views/shared/support/FakeFileManager.h"
 
 #include <QApplication>
 #include <QFile>

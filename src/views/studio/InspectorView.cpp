@@ -1,4 +1,4 @@
-#include "views/studio/StudioSidePanel.h"
+#include "views/studio/InspectorView.h"
 
 #include "views/studio/VideoTab.h"
 
@@ -15,7 +15,7 @@ constexpr int kPageSidePadding = 12;
 constexpr int kPageBottomPadding = 16;
 } // namespace
 
-StudioSidePanel::StudioSidePanel(StudioViewModel& studio, AppState& app, QWidget* parent)
+InspectorView::InspectorView(StudioViewModel& studio, AppState& app, QWidget* parent)
     : QWidget(parent), tabBar_(new QTabBar), pages_(new QStackedWidget),
       videoTab_(new VideoTab(studio, app)) {
     tabBar_->setAccessibleName(QStringLiteral("Inspector"));
@@ -40,19 +40,19 @@ StudioSidePanel::StudioSidePanel(StudioViewModel& studio, AppState& app, QWidget
     column->addWidget(pages_, 1);
 }
 
-QString StudioSidePanel::title(Tab tab) {
+QString InspectorView::title(Tab tab) {
     return rawValue(tab);
 }
 
-std::optional<StudioSidePanel::Tab> StudioSidePanel::tabFromTitle(const QString& title) {
+std::optional<InspectorView::Tab> InspectorView::tabFromTitle(const QString& title) {
     return enumFromRaw<Tab>(title);
 }
 
-const QList<StudioSidePanel::Tab>& StudioSidePanel::allTabs() {
+const QList<InspectorView::Tab>& InspectorView::allTabs() {
     return allEnumCases<Tab>();
 }
 
-void StudioSidePanel::setTab(Tab tab) {
+void InspectorView::setTab(Tab tab) {
     if (tab == tab_)
         return;
     const int index = int(allTabs().indexOf(tab));
@@ -62,23 +62,23 @@ void StudioSidePanel::setTab(Tab tab) {
     emit tabChanged();
 }
 
-void StudioSidePanel::setCaptionsTab(QWidget* page) {
+void InspectorView::setCaptionsTab(QWidget* page) {
     replacePage(Tab::captions, page);
 }
 
-void StudioSidePanel::setVoiceoverTab(QWidget* page) {
+void InspectorView::setVoiceoverTab(QWidget* page) {
     replacePage(Tab::voiceover, page);
 }
 
-QWidget* StudioSidePanel::page(Tab tab) const {
+QWidget* InspectorView::page(Tab tab) const {
     return pageWidgets_.value(allTabs().indexOf(tab));
 }
 
-QScrollArea* StudioSidePanel::currentScrollArea() const {
+QScrollArea* InspectorView::currentScrollArea() const {
     return qobject_cast<QScrollArea*>(pages_->currentWidget());
 }
 
-QScrollArea* StudioSidePanel::makeScrollArea(QWidget* page) {
+QScrollArea* InspectorView::makeScrollArea(QWidget* page) {
     auto* padding = new QWidget;
     auto* layout = new QVBoxLayout(padding);
     layout->setContentsMargins(kPageSidePadding, 0, kPageSidePadding, kPageBottomPadding);
@@ -93,7 +93,7 @@ QScrollArea* StudioSidePanel::makeScrollArea(QWidget* page) {
     return scroll;
 }
 
-void StudioSidePanel::replacePage(Tab tab, QWidget* page) {
+void InspectorView::replacePage(Tab tab, QWidget* page) {
     const qsizetype index = allTabs().indexOf(tab);
     QWidget* old = pageWidgets_[index];
     QLayout* layout = old->parentWidget()->layout();
