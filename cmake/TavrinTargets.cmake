@@ -2,6 +2,8 @@
 # static library built from all the sources in it and its concern folders, and every
 # *Tests.cpp under tests/<folder> is one test executable labelled with its subsystem.
 
+include(${CMAKE_CURRENT_LIST_DIR}/TavrinPrecompiledHeaders.cmake)
+
 # tavrin_subsystem_library(<folder> [DEPS <targets>...])
 # Builds src/<folder>/**.cpp into the static library tavrin_<folder with / as _>.
 function(tavrin_subsystem_library folder)
@@ -23,6 +25,7 @@ function(tavrin_subsystem_library folder)
     add_library(tavrin_${name} STATIC ${sources} ${headers})
     target_include_directories(tavrin_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(tavrin_${name} PUBLIC ${ARG_DEPS})
+    tavrin_use_library_precompiled_header(tavrin_${name})
 endfunction()
 
 # tavrin_subsystem_tests(<folder> LABEL <label> DEPS <targets>...)
@@ -46,7 +49,8 @@ function(tavrin_subsystem_tests folder)
     if(support)
         add_library(tavrin_${name}_testsupport STATIC ${support})
         target_include_directories(tavrin_${name}_testsupport PUBLIC ${PROJECT_SOURCE_DIR}/tests)
-        target_link_libraries(tavrin_${name}_testsupport PUBLIC ${deps} Qt6::Test GTest::gtest GTest::gmock)
+        target_link_libraries(tavrin_${name}_testsupport PUBLIC ${deps})
+        tavrin_use_test_precompiled_header(tavrin_${name}_testsupport SUPPORT)
         list(APPEND deps tavrin_${name}_testsupport)
     endif()
     file(GLOB_RECURSE test_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*Tests.cpp)
@@ -54,15 +58,14 @@ function(tavrin_subsystem_tests folder)
         get_filename_component(test_name ${test_file} NAME_WE)
         add_executable(${test_name} ${test_file})
         target_include_directories(${test_name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-        # Test bodies do no heavy work; unoptimised they compile a good deal faster.
-        target_compile_options(${test_name} PRIVATE -O0)
         # Fixture files are found from the source tree, wherever the test runs and however
         # the compiler spells __FILE__.
         if(EXISTS ${PROJECT_SOURCE_DIR}/tests/${folder}/fixtures)
             target_compile_definitions(${test_name} PRIVATE
                 TAVRIN_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/${folder}/fixtures")
         endif()
-        target_link_libraries(${test_name} PRIVATE ${deps} tavrin_testmain GTest::gtest GTest::gmock)
+        target_link_libraries(${test_name} PRIVATE ${deps} tavrin_testmain)
+        tavrin_use_test_precompiled_header(${test_name})
         gtest_discover_tests(${test_name}
             PROPERTIES LABELS ${ARG_LABEL}
                        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
