@@ -2,6 +2,8 @@
 // the time from setting an item to its first picture, from a seek to its picture, and
 // the frames dropped in 10 s of playback. Pinned to two cores, the machine the goals are
 // set for; pass --all-cores to use every core.
+#include "CorePinning.h"
+
 #include "media/FrameRenderer.h"
 #include "media/PreviewPlayer.h"
 #include "media/support/CutComposition.h"
@@ -11,8 +13,6 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QTimer>
-
-#include <sched.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,22 +30,6 @@ constexpr int kRounds = 5;
 constexpr int kSettleMs = 300;
 constexpr double kRebuildPosition = 5.3;
 const double kSeekTargets[] = {5.3, 1.1, 8.75, 3.4, 9.9, 0.2, 6.6};
-
-void pinToCores(int count) {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
-        return;
-    cpu_set_t chosen;
-    CPU_ZERO(&chosen);
-    int taken = 0;
-    for (int cpu = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
-        if (CPU_ISSET(cpu, &allowed)) {
-            CPU_SET(cpu, &chosen);
-            ++taken;
-        }
-    sched_setaffinity(0, sizeof chosen, &chosen);
-}
 
 QString makeRecording(const fixtures::FixtureFolder& folder) {
     fixtures::MovieFixtureOptions options;
@@ -118,7 +102,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     const bool allCores = app.arguments().contains(QStringLiteral("--all-cores"));
     if (!allCores)
-        pinToCores(kGoalCores);
+        bench::pinToCores(kGoalCores);
 
     fixtures::FixtureFolder folder;
     QElapsedTimer making;

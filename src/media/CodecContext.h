@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/DecoderThreads.h"
+
 #include <memory>
 
 struct AVCodecContext;
@@ -21,6 +23,7 @@ public:
     // An opened decoder for the stream's codec. threadCount 0 lets FFmpeg choose.
     // Throws MediaError (decodeFailed) when there is no decoder or it cannot open.
     static CodecContext openDecoder(const AVStream* stream, int threadCount = 0);
+    static CodecContext openDecoder(const AVStream* stream, DecoderThreads threads);
     // An encoder by name ("libx264", "aac"), not yet opened: set its fields, then open().
     // Throws MediaError (encodeFailed) when FFmpeg has no such encoder.
     static CodecContext createEncoder(const char* name);

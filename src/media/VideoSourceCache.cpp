@@ -4,14 +4,6 @@
 
 namespace tavrin {
 
-namespace {
-
-// Frame threads per decoder. Two decode 1080p well ahead of the encoder; each more holds
-// pictures of its own and delays the first picture after an open or a seek by one more.
-constexpr int kDecoderThreads = 2;
-
-} // namespace
-
 const AVFrame* VideoSourceCache::frameAt(const QString& path, double seconds) {
     Entry& entry = entryFor(path);
     entry.used = true;
@@ -22,6 +14,12 @@ void VideoSourceCache::closeUnused() {
     closeUnusedSoFar();
     for (Entry& entry : open_)
         entry.used = false;
+}
+
+void VideoSourceCache::closeAll() {
+    for (Entry& entry : open_)
+        entry.used = false;
+    closeUnusedSoFar();
 }
 
 void VideoSourceCache::closeUnusedSoFar() {
@@ -55,7 +53,7 @@ VideoSourceCache::Entry& VideoSourceCache::entryFor(const QString& path) {
     // At a cut the decoder of the cut before goes before the next one opens, so two never
     // hold their frames at once.
     closeUnusedSoFar();
-    open_.push_back({path, std::make_unique<VideoFrameSource>(path, kDecoderThreads)});
+    open_.push_back({path, std::make_unique<VideoFrameSource>(path, decoderThreads_)});
     return open_.back();
 }
 

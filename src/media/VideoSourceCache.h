@@ -17,6 +17,13 @@ namespace tavrin {
 // last frame did not use.
 class VideoSourceCache {
 public:
+    // Frame threads per decoder. Two decode 1080p well ahead of a player; each more holds
+    // pictures of its own and delays the first picture after an open or a seek by one more.
+    static constexpr int kDecoderThreads = 2;
+
+    explicit VideoSourceCache(DecoderThreads decoderThreads = {kDecoderThreads})
+        : decoderThreads_(decoderThreads) {}
+
     // The frame of the file's picture track on screen at `seconds` (its own clock), valid
     // until the next call for the same file. Throws MediaError.
     const AVFrame* frameAt(const QString& path, double seconds);
@@ -25,6 +32,8 @@ public:
     // it after each frame. A decoder unused so far in a frame is also closed when another
     // file has to be opened.
     void closeUnused();
+    // Closes every decoder.
+    void closeAll();
 
     // How often the decoders have sought so far, closed ones included.
     int seekCount() const;
@@ -39,6 +48,7 @@ private:
     Entry& entryFor(const QString& path);
     void closeUnusedSoFar();
 
+    DecoderThreads decoderThreads_;
     std::list<Entry> open_;
     int closedSeeks_ = 0;
 };

@@ -87,27 +87,33 @@ void setDisplayRotation(AVStream* stream, int clockwise, int width, int height) 
 }
 
 Track makeVideoTrack(const MovieFixtureOptions& options, OutputFormatContext& output) {
-    Track track{CodecContext::createEncoder("libx264")};
+    Track track{CodecContext::createEncoder(options.videoEncoder)};
     AVCodecContext* c = track.encoder.get();
     c->width = options.width;
     c->height = options.height;
     c->pix_fmt = AV_PIX_FMT_YUV420P;
     c->time_base = AVRational{options.frameRateDenominator, options.frameRate};
     c->framerate = AVRational{options.frameRate, options.frameRateDenominator};
-    c->colorspace = AVCOL_SPC_BT709;
+    c->colorspace = static_cast<AVColorSpace>(options.colourMatrix);
     c->color_primaries = AVCOL_PRI_BT709;
     c->color_trc = AVCOL_TRC_BT709;
-    c->color_range = AVCOL_RANGE_MPEG;
+    c->color_range = options.fullRange ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
     if (options.videoBitRate > 0)
         c->bit_rate = options.videoBitRate;
     if (output.get()->oformat->flags & AVFMT_GLOBALHEADER)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     Dictionary settings{{"preset", "superfast"}};
+    const bool hevc = std::strcmp(options.videoEncoder, "libx265") == 0;
     // Every frame has a new colour, so scene-cut detection would make them all key frames.
-    const QByteArray fixedGroups =
-        QStringLiteral("scenecut=0:keyint=%1:min-keyint=%1").arg(options.keyFrameInterval).toUtf8();
-    if (options.keyFrameInterval > 0)
-        settings.set("x264-params", fixedGroups.constData());
+    QString parameters =
+        options.keyFrameInterval > 0
+            ? QStringLiteral("scenecut=0:keyint=%1:min-keyint=%1").arg(options.keyFrameInterval)
+            : QString();
+    if (hevc) // its banner and statistics would bury the test output
+        parameters += QStringLiteral("%1log-level=error").arg(parameters.isEmpty() ? "" : ":");
+    const QByteArray parameterText = parameters.toUtf8();
+    if (!parameters.isEmpty())
+        settings.set(hevc ? "x265-params" : "x264-params", parameterText.constData());
     track.encoder.open(settings);
     track.stream = output.addStream(track.encoder);
     setDisplayRotation(track.stream, options.clockwiseRotation, options.width, options.height);

@@ -26,7 +26,13 @@ struct MovieFixtureOptions {
     // Moving gradients and grain over the colour, so decoding costs what a real
     // recording's would; for benchmarks.
     bool texture = false;
-    int videoBitRate = 0;     // 0: constant quality
+    int videoBitRate = 0; // 0: constant quality
+    // The encoder: "libx264" (H.264) or "libx265" (HEVC).
+    const char* videoEncoder = "libx264";
+    // How the picture's colours are stored and tagged: the Y'CbCr matrix (an H.273 code
+    // point as FFmpeg's AVColorSpace: 1 is BT.709, 5 is BT.601) and full or video range.
+    int colourMatrix = 1;
+    bool fullRange = false;
     int keyFrameInterval = 0; // a key frame exactly every so many frames; 0: the encoder's choice
 
     bool audio = false;
