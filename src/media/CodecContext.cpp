@@ -33,10 +33,6 @@ bool accepted(int result, MediaError::Kind kind, const char* call) {
 } // namespace
 
 CodecContext CodecContext::openDecoder(const AVStream* stream, int threadCount) {
-    return openDecoder(stream, DecoderThreads{threadCount, DecoderThreads::Kind::frames});
-}
-
-CodecContext CodecContext::openDecoder(const AVStream* stream, DecoderThreads threads) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec)
         throw MediaError(MediaError::Kind::decodeFailed,
@@ -48,10 +44,8 @@ CodecContext CodecContext::openDecoder(const AVStream* stream, DecoderThreads th
     checkAV(avcodec_parameters_to_context(context.get(), stream->codecpar),
             MediaError::Kind::decodeFailed, "avcodec_parameters_to_context");
     context->pkt_timebase = stream->time_base;
-    context->thread_count = threads.count;
-    context->thread_type = threads.kind == DecoderThreads::Kind::slices
-                               ? FF_THREAD_SLICE
-                               : FF_THREAD_FRAME | FF_THREAD_SLICE;
+    context->thread_count = threadCount;
+    context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     checkAV(avcodec_open2(context.get(), codec, nullptr), MediaError::Kind::decodeFailed,
             "avcodec_open2");
     return context;

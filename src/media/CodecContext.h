@@ -1,7 +1,5 @@
 #pragma once
 
-#include "media/DecoderThreads.h"
-
 #include <memory>
 
 struct AVCodecContext;
@@ -23,7 +21,6 @@ public:
     // An opened decoder for the stream's codec. threadCount 0 lets FFmpeg choose.
     // Throws MediaError (decodeFailed) when there is no decoder or it cannot open.
     static CodecContext openDecoder(const AVStream* stream, int threadCount = 0);
-    static CodecContext openDecoder(const AVStream* stream, DecoderThreads threads);
     // An encoder by name ("libx264", "aac"), not yet opened: set its fields, then open().
     // Throws MediaError (encodeFailed) when FFmpeg has no such encoder.
     static CodecContext createEncoder(const char* name);

@@ -92,7 +92,7 @@ int ExportPictureSource::mostSpansAtOnce() const {
 
 void ExportPictureSource::work(std::stop_token token) {
     try {
-        FramePlanner planner(composition_, frameSize_, options_.decoderThreads);
+        FramePlanner planner(composition_, frameSize_);
         PlanarFramePainter painter(captions_, planner.outputScale());
         while (const std::optional<std::size_t> span = claimSpan(token)) {
             drawSpan(token, *span, planner, painter);

@@ -35,7 +35,6 @@ public:
     struct Options {
         int workers = 2;
         int framesAhead = 4;
-        DecoderThreads decoderThreads{2};
         // Whether a cut's recording may be opened while the cut before is still drawn (two
         // decoders at once); without it a cut starts after the one before has closed its
         // decoders, which bounds the memory of recordings whose decoders are large.

@@ -10,11 +10,9 @@ extern "C" {
 
 namespace tavrin {
 
-FramePlanner::FramePlanner(BuiltComposition composition, QSize outputSize,
-                           DecoderThreads decoderThreads)
+FramePlanner::FramePlanner(BuiltComposition composition, QSize outputSize)
     : composition_(std::move(composition)),
-      frameSize_(outputSize.isEmpty() ? composition_.renderSize.toSize() : outputSize),
-      sources_(decoderThreads) {
+      frameSize_(outputSize.isEmpty() ? composition_.renderSize.toSize() : outputSize) {
     const QSizeF renderSize = composition_.renderSize;
     if (renderSize.width() > 0 && renderSize.height() > 0)
         outputScale_ = Affine::scale(frameSize_.width() / renderSize.width(),

@@ -19,8 +19,7 @@ class FramePlanner {
 public:
     // outputSize defaults to the composition's render size; another size scales the whole
     // picture to it.
-    explicit FramePlanner(BuiltComposition composition, QSize outputSize = {},
-                          DecoderThreads decoderThreads = {VideoSourceCache::kDecoderThreads});
+    explicit FramePlanner(BuiltComposition composition, QSize outputSize = {});
 
     QSize frameSize() const { return frameSize_; }
     // From the composition's render size to the output frame.

@@ -37,9 +37,6 @@ VideoTrackInfo videoTrackOf(const FormatContext& file) {
 } // namespace
 
 VideoFrameSource::VideoFrameSource(const QString& path, int decoderThreads)
-    : VideoFrameSource(path, DecoderThreads{decoderThreads, DecoderThreads::Kind::frames}) {}
-
-VideoFrameSource::VideoFrameSource(const QString& path, DecoderThreads decoderThreads)
     : file_(FormatContext::openFile(path)), track_(videoTrackOf(file_)),
       decoder_(CodecContext::openDecoder(file_.stream(track_.streamIndex), decoderThreads)) {
     file_.keepOnlyStreams(track_.streamIndex);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "media/CodecContext.h"
-#include "media/DecoderThreads.h"
 #include "media/FormatContext.h"
 #include "media/Frame.h"
 #include "media/FrameTolerance.h"
@@ -27,7 +26,6 @@ public:
     // count answers sooner after a seek. Throws MediaError: cannotOpen for a file we do not
     // accept, noVideo without a picture track, decodeFailed when it cannot be decoded.
     explicit VideoFrameSource(const QString& path, int decoderThreads = 0);
-    VideoFrameSource(const QString& path, DecoderThreads decoderThreads);
 
     const VideoTrackInfo& track() const { return track_; }
 

@@ -4,6 +4,14 @@
 
 namespace tavrin {
 
+namespace {
+
+// Frame threads per decoder. Two decode 1080p well ahead of the encoder; each more holds
+// pictures of its own and delays the first picture after an open or a seek by one more.
+constexpr int kDecoderThreads = 2;
+
+} // namespace
+
 const AVFrame* VideoSourceCache::frameAt(const QString& path, double seconds) {
     Entry& entry = entryFor(path);
     entry.used = true;
@@ -53,7 +61,7 @@ VideoSourceCache::Entry& VideoSourceCache::entryFor(const QString& path) {
     // At a cut the decoder of the cut before goes before the next one opens, so two never
     // hold their frames at once.
     closeUnusedSoFar();
-    open_.push_back({path, std::make_unique<VideoFrameSource>(path, decoderThreads_)});
+    open_.push_back({path, std::make_unique<VideoFrameSource>(path, kDecoderThreads)});
     return open_.back();
 }
 

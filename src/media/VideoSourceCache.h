@@ -17,13 +17,6 @@ namespace tavrin {
 // last frame did not use.
 class VideoSourceCache {
 public:
-    // Frame threads per decoder. Two decode 1080p well ahead of a player; each more holds
-    // pictures of its own and delays the first picture after an open or a seek by one more.
-    static constexpr int kDecoderThreads = 2;
-
-    explicit VideoSourceCache(DecoderThreads decoderThreads = {kDecoderThreads})
-        : decoderThreads_(decoderThreads) {}
-
     // The frame of the file's picture track on screen at `seconds` (its own clock), valid
     // until the next call for the same file. Throws MediaError.
     const AVFrame* frameAt(const QString& path, double seconds);
@@ -48,7 +41,6 @@ private:
     Entry& entryFor(const QString& path);
     void closeUnusedSoFar();
 
-    DecoderThreads decoderThreads_;
     std::list<Entry> open_;
     int closedSeeks_ = 0;
 };
