@@ -13,6 +13,7 @@
 //       everything; DIR keeps (and reuses) the generated files; --cores N pins both
 //       exports to N cores; --uhd uses 3840 x 2160 HEVC recordings instead of 1920 x 1080
 //       H.264 ones
+//   ExportBench --prepare-only DIR [--uhd]  only make the recordings in DIR
 //   ExportBench --ours-only DIR [--uhd]     only our export of the files in DIR
 //   ExportBench --ffmpeg-only DIR [--uhd]   only the ffmpeg tool's
 //   ExportBench --psnr DIR [--uhd]          how far our export pipeline's pictures are from
@@ -301,6 +302,10 @@ int main(int argc, char* argv[]) {
     QStringList passOn;
     if (uhd)
         passOn << QStringLiteral("--uhd");
+    if (arguments.size() == 3 && arguments[1] == QStringLiteral("--prepare-only")) {
+        prepare(arguments[2], kind);
+        return 0;
+    }
     if (arguments.size() == 3 && arguments[1] == QStringLiteral("--ours-only"))
         return runOurs(arguments[2], kind);
     if (arguments.size() == 3 && arguments[1] == QStringLiteral("--ffmpeg-only"))
@@ -327,10 +332,15 @@ int main(int argc, char* argv[]) {
         temporary.emplace();
         dir = temporary->path();
     }
-    QElapsedTimer preparing;
-    preparing.start();
-    prepare(dir, kind);
-    std::printf("prepare_seconds %.3f\n", preparing.elapsed() / 1000.0);
+    // The recordings are made by a child as well: a process started from this one counts
+    // this one's largest size in its own peak (Linux carries it over when it starts).
+    const auto prepared = measured(app.applicationFilePath(),
+                                   QStringList{QStringLiteral("--prepare-only"), dir} + passOn);
+    if (!prepared) {
+        std::fprintf(stderr, "the recordings could not be made\n");
+        return 1;
+    }
+    std::printf("prepare_seconds %.3f\n", prepared->wallSeconds);
 
     const auto ours = measured(app.applicationFilePath(),
                                QStringList{QStringLiteral("--ours-only"), dir} + passOn);

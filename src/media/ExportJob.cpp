@@ -34,11 +34,13 @@ constexpr char kX264Preset[] = "veryfast";
 // whole export under 400 MB and still keep the cores busy beside decoding and drawing.
 constexpr int kEncoderThreads = 6;
 // Recordings larger than 1080p (2160p and the like) have decoders that hold some 150 MB,
-// and decoding them paces the export: the encoder gets fewer threads, the pictures are
-// drawn one cut at a time and only a couple ahead.
+// and decoding them paces the export: the encoder gets fewer threads.
 constexpr std::int64_t kLargeRecordingPixels = 1920 * 1088;
 constexpr int kLargeRecordingEncoderThreads = 3;
-constexpr int kLargeRecordingFramesAhead = 2;
+// A decoder of recordings up to 720p holds some 20 MB: two cuts may then be decoded at
+// once, the next one's recording opening while the cut before is drawn. Larger ones are
+// drawn one cut after the other, within the memory bound.
+constexpr std::int64_t kSmallRecordingPixels = 1280 * 736;
 // Without a buffer between the caller and x264's lookahead thread, x264 holds some 30 MB
 // fewer pictures; what it writes is the same.
 constexpr char kX264Memory[] = "sync-lookahead=0";
@@ -76,14 +78,9 @@ bool isLarge(std::int64_t recordingPixels) {
     return recordingPixels > kLargeRecordingPixels;
 }
 
-// How the pictures are drawn ahead. A 1080p decoder holds some 40 MB, so the next cut's may
-// open while the cut before is still drawn; two 2160p ones at once would not fit.
 ExportPictureSource::Options pictureOptionsFor(std::int64_t largestRecordingPixels) {
     ExportPictureSource::Options options;
-    if (isLarge(largestRecordingPixels)) {
-        options.overlapCuts = false;
-        options.framesAhead = kLargeRecordingFramesAhead;
-    }
+    options.workers = largestRecordingPixels <= kSmallRecordingPixels ? 2 : 1;
     return options;
 }
 

@@ -15,6 +15,10 @@ namespace tavrin {
 namespace {
 
 constexpr std::int32_t kFramesPerSecond = 30;
+// How many frames before its picture is wanted a frame is decoded: enough to open a
+// recording and fill its decoder at a cut (some tens of milliseconds) while the encoder
+// takes the frames before.
+constexpr int kDecodedAhead = 8;
 
 // Runs of consecutive frames that fall in the same instruction (or in none).
 template <typename Span> std::vector<Span> spansOf(const VideoComposition* video, int frameCount) {
@@ -43,8 +47,7 @@ ExportPictureSource::ExportPictureSource(const BuiltComposition& composition,
     : composition_(composition), captions_(std::move(captions)),
       frameCount_(std::max(frameCount, 0)), options_(options),
       frameSize_(composition.renderSize.toSize()),
-      spans_(spansOf<Span>(composition.videoComposition.get(), frameCount_)),
-      spanFinished_(spans_.size(), false) {
+      spans_(spansOf<Span>(composition.videoComposition.get(), frameCount_)) {
     options_.framesAhead = std::max(options_.framesAhead, 1);
     const int workers = std::clamp(options_.workers, 1, std::max(1, int(spans_.size())));
     for (int i = 0; i < workers; ++i)
@@ -98,9 +101,10 @@ void ExportPictureSource::work(std::stop_token token) {
             drawSpan(token, *span, planner, painter);
             if (token.stop_requested())
                 return;
-            // Its decoders go before this worker waits for another cut.
+            // Its decoders and buffers go before this worker waits for another cut.
             planner.closeSources();
-            finishSpan(*span);
+            painter.releaseBuffers();
+            finishSpan();
         }
     } catch (...) {
         fail(std::current_exception());
@@ -108,33 +112,33 @@ void ExportPictureSource::work(std::stop_token token) {
 }
 
 std::optional<std::size_t> ExportPictureSource::claimSpan(std::stop_token token) {
-    std::unique_lock lock(mutex_);
-    if (error_ || nextSpan_ >= spans_.size())
+    const std::lock_guard lock(mutex_);
+    if (error_ || token.stop_requested() || nextSpan_ >= spans_.size())
         return std::nullopt;
-    const std::size_t span = nextSpan_++;
-    if (!options_.overlapCuts &&
-        !changed_.wait(lock, token, [&] { return error_ || firstUnfinished_ == span; }))
-        return std::nullopt;
-    if (error_)
-        return std::nullopt;
-    return span;
+    return nextSpan_++;
 }
 
 void ExportPictureSource::drawSpan(std::stop_token token, std::size_t span, FramePlanner& planner,
                                    PlanarFramePainter& painter) {
     for (int index = spans_[span].first; index < spans_[span].end; ++index) {
-        std::unique_ptr<Frame> frame = takeFree(token, index);
-        if (!frame)
+        // The frame is decoded before a picture is free to draw it in, a little ahead of
+        // its turn: a new cut's recording opens and its decoder gets going while the
+        // encoder still takes the cut before.
+        if (!waitForTurn(token, index, options_.framesAhead + kDecodedAhead))
             return;
         if (index == spans_[span].first) {
             const std::lock_guard lock(mutex_);
             mostSpansAtOnce_ = std::max(mostSpansAtOnce_, ++spansDrawing_);
         }
+        const MediaTime time(index, kFramesPerSecond);
+        const FramePlan plan = planner.plan(time);
+        std::unique_ptr<Frame> frame = takeFree(token, index);
+        if (!frame)
+            return;
         // The encoder may still hold a reference to the last picture in this frame.
         checkAV(av_frame_make_writable(frame->get()), MediaError::Kind::encodeFailed,
                 "av_frame_make_writable");
-        const MediaTime time(index, kFramesPerSecond);
-        painter.paint(planner.plan(time), time.seconds(), frame->get());
+        painter.paint(plan, time.seconds(), frame->get());
         (*frame)->pts = index;
         {
             const std::lock_guard lock(mutex_);
@@ -144,15 +148,15 @@ void ExportPictureSource::drawSpan(std::stop_token token, std::size_t span, Fram
     }
 }
 
-void ExportPictureSource::finishSpan(std::size_t span) {
-    {
-        const std::lock_guard lock(mutex_);
-        spanFinished_[span] = true;
-        --spansDrawing_;
-        while (firstUnfinished_ < spans_.size() && spanFinished_[firstUnfinished_])
-            ++firstUnfinished_;
-    }
-    changed_.notify_all();
+void ExportPictureSource::finishSpan() {
+    const std::lock_guard lock(mutex_);
+    --spansDrawing_;
+}
+
+bool ExportPictureSource::waitForTurn(std::stop_token token, int index, int ahead) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait(lock, token, [&] { return error_ || index < nextOut_ + ahead; }) &&
+           !error_;
 }
 
 // A picture to draw frame `index` into, once that frame is among the next framesAhead the

@@ -26,19 +26,19 @@ namespace tavrin {
 // size. The frames are cut into spans, one per instruction (cut); workers, each with decoders
 // of its own, take the spans in order and draw their frames into a small pool. A worker
 // draws frame n only once n is among the next `framesAhead` frames the encoder will take,
-// so at most that many pictures wait, whatever the worker count: a worker on a later cut
-// opens its recording and gets its first pictures ready while the cut before is still
-// being drawn, and the encoder never waits at a cut. Stopping (destroying it) wakes every
+// so at most that many pictures wait, whatever the worker count. It decodes the frame a
+// few frames earlier, while the encoder takes the frames before: a recording opens and
+// its decoder gets going before its cut's pictures are wanted (with several workers, while
+// the cut before is still being drawn). Stopping (destroying it) wakes every
 // worker at once; each finishes at most the picture it is drawing.
 class ExportPictureSource {
 public:
     struct Options {
-        int workers = 2;
-        int framesAhead = 4;
-        // Whether a cut's recording may be opened while the cut before is still drawn (two
-        // decoders at once); without it a cut starts after the one before has closed its
-        // decoders, which bounds the memory of recordings whose decoders are large.
-        bool overlapCuts = true;
+        // How many cuts may be drawn at once, each with its decoders open. One draws the
+        // cuts one after the other, opening a cut's recording once the cut before has
+        // closed its own: the least memory.
+        int workers = 1;
+        int framesAhead = 3;
     };
 
     ExportPictureSource(const BuiltComposition& composition, QList<RenderedCaption> captions,
@@ -72,7 +72,8 @@ private:
     void drawSpan(std::stop_token token, std::size_t span, FramePlanner& planner,
                   PlanarFramePainter& painter);
     std::optional<std::size_t> claimSpan(std::stop_token token);
-    void finishSpan(std::size_t span);
+    void finishSpan();
+    bool waitForTurn(std::stop_token token, int index, int ahead);
     std::unique_ptr<Frame> takeFree(std::stop_token token, int index);
     void fail(std::exception_ptr error);
 
@@ -90,8 +91,6 @@ private:
     int allocated_ = 0;
     int nextOut_ = 0;
     std::size_t nextSpan_ = 0;
-    std::vector<bool> spanFinished_;
-    std::size_t firstUnfinished_ = 0;
     int spansDrawing_ = 0;
     int mostSpansAtOnce_ = 0;
     std::exception_ptr error_;

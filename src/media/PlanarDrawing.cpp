@@ -53,8 +53,11 @@ void blendRow(std::uint8_t* __restrict destination, const std::uint8_t* __restri
             destination[i] + (((source[i] - destination[i]) * weight + half) >> shift));
 }
 
+// The chroma samples that stand for the area's pixels (all of them, for an area on whole
+// chroma samples; also the last half sample of a frame of odd size).
 QRect chromaAreaOf(const QRect& area) {
-    return QRect(area.left() / 2, area.top() / 2, area.width() / 2, area.height() / 2);
+    return QRect(QPoint(chromaFloor(area.left()), chromaFloor(area.top())),
+                 QPoint(chromaFloor(area.right()), chromaFloor(area.bottom())));
 }
 
 void checkPlanar(const AVFrame* frame) {

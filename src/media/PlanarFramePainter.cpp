@@ -115,6 +115,10 @@ void PlanarFramePainter::paint(const FramePlan& plan, double seconds, AVFrame* f
     blendCaptions(seconds, frame);
 }
 
+void PlanarFramePainter::releaseBuffers() {
+    parts_.clear();
+}
+
 void PlanarFramePainter::paintPart(const FramePlan::Layer& layer, const QRect& part, int key,
                                    bool onBackground, YCbCrColour background, AVFrame* frame) {
     const AVFrame* picture = layer.picture;

@@ -34,6 +34,8 @@ public:
     // Draws the plan of the moment `seconds` into `frame`, a writable yuv420p picture.
     // Throws MediaError.
     void paint(const FramePlan& plan, double seconds, AVFrame* frame);
+    // Drops what painting keeps from frame to frame, for a painter idle for a while.
+    void releaseBuffers();
 
 private:
     // What drawing one part of one track's layer keeps from frame to frame. The export's

@@ -55,9 +55,8 @@ protected:
     fixtures::FixtureFolder folder;
 };
 
-// However many workers draw the cuts, and whether or not a cut opens while the one before
-// is drawn, the encoder gets every frame once, in order, each showing its moment, and no
-// more pictures or cuts are held at once than allowed.
+// However many workers draw the cuts, the encoder gets every frame once, in order, each
+// showing its moment, and no more pictures or cuts are held at once than allowed.
 TEST_F(ExportPictureSourceTest, HandsOutEveryFrameInOrderWhateverTheWorkers) {
     const QString path = counting();
     // Long cuts and short ones, so that workers overtake each other.
@@ -74,17 +73,11 @@ TEST_F(ExportPictureSourceTest, HandsOutEveryFrameInOrderWhateverTheWorkers) {
             expected.append(int(std::lround(cut.start * kFramesPerSecond)) + frame);
     const BuiltComposition composition = composed(cuts);
 
-    struct Case {
-        int workers;
-        bool overlapCuts;
-    };
-    for (const Case each : {Case{1, true}, Case{3, true}, Case{3, false}}) {
-        SCOPED_TRACE(testing::Message()
-                     << each.workers << " workers, overlap " << each.overlapCuts);
+    for (const int workers : {1, 2, 3}) {
+        SCOPED_TRACE(workers);
         ExportPictureSource::Options options;
-        options.workers = each.workers;
+        options.workers = workers;
         options.framesAhead = 6;
-        options.overlapCuts = each.overlapCuts;
         ExportPictureSource pictures(composition, {}, int(expected.size()), options);
         QList<int> shown;
         while (std::unique_ptr<Frame> picture = pictures.next()) {
@@ -94,7 +87,7 @@ TEST_F(ExportPictureSourceTest, HandsOutEveryFrameInOrderWhateverTheWorkers) {
         }
         EXPECT_EQ(shown, expected);
         EXPECT_LE(pictures.framesAllocated(), options.framesAhead + 1);
-        EXPECT_LE(pictures.mostSpansAtOnce(), each.overlapCuts ? each.workers : 1);
+        EXPECT_LE(pictures.mostSpansAtOnce(), workers);
     }
 }
 
