@@ -20,7 +20,8 @@ namespace tavrin {
 // and blended on an ARGB32_Premultiplied frame, first layer on top, the instruction's
 // background behind, and the captions of that moment drawn over it all, clipped to the
 // frame. Times asked in order decode each source frame once and never seek; any other time
-// seeks. One thread at a time; the export and the preview each own one.
+// seeks. One thread at a time; the preview owns one (the export draws the same plans
+// straight in Y'CbCr with PlanarFramePainter).
 class FrameRenderer {
 public:
     // outputSize defaults to the composition's render size; another size scales the whole
