@@ -12,6 +12,7 @@
 #include "views/settings/SegmentedPicker.h"
 #include "views/settings/SettingsPageLayout.h"
 #include "views/shared/PickerOptions.h"
+#include "views/shared/TypeScale.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -63,7 +64,7 @@ VoiceCaptionsSettingsPage::VoiceCaptionsSettingsPage(PreferenceStore& preference
     QVBoxLayout* page = makePageStack(*this);
     page->addWidget(makeNote(
         QStringLiteral("Defaults for new projects. Each project can be changed in the Studio."),
-        12));
+        TypeScale::body));
     addVoiceSection(*page);
     addCaptionsSection(*page);
     resetVoiceWhenSourceChanges();
