@@ -18,6 +18,7 @@
 #include "storage/ProjectStore.h"
 #include "studio/AssetAvailability.h"
 #include "studio/StudioActivity.h"
+#include "studio/StudioServices.h"
 #include "studio/UploadConfirmation.h"
 
 #include <QList>
@@ -35,12 +36,9 @@
 namespace tavrin {
 
 class AIProvider;
-class AppState;
-class ProjectStore;
 struct AIProviderChoice;
 struct EditingPlanRequest;
 class PreviewPlayer;
-class ProjectStore;
 class AudioFilePlayer;
 class VoiceoverProvider;
 struct BuiltComposition;
@@ -63,7 +61,7 @@ public:
     static constexpr int kPreviewHeight = 960;
 
     // `player` is the preview's player; nothing makes the application's own.
-    StudioViewModel(StudioProject project, AppState& app,
+    StudioViewModel(StudioProject project, StudioServices services,
                     std::unique_ptr<PreviewPlayer> player = nullptr, QObject* parent = nullptr);
     ~StudioViewModel() override;
 
@@ -101,7 +99,7 @@ public:
     void setPreviewPresetID(const QString& presetID);
 
     PreviewPlayer& player() { return *player_; }
-    AppState& app() const { return app_; }
+    const StudioServices& services() const { return services_; }
 
     // Lifecycle and saving.
     void close();
@@ -169,7 +167,7 @@ public:
 
     // Transcription and automatic captions.
     void requestTranscription();
-    void runTranscription(QList<VideoAsset> clips, const QString& apiKey, const QString& model);
+    void runTranscription(QList<VideoAsset> clips, const QString& model);
     void refreshAutoCaptions();
 
 signals:
@@ -268,7 +266,7 @@ private:
     QString previewPresetID_;
 
     std::unique_ptr<PreviewPlayer> player_;
-    AppState& app_;
+    StudioServices services_;
     // Task slots: a stop source per running or pending task; stopping it cancels the task.
     std::optional<std::stop_source> saveTask_;
     std::optional<std::stop_source> previewTask_;

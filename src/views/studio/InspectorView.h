@@ -15,7 +15,6 @@ class QVBoxLayout;
 
 namespace tavrin {
 
-class AppState;
 class StudioViewModel;
 class VideoTab;
 
@@ -30,7 +29,7 @@ public:
 
     static constexpr int kTabSpacing = 16;
 
-    InspectorView(StudioViewModel& studio, AppState& app, QWidget* parent = nullptr);
+    explicit InspectorView(StudioViewModel& studio, QWidget* parent = nullptr);
 
     static QString title(Tab tab);
     // Exactly the three titles give a tab.
