@@ -10,8 +10,8 @@ StudioViewModel::StudioViewModel(StudioProject project, StudioServices services,
                                  std::unique_ptr<PreviewPlayer> player, QObject* parent)
     : QObject(parent), project_(std::move(project)),
       previewPresetID_(Preferences::exportPresetID(*services.preferences)),
-      player_(player ? std::move(player) : std::make_unique<PreviewPlayer>()),
-      services_(std::move(services)) {
+      services_(std::move(services)),
+      player_(player ? std::move(player) : std::make_unique<PreviewPlayer>()) {
     observePlayer();
     refreshAssetLocations();
     rebuildPreview(true);
