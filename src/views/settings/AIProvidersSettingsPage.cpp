@@ -100,10 +100,9 @@ void tintButton(QPushButton& button, QPalette::ColorRole role, const QColor& col
 } // namespace
 
 AIProvidersSettingsPage::AIProvidersSettingsPage(PreferenceStore& preferences,
-                                                 std::shared_ptr<SecretStore> secrets,
                                                  AIProviderManager providers, QWidget* parent)
     : QWidget(parent), preferences_(preferences), providers_(providers),
-      setup_(new AIProviderSetup(preferences, std::move(secrets), std::move(providers), this)) {
+      setup_(new AIProviderSetup(preferences, std::move(providers), this)) {
     QVBoxLayout* page = makePageStack(*this);
     addProviderSection(*page);
     addSetupStepsSection(*page);

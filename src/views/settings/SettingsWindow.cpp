@@ -111,10 +111,10 @@ QWidget* SettingsWindow::makePage(SettingsTab tab) {
         return new GeneralSettingsPage(*context_.preferences, *context_.workspace,
                                        context_.chooseFolder);
     case SettingsTab::aiProviders:
-        return new AIProvidersSettingsPage(*context_.preferences, context_.secrets,
-                                           context_.providers);
+        return new AIProvidersSettingsPage(*context_.preferences, context_.providers);
     case SettingsTab::voiceCaptions:
-        return new VoiceCaptionsSettingsPage(*context_.preferences, context_.speechEngine);
+        return new VoiceCaptionsSettingsPage(*context_.preferences, context_.providers,
+                                             context_.speechEngine);
     case SettingsTab::exportVideo:
         return new ExportSettingsPage(*context_.preferences, context_.chooseFolder);
     }

@@ -4,7 +4,6 @@
 #include "media/VideoExportService.h"
 #include "model/ExportPreset.h"
 #include "model/Preferences.h"
-#include "studio/AppState.h"
 #include "studio/StudioViewModel.h"
 #include "views/shared/AbbreviatedPath.h"
 #include "views/shared/DesktopFileManager.h"
@@ -132,7 +131,7 @@ ExportSheet::ExportSheet(StudioViewModel& studio, QWidget* parent, FolderChooser
     setWindowTitle(QStringLiteral("Export Video"));
     settings_.presetID = kDefaultPresetID;
     settings_.fileName = kDefaultFileName;
-    settings_.destinationFolder = Preferences::exportFolderURL(studio_.app().preferences());
+    settings_.destinationFolder = Preferences::exportFolderURL(*studio_.services().preferences);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(Spacing::sheet, Spacing::sheet, Spacing::sheet, Spacing::sheet);
@@ -176,7 +175,7 @@ bool ExportSheet::isExporting() const {
 }
 
 void ExportSheet::prepareSettings() {
-    PreferenceStore& preferences = studio_.app().preferences();
+    const PreferenceStore& preferences = *studio_.services().preferences;
     settings_.presetID = studio_.previewPresetID();
     settings_.resolution = Preferences::exportResolution(preferences);
     settings_.quality = Preferences::exportQuality(preferences);

@@ -10,9 +10,9 @@
 
 namespace tavrin {
 
-InspectorView::InspectorView(StudioViewModel& studio, AppState& app, QWidget* parent)
+InspectorView::InspectorView(StudioViewModel& studio, QWidget* parent)
     : QWidget(parent), tabBar_(new QTabBar), pages_(new QStackedWidget),
-      videoTab_(new VideoTab(studio, app)) {
+      videoTab_(new VideoTab(studio)) {
     tabBar_->setAccessibleName(QStringLiteral("Inspector"));
     tabBar_->setExpanding(true);
     tabBar_->setDocumentMode(true);

@@ -15,7 +15,6 @@ class QVBoxLayout;
 
 namespace tavrin {
 
-class AppState;
 class StudioViewModel;
 class VideoTab;
 
@@ -28,7 +27,7 @@ public:
     // The tabs in their order; each one's raw value is its title. Never stored.
     enum class Tab { video, captions, voiceover };
 
-    InspectorView(StudioViewModel& studio, AppState& app, QWidget* parent = nullptr);
+    explicit InspectorView(StudioViewModel& studio, QWidget* parent = nullptr);
 
     static QString title(Tab tab);
     // Exactly the three titles give a tab.

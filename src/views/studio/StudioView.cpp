@@ -84,7 +84,7 @@ StudioView::StudioView(StudioViewModel& studio, QWidget* parent)
 StudioView::~StudioView() = default;
 
 QWidget* StudioView::makeInspector() {
-    auto* inspector = new InspectorView(studio_, studio_.app());
+    auto* inspector = new InspectorView(studio_);
     inspector->setCaptionsTab(new CaptionsTab(studio_));
     inspector->setVoiceoverTab(new VoiceoverTab(studio_));
     return inspector;

@@ -3,7 +3,6 @@
 #include "model/FramingMode.h"
 #include "model/StudioProject.h"
 #include "model/VideoTemplate.h"
-#include "studio/AppState.h"
 #include "studio/StudioViewModel.h"
 #include "views/shared/PickerOptions.h"
 #include "views/shared/PlainText.h"
@@ -93,8 +92,7 @@ bool rowsMatch(const QList<Row*>& rows, const QList<Key>& wanted,
 
 } // namespace
 
-VideoTab::VideoTab(StudioViewModel& studio, AppState& app, QWidget* parent)
-    : QWidget(parent), studio_(studio), app_(app) {
+VideoTab::VideoTab(StudioViewModel& studio, QWidget* parent) : QWidget(parent), studio_(studio) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(Spacing::section);
@@ -285,7 +283,7 @@ void VideoTab::editProject(const std::function<void(StudioProject&)>& change) {
 }
 
 void VideoTab::refreshProviderState() {
-    AIProviderManager& providers = app_.providers();
+    const AIProviderManager& providers = studio_.services().providers;
     hasAPIKey_ = hasSelectedProviderKey(providers);
     providerLine_->setText(providerLineText(providers));
     providerLine_->setVisible(!providerLine_->text().isEmpty());

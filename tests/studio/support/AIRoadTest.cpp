@@ -127,7 +127,8 @@ void AIRoadTest::confirmAnalysis(StudioViewModel& studio) {
 }
 
 std::unique_ptr<StudioViewModel> AIRoadTest::open(const StudioProject& project) {
-    return std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
+    return std::make_unique<StudioViewModel>(project, app->studioServices(),
+                                             env.services().makePlayer());
 }
 
 bool AIRoadTest::waitForIdle(const StudioViewModel& studio) {
