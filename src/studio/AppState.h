@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/vendors/AIProviderManager.h"
+#include "ai/AIProviderManager.h"
 #include "async/Async.h"
 #include "model/ProductDetails.h"
 #include "model/StudioProject.h"

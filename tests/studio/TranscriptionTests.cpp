@@ -1,7 +1,7 @@
+#include "ai/AIProviderManager.h"
 #include "ai/speech/TranscriptionError.h"
 #include "ai/speech/TranscriptionProvider.h"
 #include "ai/support/ClipFixtures.h"
-#include "ai/vendors/AIProviderManager.h"
 #include "media/PreviewPlayer.h"
 #include "media/support/FixtureFolder.h"
 #include "model/Cancellation.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ai/AIProviderManager.h"
 #include "ai/vendors/AIModelInfo.h"
 #include "ai/vendors/AIProviderDescriptor.h"
-#include "ai/vendors/AIProviderManager.h"
 #include "views/settings/ConnectionState.h"
 
 #include <QList>

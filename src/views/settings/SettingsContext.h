@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/vendors/AIProviderManager.h"
+#include "ai/AIProviderManager.h"
 #include "views/shared/FolderChooser.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ai/AIProviderManager.h"
 #include "ai/speech/VoiceOption.h"
-#include "ai/vendors/AIProviderManager.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "views/studio/VideoTabTexts.h"
 
-#include "ai/vendors/AIProviderManager.h"
+#include "ai/AIProviderManager.h"
 
 #include <cmath>
 #include <limits>

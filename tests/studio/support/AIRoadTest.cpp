@@ -1,7 +1,7 @@
 #include "studio/support/AIRoadTest.h"
 
+#include "ai/AIProviderManager.h"
 #include "ai/support/ClipFixtures.h"
-#include "ai/vendors/AIProviderManager.h"
 #include "media/PreviewPlayer.h"
 #include "media/support/MovieFixture.h"
 #include "model/PreferenceKey.h"

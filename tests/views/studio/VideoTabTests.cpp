@@ -1,6 +1,6 @@
 #include "views/studio/VideoTab.h"
 
-#include "ai/vendors/AIProviderManager.h"
+#include "ai/AIProviderManager.h"
 #include "media/PreviewPlayer.h"
 #include "media/support/MovieFixture.h"
 #include "model/VideoTemplate.h"

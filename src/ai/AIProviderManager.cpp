@@ -1,4 +1,4 @@
-#include "ai/vendors/AIProviderManager.h"
+#include "ai/AIProviderManager.h"
 
 #include "ai/speech/OpenAITranscriptionService.h"
 #include "ai/speech/OpenAIVoiceoverService.h"

@@ -1,3 +1,4 @@
+#include "ai/AIProviderManager.h"
 #include "ai/http/CurlHTTPClient.h"
 #include "ai/speech/OpenAIVoiceoverService.h"
 #include "ai/speech/TranscriptionProvider.h"
@@ -6,7 +7,6 @@
 #include "ai/support/FakeHTTPClient.h"
 #include "ai/support/FakeHTTPServer.h"
 #include "ai/support/ThrownAIError.h"
-#include "ai/vendors/AIProviderManager.h"
 #include "ai/vendors/ClaudeProvider.h"
 #include "ai/vendors/OpenAIProvider.h"
 #include "model/InMemoryPreferenceStore.h"
