@@ -21,6 +21,8 @@ std::optional<std::int64_t> PacketLookahead::firstShownFrom(std::int64_t from, i
     std::optional<std::int64_t> earliest;
     int showingLater = 0; // packets seen that show at or after `from`
     for (std::size_t at = 0;; ++at) {
+        if (at == kMostAhead)
+            return std::nullopt;
         if (at == ahead_.size()) {
             Packet next;
             if (!file_.readPacket(next))

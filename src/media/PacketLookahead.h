@@ -3,6 +3,7 @@
 #include "media/FormatContext.h"
 #include "media/Packet.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -23,9 +24,13 @@ public:
 
     // The earliest presentation time at or after `from` among the packets still to come,
     // once no later packet can show before it: a picture follows at most `reorderLimit`
-    // packets that show after it. Nothing when the movie ends first without one, or a
-    // packet has no time.
+    // packets that show after it. Nothing when the movie ends first without one, a packet
+    // has no time, or it lies further ahead than kMostAhead packets.
     std::optional<std::int64_t> firstShownFrom(std::int64_t from, int reorderLimit);
+
+    // Packets held at most: a second and a half of 30 fps video. Looking further would hold
+    // much memory for a long run of large pictures, to save little.
+    static constexpr std::size_t kMostAhead = 48;
 
 private:
     FormatContext& file_;
