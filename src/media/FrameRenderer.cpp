@@ -60,9 +60,10 @@ bool scalesInPlace(const QRect& area, const QImage& frame) {
 } // namespace
 
 FrameRenderer::FrameRenderer(BuiltComposition composition, QList<RenderedCaption> captions,
-                             QSize outputSize)
+                             QSize outputSize, std::shared_ptr<VideoSourcePool> pool)
     : composition_(std::move(composition)), captions_(std::move(captions)),
-      frameSize_(outputSize.isEmpty() ? composition_.renderSize.toSize() : outputSize) {
+      frameSize_(outputSize.isEmpty() ? composition_.renderSize.toSize() : outputSize),
+      sources_(std::move(pool)) {
     const QSizeF renderSize = composition_.renderSize;
     if (renderSize.width() > 0 && renderSize.height() > 0)
         outputScale_ = Affine::scale(frameSize_.width() / renderSize.width(),
