@@ -1,9 +1,10 @@
 // Preview player figures on a 1080 x 1920 recording played at the preview's 540 x 960:
-// the time from setting an item to its first picture, from a seek to its picture, and
-// the frames dropped in 10 s of playback. Pinned to two cores, the machine the goals are
-// set for; pass --all-cores to use every core.
+// the time from setting an item to its first picture, from a rebuild (a new item, then
+// back to where the user was) to its picture, from a seek to its picture, and the frames
+// dropped in 10 s of playback. Each figure's median is held against its goal, and no
+// single time may pass 1.5 times it. Pinned to two cores, the machine the goals are set
+// for; pass --all-cores to use every core.
 #include "CorePinning.h"
-
 #include "media/FrameRenderer.h"
 #include "media/PreviewPlayer.h"
 #include "media/support/CutComposition.h"
@@ -23,7 +24,10 @@ using namespace tavrin;
 namespace {
 
 constexpr double kFirstFrameGoalMs = 100;
-constexpr double kSeekGoalMs = 150;
+constexpr double kRebuildGoalMs = 80;
+constexpr double kSeekGoalMs = 120;
+// No single time may pass its goal by more than this.
+constexpr double kWorstOverGoal = 1.5;
 constexpr double kPlaybackSeconds = 10;
 constexpr int kGoalCores = 2;
 constexpr int kRounds = 5;
@@ -87,11 +91,14 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-void printFigure(const char* name, const std::vector<double>& values, double goal) {
+// Prints the figure; false when a time passed kWorstOverGoal times the goal.
+bool printFigure(const char* name, const std::vector<double>& values, double goal) {
     const double middle = median(values);
     const double worst = *std::max_element(values.begin(), values.end());
-    std::printf("%-22s median %7.1f ms  worst %7.1f ms  goal %5.0f ms  median/goal %.2f\n", name,
-                middle, worst, goal, middle / goal);
+    std::printf("%-22s median %7.1f ms  worst %7.1f ms  goal %5.0f ms  median/goal %.2f  "
+                "worst/goal %.2f\n",
+                name, middle, worst, goal, middle / goal, worst / goal);
+    return worst <= kWorstOverGoal * goal;
 }
 
 } // namespace
@@ -167,9 +174,11 @@ int main(int argc, char* argv[]) {
     printFigure("renderer first picture", rendererFirst, kFirstFrameGoalMs);
     printFigure("renderer seek", rendererSeeks, kSeekGoalMs);
     printFigure("renderer next frame", rendererInOrder, 1000.0 / 30);
-    printFigure("set item -> picture", firstFrames, kFirstFrameGoalMs);
-    printFigure("rebuild at 5.3 s", rebuilds, kFirstFrameGoalMs);
-    printFigure("seek -> picture", seeks, kSeekGoalMs);
+    bool noneTooSlow = printFigure("set item -> picture", firstFrames, kFirstFrameGoalMs);
+    noneTooSlow = printFigure("rebuild at 5.3 s", rebuilds, kRebuildGoalMs) && noneTooSlow;
+    noneTooSlow = printFigure("seek -> picture", seeks, kSeekGoalMs) && noneTooSlow;
+    std::printf("%-22s %s\n", "player worst/goal",
+                noneTooSlow ? "none over 1.50" : "some over 1.50");
     std::printf("%-22s %d dropped, %d shown in %.2f s of playback (goal: none dropped)\n",
                 "playback", dropped, shown, playedSeconds);
     return 0;

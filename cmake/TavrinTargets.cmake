@@ -1,13 +1,13 @@
 # Helpers that keep the per-folder CMake files short: every subsystem folder is one
-# static library built from all the sources in it, and every tests/<folder>/*Tests.cpp
-# is one test executable labelled with its subsystem.
+# static library built from all the sources in it and its concern folders, and every
+# *Tests.cpp under tests/<folder> is one test executable labelled with its subsystem.
 
 # tavrin_subsystem_library(<folder> [DEPS <targets>...])
-# Builds src/<folder>/*.cpp into the static library tavrin_<folder with / as _>.
+# Builds src/<folder>/**.cpp into the static library tavrin_<folder with / as _>.
 function(tavrin_subsystem_library folder)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     string(REPLACE "/" "_" name "${folder}")
-    file(GLOB sources CONFIGURE_DEPENDS
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp
         ${PROJECT_SOURCE_DIR}/src/${folder}/*.h
         ${PROJECT_SOURCE_DIR}/src/${folder}/*.qrc)
@@ -19,7 +19,7 @@ function(tavrin_subsystem_library folder)
         target_link_libraries(tavrin_${name} INTERFACE ${ARG_DEPS})
         return()
     endif()
-    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
     add_library(tavrin_${name} STATIC ${sources} ${headers})
     target_include_directories(tavrin_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(tavrin_${name} PUBLIC ${ARG_DEPS})
@@ -49,13 +49,19 @@ function(tavrin_subsystem_tests folder)
         target_link_libraries(tavrin_${name}_testsupport PUBLIC ${deps} Qt6::Test GTest::gtest GTest::gmock)
         list(APPEND deps tavrin_${name}_testsupport)
     endif()
-    file(GLOB test_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*Tests.cpp)
+    file(GLOB_RECURSE test_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*Tests.cpp)
     foreach(test_file ${test_files})
         get_filename_component(test_name ${test_file} NAME_WE)
         add_executable(${test_name} ${test_file})
         target_include_directories(${test_name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
         # Test bodies do no heavy work; unoptimised they compile a good deal faster.
         target_compile_options(${test_name} PRIVATE -O0)
+        # Fixture files are found from the source tree, wherever the test runs and however
+        # the compiler spells __FILE__.
+        if(EXISTS ${PROJECT_SOURCE_DIR}/tests/${folder}/fixtures)
+            target_compile_definitions(${test_name} PRIVATE
+                TAVRIN_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/${folder}/fixtures")
+        endif()
         target_link_libraries(${test_name} PRIVATE ${deps} tavrin_testmain GTest::gtest GTest::gmock)
         gtest_discover_tests(${test_name}
             PROPERTIES LABELS ${ARG_LABEL}

@@ -21,6 +21,8 @@ PACKAGES=(
   xvfb xauth ffmpeg sox time imagemagick
   # fonts bundled into the application as resources
   fonts-inter fonts-bebas-neue fonts-lato fonts-dejavu-core fontconfig
+  # desktop integration: icon rendering, and the validators for the entry and metainfo
+  librsvg2-bin desktop-file-utils appstream
 )
 
 $SUDO apt-get update -qq

@@ -2,6 +2,7 @@
 #include "app/TavrinApp.h"
 #include "media/MediaLibraryLog.h"
 #include "model/AppIdentity.h"
+#include "resources/ApplicationIcon.h"
 #include "resources/TemplateFonts.h"
 #include "studio/AppState.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QString::fromLatin1(tavrin::kAppName));
     QApplication::setOrganizationName(QString::fromLatin1(tavrin::kAppName));
     QApplication::setDesktopFileName(QString::fromLatin1(tavrin::kAppIdentifier));
+    QApplication::setWindowIcon(tavrin::applicationIcon());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // Captions are drawn with the fonts compiled into the program, never the machine's own.
     tavrin::registerBundledFonts();

@@ -32,17 +32,29 @@ MainWindow::MainWindow(AppState& app, bool harness, QWidget* parent)
 
 void MainWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    newProject_ = file->addAction(QStringLiteral("New Project…"), this, [this] {
-        if (view_)
-            view_->setShowNewProject(true);
-    });
+    newProject_ = file->addAction(QStringLiteral("New Project…"), this, &MainWindow::newProject);
     newProject_->setShortcut(QKeySequence::New);
     file->addSeparator();
     settings_ = file->addAction(QStringLiteral("Settings…"), this, &MainWindow::openSettingsWindow);
-    settings_->setShortcut(QKeySequence::Preferences);
+    // Spelled out: the desktop's key scheme names no shortcut for preferences here.
+    settings_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    // Both also answer in the settings window, which has no menu bar of its own.
+    for (QAction* anywhere : {newProject_, settings_})
+        anywhere->setShortcutContext(Qt::ApplicationShortcut);
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("Quit"), qApp, &QApplication::quit);
     quit->setShortcut(QKeySequence::Quit);
+}
+
+void MainWindow::newProject() {
+    if (!view_)
+        return;
+    // Asked from the settings window, the sheet shows over the main window: bring it forward.
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    view_->setShowNewProject(true);
 }
 
 void MainWindow::openSettingsWindow() {

@@ -11,7 +11,8 @@ class AppState;
 class MainWindowView;
 
 // The application's main window, titled with the product name: the main window view under
-// a File menu with New Project…, Settings… and Quit. Under the test harness it shows only
+// a File menu with New Project…, Settings… and Quit. The shortcuts of New Project… and
+// Settings… work in every window of the application. Under the test harness it shows only
 // an empty view.
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -32,6 +33,8 @@ public:
 
 private:
     void buildMenus();
+    // Shows the New Project sheet over this window, brought forward.
+    void newProject();
 
     AppState& app_;
     MainWindowView* view_ = nullptr;

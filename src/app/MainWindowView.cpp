@@ -1,19 +1,23 @@
 #include "app/MainWindowView.h"
 
-#include "app/ExportsView.h"
-#include "app/NewProjectSheet.h"
-#include "app/ProjectsView.h"
 #include "app/StudioScreenFactory.h"
+#include "media/ProbingSourceLoader.h"
 #include "model/AppIdentity.h"
 #include "studio/AppState.h"
 #include "studio/StudioViewModel.h"
+#include "views/library/ExportsView.h"
+#include "views/library/NewProjectSheet.h"
+#include "views/library/ProjectsView.h"
+#include "views/shared/DesktopFileManager.h"
 #include "views/shared/EmptyStateView.h"
 #include "views/shared/ErrorAlert.h"
 #include "views/shared/ProminentButton.h"
 #include "views/shared/SidebarBackground.h"
 #include "views/shared/SidebarButton.h"
 #include "views/shared/SidebarHeading.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -25,11 +29,6 @@ namespace tavrin {
 
 namespace {
 constexpr int kSidebarTop = 18;
-constexpr int kSidebarBottom = 12;
-constexpr int kSidebarSpacing = 2;
-constexpr double kProductNamePoints = 15;
-constexpr int kProductNameLeading = 10;
-constexpr int kProductNameBelow = 6;
 
 // The sections with a page, in sidebar order, and each one's sidebar symbol.
 struct SectionRow {
@@ -47,13 +46,14 @@ MainWindowView::MainWindowView(AppState& app, std::function<void()> openSettings
                                RecordingsChooser chooseRecordings, QWidget* parent)
     : QWidget(parent), app_(app), openSettings_(std::move(openSettings)),
       chooseRecordings_(std::move(chooseRecordings)) {
-    projects_ = new ProjectsView(app_);
+    const auto fileManager = std::make_shared<DesktopFileManager>();
+    projects_ = new ProjectsView(app_, fileManager);
     connect(projects_, &ProjectsView::newProjectRequested, this,
             [this] { setShowNewProject(true); });
     studioPage_ = new QWidget;
     auto* studioLayout = new QVBoxLayout(studioPage_);
     studioLayout->setContentsMargins(0, 0, 0, 0);
-    exports_ = new ExportsView(app_);
+    exports_ = new ExportsView(app_, fileManager, std::make_shared<ProbingSourceLoader>());
 
     detail_ = new QStackedWidget;
     detail_->setAutoFillBackground(true);
@@ -101,14 +101,14 @@ MainWindowView::MainWindowView(AppState& app, std::function<void()> openSettings
 
 QWidget* MainWindowView::makeSidebar() {
     auto* sidebar = new SidebarBackground;
-    sidebar->setFixedWidth(kSidebarWidth + 2 * kSidebarSideMargin);
+    sidebar->setFixedWidth(kSidebarWidth + 2 * Spacing::roomy);
     auto* layout = new QVBoxLayout(sidebar);
-    layout->setContentsMargins(kSidebarSideMargin, kSidebarTop, kSidebarSideMargin, kSidebarBottom);
-    layout->setSpacing(kSidebarSpacing);
+    layout->setContentsMargins(Spacing::roomy, kSidebarTop, Spacing::roomy, Spacing::roomy);
+    layout->setSpacing(Spacing::tight);
 
-    auto* productName = new ToneLabel(QString::fromLatin1(kAppName), kProductNamePoints,
+    auto* productName = new ToneLabel(QString::fromLatin1(kAppName), TypeScale::productName,
                                       QFont::Bold, SystemColor::primary);
-    productName->setContentsMargins(kProductNameLeading, 0, 0, kProductNameBelow);
+    productName->setContentsMargins(Spacing::sidebarInset, 0, 0, Spacing::compact);
     layout->addWidget(productName);
 
     layout->addWidget(new SidebarHeading(QStringLiteral("WORKSPACE")));

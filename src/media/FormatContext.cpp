@@ -19,6 +19,12 @@ constexpr char kFormatWhitelist[] = "mov,mp4,m4a,3gp,3g2,mj2,mp3,wav";
 constexpr char kProtocolWhitelist[] = "file";
 constexpr char kQuickTimeFamily[] = "mov";
 
+// A real picture track, not cover art.
+bool isPicture(const AVStream* stream) {
+    return stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+           !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC);
+}
+
 } // namespace
 
 FormatContext FormatContext::openFile(const QString& path) {
@@ -32,11 +38,22 @@ FormatContext FormatContext::openFile(const QString& path) {
         throw MediaError(MediaError::Kind::cannotOpen, avErrorText(opened));
     FormatContext context(raw);
     // A QuickTime/MP4 header describes every stream; probing further would decode pictures
-    // and cost more than the rest of an import. MP3 and WAV need the probe for their length.
-    if (!QByteArray(raw->iformat->name).contains(kQuickTimeFamily))
+    // and cost more than the rest of an import. MP3 and WAV need the probe for their length,
+    // and MPEG-4 Visual and H.263 pictures leave their size to the decoder.
+    if (!QByteArray(raw->iformat->name).contains(kQuickTimeFamily) ||
+        context.hasPictureWithoutSize())
         checkAV(avformat_find_stream_info(raw, nullptr), MediaError::Kind::cannotOpen,
                 "avformat_find_stream_info");
     return context;
+}
+
+bool FormatContext::hasPictureWithoutSize() const {
+    for (int i = 0; i < streamCount(); ++i) {
+        const AVCodecParameters* parameters = stream(i)->codecpar;
+        if (isPicture(stream(i)) && (parameters->width <= 0 || parameters->height <= 0))
+            return true;
+    }
+    return false;
 }
 
 AVStream* FormatContext::stream(int index) const {
@@ -49,9 +66,7 @@ int FormatContext::streamCount() const {
 
 int FormatContext::firstVideoStream() const {
     for (int i = 0; i < streamCount(); ++i) {
-        const AVStream* candidate = stream(i);
-        if (candidate->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
-            !(candidate->disposition & AV_DISPOSITION_ATTACHED_PIC))
+        if (isPicture(stream(i)))
             return i;
     }
     return -1;

@@ -39,6 +39,9 @@ public:
     void seekBackward(int streamIndex, std::int64_t timestamp);
 
 private:
+    // Whether a picture stream's header leaves its size to the decoder.
+    bool hasPictureWithoutSize() const;
+
     struct Deleter {
         void operator()(AVFormatContext* context) const;
     };

@@ -10,9 +10,11 @@ extern "C" {
 
 namespace tavrin {
 
-FramePlanner::FramePlanner(BuiltComposition composition, QSize outputSize)
+FramePlanner::FramePlanner(BuiltComposition composition, QSize outputSize,
+                           std::shared_ptr<VideoSourcePool> pool)
     : composition_(std::move(composition)),
-      frameSize_(outputSize.isEmpty() ? composition_.renderSize.toSize() : outputSize) {
+      frameSize_(outputSize.isEmpty() ? composition_.renderSize.toSize() : outputSize),
+      sources_(std::move(pool)) {
     const QSizeF renderSize = composition_.renderSize;
     if (renderSize.width() > 0 && renderSize.height() > 0)
         outputScale_ = Affine::scale(frameSize_.width() / renderSize.width(),

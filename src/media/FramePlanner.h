@@ -8,6 +8,8 @@
 
 #include <QSize>
 
+#include <memory>
+
 namespace tavrin {
 
 // Works out the picture of a composition at any time: the instruction that holds it, each
@@ -18,8 +20,9 @@ namespace tavrin {
 class FramePlanner {
 public:
     // outputSize defaults to the composition's render size; another size scales the whole
-    // picture to it.
-    explicit FramePlanner(BuiltComposition composition, QSize outputSize = {});
+    // picture to it. With a pool, the decoders come from it and go back to it.
+    explicit FramePlanner(BuiltComposition composition, QSize outputSize = {},
+                          std::shared_ptr<VideoSourcePool> pool = {});
 
     QSize frameSize() const { return frameSize_; }
     // From the composition's render size to the output frame.

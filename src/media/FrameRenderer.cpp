@@ -48,8 +48,9 @@ bool scalesInPlaceOver(const FramePlan::Layer& layer, const QImage& frame, bool 
 } // namespace
 
 FrameRenderer::FrameRenderer(BuiltComposition composition, QList<RenderedCaption> captions,
-                             QSize outputSize)
-    : planner_(std::move(composition), outputSize), captions_(std::move(captions)) {}
+                             QSize outputSize, std::shared_ptr<VideoSourcePool> pool)
+    : planner_(std::move(composition), outputSize, std::move(pool)),
+      captions_(std::move(captions)) {}
 
 QImage FrameRenderer::render(const MediaTime& time) {
     QImage frame;

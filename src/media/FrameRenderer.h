@@ -11,6 +11,7 @@
 #include <QList>
 #include <QSize>
 
+#include <memory>
 #include <unordered_map>
 
 namespace tavrin {
@@ -25,9 +26,10 @@ namespace tavrin {
 class FrameRenderer {
 public:
     // outputSize defaults to the composition's render size; another size scales the whole
-    // picture to it.
+    // picture to it. With a pool, the decoders come from it and go back to it when the
+    // renderer goes, for the next renderer of the same recordings.
     explicit FrameRenderer(BuiltComposition composition, QList<RenderedCaption> captions = {},
-                           QSize outputSize = {});
+                           QSize outputSize = {}, std::shared_ptr<VideoSourcePool> pool = {});
 
     QSize frameSize() const { return planner_.frameSize(); }
 

@@ -16,6 +16,8 @@ QString MediaError::message() const {
         return QStringLiteral("The media file could not be opened (%1).").arg(detail_);
     case Kind::noVideo:
         return QStringLiteral("The media file has no video (%1).").arg(detail_);
+    case Kind::noAudio:
+        return QStringLiteral("The media file has no sound (%1).").arg(detail_);
     case Kind::decodeFailed:
         return QStringLiteral("The media file could not be decoded (%1).").arg(detail_);
     case Kind::encodeFailed:

@@ -14,6 +14,7 @@ public:
     enum class Kind {
         cannotOpen,
         noVideo,
+        noAudio,
         decodeFailed,
         encodeFailed,
         copyFailed,

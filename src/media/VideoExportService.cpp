@@ -2,17 +2,16 @@
 
 #include "media/ExportError.h"
 #include "media/ExportJob.h"
+#include "media/ExportWorkFolder.h"
 #include "media/MediaError.h"
 #include "media/MediaSource.h"
 #include "media/VideoFrameSource.h"
 #include "model/Cancellation.h"
-#include "storage/WorkFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <QUuid>
 
 #include <cstdio>
 #include <unistd.h>
@@ -26,15 +25,6 @@ constexpr double kBytesPerBit = 0.125;
 constexpr qint64 kSpareBytes = 50000000;
 constexpr qint64 kBytesPerMB = 1000000;
 constexpr char kWorkFileName[] = "export.mp4";
-constexpr char kWorkFolderPrefix[] = ".tavrin-";
-
-// A hidden folder inside the destination folder, on the same volume so the finished file
-// moves into place by rename.
-QString workFolderPath(const QString& destinationFolder) {
-    return QDir(destinationFolder)
-        .filePath(QLatin1String(kWorkFolderPrefix) +
-                  QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-}
 
 bool isWritableFolder(const QString& folder) {
     return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
@@ -98,13 +88,16 @@ ExportResult VideoExportService::exportVideo(const RenderedProject& rendered,
     const QString folder = QFileInfo(destinationPath).absolutePath();
     if (!QDir().mkpath(folder) || !isWritableFolder(folder))
         throw ExportError::destinationNotWritable();
+    // Partial files of exports that were killed would otherwise stay there for ever; gone
+    // before the space check, they count as free.
+    ExportWorkFolder::removeAbandoned(folder);
     const qint64 estimate = estimatedExportBytes(rendered.built.duration, resolution, quality);
     if (const std::optional<qint64> free = freeSpace_(folder);
         free && *free < 2 * estimate + kSpareBytes)
         throw ExportError::insufficientDiskSpace(neededMB(estimate));
 
     // A folder that cannot be made shows up as a job that cannot open its file.
-    const WorkFolder work(workFolderPath(folder));
+    const ExportWorkFolder work(folder);
     const QString workFile = work.filePath(QLatin1String(kWorkFileName));
     std::optional<ExportJob> job;
     try {

@@ -18,7 +18,8 @@ namespace tavrin {
 // the free space, has one ExportJob write the file in a hidden work folder inside the
 // destination folder (the same volume), moves it into place with one atomic rename and
 // reads it back. Every failure is an ExportError in the user's words, or Cancelled; the work
-// folder never outlives the call.
+// folder never outlives the call, and one that a killed export left there goes when the next
+// export into that folder starts.
 class VideoExportService {
 public:
     // Bytes free for the user on the volume holding a folder; nothing when unknown.

@@ -29,10 +29,13 @@ VideoMeasurement inspectVideo(const QString& path, std::stop_token token) {
     throwIfCancelled(token);
     if (!source.video)
         throw VideoImportError(VideoImportError::Kind::noVideoTrack, filename);
-    if (!std::isfinite(source.duration) || source.duration < kShortestClip)
+    // A clip lasts as long as its pictures, though the file's sound may run on after them.
+    const double duration =
+        std::isnan(source.video->duration) ? source.duration : source.video->duration;
+    if (!std::isfinite(duration) || duration < kShortestClip)
         throw VideoImportError(VideoImportError::Kind::tooShort, filename);
     const QSize upright = source.video->uprightSize();
-    return VideoMeasurement{source.duration, upright.width(), upright.height(),
+    return VideoMeasurement{duration, upright.width(), upright.height(),
                             source.video->nominalFrameRate, source.hasAudio};
 }
 

@@ -1,5 +1,7 @@
 #include "media/VideoTrackInfo.h"
 
+#include "media/MediaError.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/display.h>
@@ -36,17 +38,33 @@ double nominalRate(const AVStream* stream) {
     return static_cast<double>(static_cast<float>(av_q2d(rate)));
 }
 
+double durationOf(const AVStream* stream) {
+    if (stream->duration == AV_NOPTS_VALUE || stream->duration <= 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    const double start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    return (start + static_cast<double>(stream->duration)) * av_q2d(stream->time_base);
+}
+
 // Nearest of -1, 0, 1 for a unit matrix entry.
 double unitSign(double value) {
     return std::abs(value) < 0.5 ? 0.0 : std::copysign(1.0, value);
 }
 
+bool isPictureSide(double side) {
+    return side >= 1 && side <= VideoTrackInfo::kLargestSide; // false for NaN
+}
+
 } // namespace
 
 QSize VideoTrackInfo::uprightSize() const {
+    if (!isPictureSide(naturalWidth) || !isPictureSide(naturalHeight))
+        return {};
     const QRectF shown = preferredTransform.mapRect(QRectF(0, 0, naturalWidth, naturalHeight));
-    return QSize(static_cast<int>(std::round(std::abs(shown.width()))),
-                 static_cast<int>(std::round(std::abs(shown.height()))));
+    const double width = std::round(std::abs(shown.width()));
+    const double height = std::round(std::abs(shown.height()));
+    if (!isPictureSide(width) || !isPictureSide(height))
+        return {};
+    return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
 QTransform VideoTrackInfo::orientation() const {
@@ -66,6 +84,9 @@ VideoTrackInfo VideoTrackInfo::fromStream(const AVStream* stream, int index) {
     info.naturalHeight = stream->codecpar->height;
     info.preferredTransform = displayTransform(stream);
     info.nominalFrameRate = nominalRate(stream);
+    info.duration = durationOf(stream);
+    if (info.uprightSize().isEmpty())
+        throw MediaError(MediaError::Kind::cannotOpen, QStringLiteral("no picture size"));
     return info;
 }
 

@@ -5,7 +5,9 @@
 namespace tavrin {
 
 bool isContainedRelativePath(const QString& name) {
-    if (name.isEmpty() || name.startsWith(u'/') || name.contains(QChar::Null))
+    // Qt takes a name that starts with ':' for a path among the program's own resources,
+    // so that counts as absolute here as well.
+    if (name.isEmpty() || QDir::isAbsolutePath(name) || name.contains(QChar::Null))
         return false;
     const QList<QStringView> components = QStringView(name).split(u'/');
     return std::none_of(components.cbegin(), components.cend(),

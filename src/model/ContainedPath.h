@@ -8,7 +8,8 @@ namespace tavrin {
 
 // Names read from a project file (a copied recording's relative path, a thumbnail's or a
 // voiceover's file name) come from outside and must not lead out of their folder: they are
-// accepted only when not empty, not absolute and without a ".." component.
+// accepted only when not empty, not absolute (a leading '/' or ':') and without a ".."
+// component.
 bool isContainedRelativePath(const QString& name);
 
 // The name joined to its folder when it is accepted; none otherwise, which callers treat as

@@ -55,6 +55,11 @@ const QRegularExpression& base64Pattern() {
     return pattern;
 }
 
+// Dates are written with a four-digit year in UTC, so only those instants can be saved.
+bool hasWritableYear(const QDate& utcDate) {
+    return utcDate.year() >= kFirstWritableYear && utcDate.year() <= kLastWritableYear;
+}
+
 } // namespace
 
 DocumentCodingError unreadable(const QString& reason) {
@@ -95,7 +100,7 @@ QJsonValue encodeValue(const QDateTime& value) {
     const QDateTime whole = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
     const QDate date = whole.date();
     const QTime time = whole.time();
-    if (date.year() < kFirstWritableYear || date.year() > kLastWritableYear)
+    if (!hasWritableYear(date))
         throw invalidValue(QStringLiteral("the date's year has no four-digit form"));
     return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02dZ", date.year(), date.month(),
                              date.day(), time.hour(), time.minute(), time.second());
@@ -161,7 +166,12 @@ void decodeValue(const QJsonValue& json, QDateTime& out) {
         const int sign = match.captured(8) == u"-" ? -1 : 1;
         offsetSeconds = sign * (hours * kMinutesPerHour + minutes) * kSecondsPerMinute;
     }
-    out = QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
+    const QDateTime instant = QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
+    // An offset can carry a date past either end of the years the writer can give back;
+    // such a document would read but never save again.
+    if (!hasWritableYear(instant.date()))
+        throw unreadable(QStringLiteral("\"%1\" lies outside the years 1 to 9999").arg(text));
+    out = instant;
 }
 
 void decodeValue(const QJsonValue& json, QByteArray& out) {

@@ -2,6 +2,7 @@
 
 #include "model/AppIdentity.h"
 #include "model/UuidText.h"
+#include "storage/FileDescriptor.h"
 #include "storage/ScratchFolderError.h"
 
 #include <QDir>
@@ -20,33 +21,16 @@ namespace {
 
 constexpr mode_t kPrivateMode = 0700;
 
-// An open file descriptor, closed with its owner.
-class OpenFolder {
-public:
-    explicit OpenFolder(const QByteArray& path)
-        : fd_(open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {}
-    ~OpenFolder() {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    OpenFolder(const OpenFolder&) = delete;
-    OpenFolder& operator=(const OpenFolder&) = delete;
-
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // Opens the folder itself (never through a link), checks it is this user's and makes it
 // private; checking and changing the same open folder leaves no gap for a swap.
 bool makePrivate(const QByteArray& path) {
-    const OpenFolder folder(path);
-    if (folder.fd() < 0)
+    const FileDescriptor folder(
+        open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.isOpen())
         return false;
     struct stat info {};
-    return fstat(folder.fd(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
-           fchmod(folder.fd(), kPrivateMode) == 0;
+    return fstat(folder.get(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+           fchmod(folder.get(), kPrivateMode) == 0;
 }
 
 } // namespace

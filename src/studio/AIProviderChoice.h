@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/AIProvider.h"
+#include "ai/vendors/AIProvider.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "studio/AppServices.h"
 
-#include "ai/CurlHTTPClient.h"
-#include "ai/EspeakSpeechEngine.h"
+#include "ai/http/CurlHTTPClient.h"
+#include "ai/speech/EspeakSpeechEngine.h"
 #include "media/PreviewPlayer.h"
 #include "model/AppIdentity.h"
 #include "model/SettingsPreferenceStore.h"

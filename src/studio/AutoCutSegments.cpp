@@ -11,6 +11,11 @@ namespace {
 
 constexpr double kShortestUsableClip = 0.5;
 constexpr double kShortestMaximumCut = 1.0;
+// Bounds no real project reaches (every control stops at 180 s and no recording runs for
+// ten days) but a hand-edited file may pass: beyond them the number of cuts and their
+// positions stop being sane numbers.
+constexpr double kLongestTarget = 3600;
+constexpr double kLongestUsableClip = 864000;
 
 const QString kFullClipPurpose = QStringLiteral("Full clip");
 const QString kAutoCutPurpose = QStringLiteral("Auto cut %1");
@@ -53,6 +58,11 @@ void correctShares(QList<Share>& shares, qsizetype wanted) {
     }
 }
 
+// Long enough to cut from and no longer than any real recording; a NaN length is neither.
+bool isUsable(const VideoAsset& clip) {
+    return clip.duration >= kShortestUsableClip && clip.duration <= kLongestUsableClip;
+}
+
 QList<VideoSegment> fullClipCuts(const QList<VideoAsset>& usable) {
     QList<VideoSegment> cuts;
     for (const VideoAsset& clip : usable)
@@ -74,19 +84,20 @@ VideoSegment fullClipCut(const VideoAsset& clip) {
 QList<VideoSegment> autoCutSegments(const QList<VideoAsset>& assets,
                                     const VideoTemplate& videoTemplate, double targetDuration) {
     QList<VideoAsset> usable;
-    std::copy_if(assets.cbegin(), assets.cend(), std::back_inserter(usable),
-                 [](const VideoAsset& clip) { return clip.duration >= kShortestUsableClip; });
+    std::copy_if(assets.cbegin(), assets.cend(), std::back_inserter(usable), isUsable);
     const double footage =
         std::accumulate(usable.cbegin(), usable.cend(), 0.0,
                         [](double sum, const VideoAsset& clip) { return sum + clip.duration; });
-    if (usable.isEmpty() || footage <= 0 || targetDuration <= 0)
+    // A target that is not a number gives nothing, as one of 0 does.
+    if (usable.isEmpty() || footage <= 0 || !(targetDuration > 0))
         return {};
-    if (targetDuration >= footage)
+    const double target = std::min(targetDuration, kLongestTarget);
+    if (target >= footage)
         return fullClipCuts(usable);
 
     const double longestCut = std::max(kShortestMaximumCut, videoTemplate.maxCutLength);
     const qsizetype cutCount =
-        std::max(static_cast<qsizetype>(std::ceil(targetDuration / longestCut)), usable.size());
+        std::max(static_cast<qsizetype>(std::ceil(target / longestCut)), usable.size());
     QList<Share> shares;
     for (const VideoAsset& clip : usable) {
         const double exact = clip.duration * static_cast<double>(cutCount) / footage;
@@ -96,7 +107,7 @@ QList<VideoSegment> autoCutSegments(const QList<VideoAsset>& assets,
     correctShares(shares, cutCount);
 
     QList<VideoSegment> cuts;
-    const double longestByTarget = targetDuration / static_cast<double>(cutCount);
+    const double longestByTarget = target / static_cast<double>(cutCount);
     for (const Share& share : shares) {
         const auto count = static_cast<double>(share.cuts);
         const double length = std::min(share.duration / count, longestByTarget);

@@ -1,13 +1,14 @@
 #include "studio/ClipTranscription.h"
 
-#include "ai/AudioExtraction.h"
-#include "ai/TranscriptionError.h"
+#include "ai/speech/TranscriptionError.h"
+#include "async/Background.h"
+#include "media/AudioExtraction.h"
+#include "media/MediaError.h"
 #include "model/Cancellation.h"
 #include "model/UuidText.h"
 #include "storage/FileOperationError.h"
 #include "storage/ScratchFolder.h"
 #include "storage/WorkFolder.h"
-#include "studio/Background.h"
 
 #include <QDir>
 
@@ -21,6 +22,19 @@ QString prepareWorkFolder(const QString& scratchParent) {
     const ScratchFolder scratch =
         scratchParent.isEmpty() ? ScratchFolder() : ScratchFolder(scratchParent);
     return QDir(scratch.prepare()).filePath(uuidText(QUuid::createUuid()));
+}
+
+// The clip's sound as an M4A file for the transcription service, failing as transcription
+// does: no sound to listen to, or no file written.
+void extractClipAudio(const QString& videoPath, const QString& audioPath,
+                      const std::stop_token& token) {
+    try {
+        extractAudio(videoPath, audioPath, token);
+    } catch (const MediaError& error) {
+        throw TranscriptionError(error.kind() == MediaError::Kind::noAudio
+                                     ? TranscriptionError::Kind::noAudio
+                                     : TranscriptionError::Kind::extractionFailed);
+    }
 }
 
 bool isNoSpeech(const TranscriptionError& error) {
@@ -46,7 +60,7 @@ Async<ClipTranscripts> transcribeClips(ClipTranscriptionRequest request,
         const QString audio = folder.filePath(uuidText(clip.id) + kAudioExtension);
         const auto extracting = [store = request.store, projectID = request.projectID, clip, audio,
                                  token] {
-            extractAudio(store.locateAsset(clip, projectID).filePath, audio, token);
+            extractClipAudio(store.locateAsset(clip, projectID).filePath, audio, token);
         };
         co_await background(extracting);
         try {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ai/TranscriptionProvider.h"
+#include "ai/speech/TranscriptionProvider.h"
+#include "async/Async.h"
 #include "model/Transcript.h"
 #include "model/VideoAsset.h"
 #include "storage/ProjectStore.h"
-#include "studio/Async.h"
 
 #include <QList>
 #include <QString>

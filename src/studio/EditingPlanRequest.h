@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/VideoContext.h"
+#include "ai/analysis/VideoContext.h"
 #include "model/FootageAnalysis.h"
 #include "model/VideoAsset.h"
 #include "model/VideoConcept.h"

@@ -1,14 +1,13 @@
 #include "studio/StudioViewModel.h"
 
-#include "ai/FootageAnalysisService.h"
-#include "ai/ModelPrice.h"
-#include "ai/TextSegmentation.h"
+#include "ai/analysis/FootageAnalysisService.h"
+#include "ai/analysis/TextSegmentation.h"
+#include "ai/vendors/ModelPrice.h"
+#include "async/Background.h"
 #include "media/FrameSampler.h"
 #include "model/Cancellation.h"
 #include "storage/ProjectStore.h"
 #include "studio/AIProviderChoice.h"
-#include "studio/AppState.h"
-#include "studio/Background.h"
 
 #include <QPointer>
 
@@ -96,7 +95,7 @@ void StudioViewModel::requestAnalysis() {
 void StudioViewModel::runAnalysis(std::shared_ptr<AIProvider> provider, const QString& model) {
     const AIProviderChoice choice{std::move(provider), model};
     startActivity(QStringLiteral("Preparing footage"), ProjectStatus::analyzing,
-                  [this, project = project_, store = app().store(), context = makeVideoContext(),
+                  [this, project = project_, store = services_.store, context = makeVideoContext(),
                    choice](std::stop_token token) {
                       return runAnalysisJob(project, store, context, choice, token);
                   });

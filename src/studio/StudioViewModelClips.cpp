@@ -1,5 +1,6 @@
 #include "studio/StudioViewModel.h"
 
+#include "async/Background.h"
 #include "media/MediaError.h"
 #include "media/SRTWriter.h"
 #include "media/Thumbnail.h"
@@ -11,11 +12,10 @@
 #include "model/VideoTemplate.h"
 #include "storage/FileBookmark.h"
 #include "storage/Trash.h"
-#include "studio/AppState.h"
 #include "studio/AutoCutSegments.h"
-#include "studio/Background.h"
 #include "studio/ErrorDescription.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
@@ -57,6 +57,18 @@ std::optional<QString> managedRecordingPath(const ProjectStore& store, const QUu
     return pathInsideFolder(store.projectFolder(projectID), managed->relativePath);
 }
 
+// Takes back what an import made for clips that no record will name: the copies in the
+// project folder and the thumbnails. The user's own recordings stay.
+void removeImportedFiles(const ProjectStore& store, const QUuid& projectID,
+                         const QList<VideoAsset>& clips) {
+    for (const VideoAsset& clip : clips) {
+        if (const auto copy = managedRecordingPath(store, projectID, clip))
+            QFile::remove(*copy);
+        if (const auto thumbnail = Thumbnail::path(store, projectID, clip))
+            QFile::remove(*thumbnail);
+    }
+}
+
 } // namespace
 
 Async<void> StudioViewModel::importVideos(QStringList filePaths) {
@@ -64,15 +76,22 @@ Async<void> StudioViewModel::importVideos(QStringList filePaths) {
         co_return;
     QPointer<StudioViewModel> self(this);
     setActivity(StudioActivity{kImportingLabel, std::nullopt});
-    const bool copy = Preferences::copyOnImport(app().preferences());
-    const ProjectStore store = app().store();
+    const bool copy = Preferences::copyOnImport(*services_.preferences);
+    const ProjectStore store = services_.store;
     const QUuid projectID = project_.id;
-    const auto importing = [filePaths, projectID, copy, store] {
-        return tavrin::importVideos(filePaths, projectID, copy, store);
+    importTask_.emplace();
+    const std::stop_token token = importTask_->get_token();
+    const auto importing = [filePaths, projectID, copy, store, token] {
+        return tavrin::importVideos(filePaths, projectID, copy, store, token);
     };
     const ImportOutcome outcome = co_await background(importing);
-    if (!self)
+    // Closing the project cuts the import short: nothing is recorded any more.
+    if (!self || token.stop_requested()) {
+        removeImportedFiles(store, projectID, outcome.clips);
+        if (self)
+            self->setActivity(std::nullopt);
         co_return;
+    }
 
     changeProject([&](StudioProject& project) { project.assets.append(outcome.clips); });
     for (const VideoAsset& clip : outcome.clips)
@@ -95,7 +114,7 @@ void StudioViewModel::removeAsset(const VideoAsset& asset) {
     });
     changeProject([&](StudioProject& project) { project.transcripts.remove(uuidText(asset.id)); });
     // Only a copy inside the project goes; the user's own recording is never touched.
-    if (const auto recording = managedRecordingPath(app().store(), project_.id, asset)) {
+    if (const auto recording = managedRecordingPath(services_.store, project_.id, asset)) {
         try {
             moveToTrash(*recording);
         } catch (const std::exception&) {
@@ -115,17 +134,8 @@ void StudioViewModel::applyTemplate(const QString& templateID) {
     });
 }
 
-bool StudioViewModel::isAssetMissing(const VideoAsset& asset) const {
-    try {
-        app().store().locateAsset(asset, project_.id);
-        return false;
-    } catch (const std::exception&) {
-        return true;
-    }
-}
-
 std::optional<QString> StudioViewModel::thumbnailURL(const VideoAsset& asset) const {
-    return Thumbnail::path(app().store(), project_.id, asset);
+    return Thumbnail::path(services_.store, project_.id, asset);
 }
 
 Async<void> StudioViewModel::relinkAsset(VideoAsset asset, QString filePath) {

@@ -1,10 +1,9 @@
 #include "studio/StudioViewModel.h"
 
-#include "ai/AIReplyDecoder.h"
-#include "ai/FootageAnalysisService.h"
+#include "ai/analysis/AIReplyDecoder.h"
+#include "ai/analysis/FootageAnalysisService.h"
+#include "async/Background.h"
 #include "studio/AIProviderChoice.h"
-#include "studio/AppState.h"
-#include "studio/Background.h"
 
 #include <QPointer>
 

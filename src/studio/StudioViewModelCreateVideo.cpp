@@ -1,17 +1,16 @@
 #include "studio/StudioViewModel.h"
 
-#include "ai/AIError.h"
-#include "ai/AIReplyDecoder.h"
-#include "ai/EditingPlanValidator.h"
-#include "ai/FootageAnalysisService.h"
-#include "ai/PromptNumbers.h"
+#include "ai/analysis/AIReplyDecoder.h"
+#include "ai/analysis/EditingPlanValidator.h"
+#include "ai/analysis/FootageAnalysisService.h"
+#include "ai/analysis/PromptNumbers.h"
+#include "ai/vendors/AIError.h"
+#include "async/Background.h"
 #include "model/Cancellation.h"
 #include "model/PreferenceKey.h"
 #include "model/PreferenceStore.h"
 #include "model/UuidText.h"
 #include "storage/DiagnosticsLog.h"
-#include "studio/AppState.h"
-#include "studio/Background.h"
 #include "studio/EditingPlanRequest.h"
 #include "studio/SelectedConcept.h"
 #include "studio/Sha256Hex.h"
@@ -208,7 +207,7 @@ QString StudioViewModel::planSignature(const VideoConcept& videoConcept) const {
         signatureNumber(project_.timeline.targetDuration),
         project_.timeline.templateID,
         // Unlike the prompt, no fallback language: the stored choice is what counts.
-        app().preferences().string(PreferenceKey::aiLanguage).value_or(QString()),
+        services_.preferences->string(PreferenceKey::aiLanguage).value_or(QString()),
         project_.product.name,
         project_.product.details,
         project_.analysis

@@ -1,13 +1,13 @@
 #include "studio/StudioViewModel.h"
 
+#include "async/Background.h"
 #include "media/CaptionRenderingService.h"
 #include "media/PreviewPlayer.h"
 #include "media/ProjectRendering.h"
 #include "model/Cancellation.h"
 #include "model/ExportPreset.h"
 #include "model/VideoTemplate.h"
-#include "studio/AppState.h"
-#include "studio/Background.h"
+#include "studio/CaptionLook.h"
 #include "studio/ErrorDescription.h"
 
 #include <QPointer>
@@ -33,29 +33,15 @@ constexpr double kEndMargin = 0.05;
 void StudioViewModel::renderCaptions() {
     if (!(previewDuration_ > 0))
         return;
-    const VideoTemplate videoTemplate = VideoTemplate::templateForID(project_.timeline.templateID);
-    const SafeArea safeArea = ExportPreset::presetForID(previewPresetID_).safeArea;
-    setCaptions(CaptionRenderingService::renderCaptions(
-        project_.timeline, videoTemplate, safeArea.top, safeArea.bottom, safeArea.side,
-        kPreviewWidth, kPreviewHeight, previewDuration_));
+    setCaptions(captionImages(previewDuration_));
 }
 
-void StudioViewModel::refreshAssetLocations() {
-    const ProjectStore store = app_.store();
-    const qsizetype clipCount = project_.assets.size();
-    for (qsizetype index = 0; index < clipCount && index < project_.assets.size(); ++index) {
-        std::optional<AssetStorage> renewed;
-        try {
-            renewed = store.locateAsset(project_.assets[index], project_.id).newStorage;
-        } catch (const std::exception&) {
-            continue; // it shows later as a missing file or a failed preview
-        }
-        if (!renewed)
-            continue;
-        StudioProject relocated = project_;
-        relocated.assets[index].storage = std::move(*renewed);
-        setProject(std::move(relocated));
-    }
+QList<RenderedCaption> StudioViewModel::captionImages(double duration) const {
+    const VideoTemplate videoTemplate = VideoTemplate::templateForID(project_.timeline.templateID);
+    const SafeArea safeArea = ExportPreset::presetForID(previewPresetID_).safeArea;
+    return CaptionRenderingService::renderCaptions(project_.timeline, videoTemplate, safeArea.top,
+                                                   safeArea.bottom, safeArea.side, kPreviewWidth,
+                                                   kPreviewHeight, duration);
 }
 
 void StudioViewModel::rebuildPreview(bool immediately) {
@@ -70,7 +56,7 @@ void StudioViewModel::rebuildPreview(bool immediately) {
         return;
     }
     previewTask_.emplace();
-    runPreviewBuild(project_, app_.store(), ExportPreset::presetForID(previewPresetID_).safeArea,
+    runPreviewBuild(project_, services_.store, ExportPreset::presetForID(previewPresetID_).safeArea,
                     immediately, previewTask_->get_token());
 }
 
@@ -116,7 +102,13 @@ MainTask StudioViewModel::runPreviewBuild(StudioProject project, ProjectStore st
     self->player_->seek(std::min(resumeAt, std::max(duration - kEndMargin, 0.0)));
     if (wasPlaying)
         self->player_->play();
-    self->setCaptions(std::move(rendered->captions));
+    // The build drew the captions of the project as it was asked for. Caption edits made
+    // since were drawn over the old preview, so they are drawn again for the new one.
+    const bool captionsEdited =
+        captionLookChanged(self->project_.timeline, project.timeline) ||
+        ExportPreset::presetForID(self->previewPresetID_).safeArea != safeArea;
+    self->setCaptions(captionsEdited ? self->captionImages(duration)
+                                     : std::move(rendered->captions));
     self->setPreviewDuration(duration);
     self->setPreviewError(std::nullopt);
     self->setPreviewReady(true);

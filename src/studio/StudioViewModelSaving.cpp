@@ -1,10 +1,10 @@
 #include "studio/StudioViewModel.h"
 
+#include "async/Background.h"
 #include "model/DocumentCodingError.h"
 #include "storage/DiagnosticsLog.h"
 #include "storage/FileOperationError.h"
-#include "studio/AppState.h"
-#include "studio/Background.h"
+#include "studio/CaptionLook.h"
 #include "studio/PictureSignature.h"
 
 #include <QDateTime>
@@ -37,14 +37,6 @@ int saveFailureCode(const std::exception& failure) {
     if (const auto* coding = dynamic_cast<const DocumentCodingError*>(&failure))
         return kDocumentCodingCodeBase + static_cast<int>(coding->kind());
     return kOtherSaveFailureCode;
-}
-
-// What only the caption images show: the captions, their style and the template's text
-// styles. The picture underneath stays as it is.
-bool captionLookChanged(const EditingTimeline& now, const EditingTimeline& before) {
-    return !captionSegmentsEqual(now.captions, before.captions) ||
-           !valuesEqual(now.captionStyle, before.captionStyle) ||
-           !textsEqual(now.templateID, before.templateID);
 }
 
 } // namespace
@@ -83,13 +75,14 @@ void StudioViewModel::saveNow() {
     StudioProject stamped = project_;
     stamped.modifiedAt = QDateTime::currentDateTimeUtc();
     try {
-        app_.store().save(stamped);
+        services_.store.save(stamped);
     } catch (const std::exception& failure) {
         logError(QStringLiteral("Autosave failed: ") + QString::number(saveFailureCode(failure)));
         setErrorMessage(kSaveFailedMessage);
         return;
     }
-    app_.replaceProject(stamped);
+    if (services_.projectSaved)
+        services_.projectSaved(stamped);
 }
 
 } // namespace tavrin

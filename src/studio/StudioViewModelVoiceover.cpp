@@ -1,43 +1,49 @@
 #include "studio/StudioViewModel.h"
 
-#include "ai/AIProviderDescriptor.h"
-#include "ai/AudioFileDuration.h"
-#include "ai/OpenAIVoiceoverService.h"
-#include "ai/SystemVoiceoverService.h"
-#include "ai/VoiceoverError.h"
+#include "ai/speech/SystemVoiceoverService.h"
+#include "ai/speech/VoiceoverError.h"
+#include "async/Background.h"
+#include "media/AudioFileDuration.h"
 #include "media/AudioFilePlayer.h"
 #include "media/PreviewPlayer.h"
 #include "model/Cancellation.h"
 #include "model/ContainedPath.h"
 #include "model/Preferences.h"
 #include "storage/FileOperationError.h"
-#include "studio/AppState.h"
-#include "studio/Background.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tavrin {
 
 namespace {
 
 const QString kSystemVoiceID = QStringLiteral("system");
-// Listing OpenAI's voices needs neither a key nor the user's model.
-const QString kVoiceListingModel = QStringLiteral("gpt-4o-mini-tts");
 const QString kAudioFolderName = QStringLiteral("audio");
 constexpr int kFileNameIDLength = 8;
 // A voiceover running past the video by less than this is not worth a warning.
 constexpr double kOverrunThreshold = 0.4;
 // The longest video that fitting to a voiceover asks for.
 constexpr double kLongestFittedDuration = 180;
+// No voiceover runs for a day; a hand-edited project's longer one is taken as that long.
+constexpr double kLongestVoiceover = 86400;
 
 const QString kMissingOpenAIKeyMessage =
     QStringLiteral("AI voiceover needs an OpenAI API key (Claude does not generate speech). Add "
                    "one in Settings \u203A AI Providers, or choose this computer\u2019s system "
                    "voice.");
+
+// Whole seconds of video a voiceover needs; none when its length gives nothing to fit.
+std::optional<double> secondsToCover(double voiceoverDuration) {
+    if (!(voiceoverDuration > 0))
+        return std::nullopt;
+    return std::ceil(std::min(voiceoverDuration, kLongestVoiceover));
+}
 
 QString newVoiceoverFileName(const QString& extension) {
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -69,30 +75,21 @@ double synthesizeVoiceover(const VoiceoverProvider& provider, const QString& scr
 
 std::unique_ptr<VoiceoverProvider>
 StudioViewModel::voiceoverProvider(const QString& providerID) const {
-    const AppServices& services = app().services();
     if (providerID == kSystemVoiceID)
-        return std::make_unique<SystemVoiceoverService>(services.speechEngine);
-    const std::optional<QString> key =
-        app().providers().apiKeyForProvider(AIProviderDescriptor::openAI().id);
-    if (!key)
-        return nullptr;
-    return std::make_unique<OpenAIVoiceoverService>(*key,
-                                                    Preferences::speechModel(app().preferences()),
-                                                    services.http, services.baseURLs.openAI);
+        return std::make_unique<SystemVoiceoverService>(services_.speechEngine);
+    return services_.providers.makeVoiceoverService(
+        Preferences::speechModel(*services_.preferences));
 }
 
 QList<VoiceOption> StudioViewModel::voiceOptions() const {
-    const AppServices& services = app().services();
     const VoiceoverSettings& settings = project_.voiceover;
     if (settings.providerID == kSystemVoiceID)
-        return SystemVoiceoverService(services.speechEngine).voices(settings.languageCode);
-    return OpenAIVoiceoverService(QString(), kVoiceListingModel, services.http,
-                                  services.baseURLs.openAI)
-        .voices(settings.languageCode);
+        return SystemVoiceoverService(services_.speechEngine).voices(settings.languageCode);
+    return services_.providers.makeVoiceLister()->voices(settings.languageCode);
 }
 
 QString StudioViewModel::voiceoverFolder() const {
-    return QDir(app().store().projectFolder(project_.id)).filePath(kAudioFolderName);
+    return QDir(services_.store.projectFolder(project_.id)).filePath(kAudioFolderName);
 }
 
 void StudioViewModel::generateVoiceover() {
@@ -198,7 +195,10 @@ std::optional<double> StudioViewModel::voiceoverOverrun() const {
 }
 
 void StudioViewModel::fitVideoToVoiceover() {
-    const double needed = std::ceil(project_.voiceover.duration);
+    const std::optional<double> toCover = secondsToCover(project_.voiceover.duration);
+    if (!toCover)
+        return;
+    const double needed = *toCover;
     double footage = 0;
     for (const VideoAsset& asset : project_.assets)
         footage += asset.duration;

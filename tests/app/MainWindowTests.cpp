@@ -1,13 +1,13 @@
 #include "app/Appearance.h"
-#include "app/ExportsView.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowView.h"
-#include "app/NewProjectSheet.h"
-#include "app/ProjectsView.h"
 #include "app/TavrinApp.h"
-#include "app/support/LibraryRig.h"
 #include "model/PreferenceKey.h"
 #include "studio/StudioViewModel.h"
+#include "views/library/ExportsView.h"
+#include "views/library/NewProjectSheet.h"
+#include "views/library/ProjectsView.h"
+#include "views/library/support/LibraryRig.h"
 #include "views/settings/SettingsWindow.h"
 #include "views/shared/EmptyStateView.h"
 #include "views/shared/ErrorAlert.h"
@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -138,6 +139,27 @@ TEST_F(MainWindowTest, NewProjectCommandShowsAFreshSheetInEverySection) {
         sheet->cancelButton()->click();
         EXPECT_FALSE(view().showNewProject());
     }
+}
+
+TEST_F(MainWindowTest, NewProjectAndSettingsShortcutsWorkInTheSettingsWindowToo) {
+    EXPECT_EQ(window.newProjectAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(window.settingsAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
+    window.show();
+    window.settingsAction()->trigger();
+    auto* settings = window.findChild<SettingsWindow*>();
+    ASSERT_NE(settings, nullptr);
+    QApplication::setActiveWindow(settings);
+    ASSERT_TRUE(testing::StudioTestEnvironment::waitUntil(
+        [&] { return QApplication::activeWindow() == settings; }));
+
+    QSignalSpy settingsAsked(window.settingsAction(), &QAction::triggered);
+    QTest::keyClick(settings, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(settingsAsked.count(), 1);
+
+    QTest::keyClick(settings, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(view().showNewProject());
+    ASSERT_NE(view().newProjectSheet(), nullptr);
+    EXPECT_TRUE(view().newProjectSheet()->isVisible());
 }
 
 TEST_F(MainWindowTest, ProjectsNewProjectButtonShowsTheSheet) {

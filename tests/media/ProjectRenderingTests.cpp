@@ -162,7 +162,8 @@ TEST_F(ProjectRenderingTest, TheVoiceoverIsAPlainNameInTheAudioFolderThatExists)
     touch(projectPath(QStringLiteral("project-notes.txt")));
     for (const QString& name :
          {QStringLiteral("../project-notes.txt"), projectPath(QStringLiteral("project-notes.txt")),
-          QStringLiteral("x/../../project-notes.txt"), QString()}) {
+          QStringLiteral("x/../../project-notes.txt"), QStringLiteral(":/templates.json"),
+          QString()}) {
         project.voiceover.audioFile = name;
         EXPECT_EQ(voiceoverFileURL(project, store), std::nullopt) << name.toStdString();
     }

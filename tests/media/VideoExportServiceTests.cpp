@@ -1,4 +1,5 @@
 #include "media/ExportError.h"
+#include "media/ExportWorkFolder.h"
 #include "media/PosixFileSink.h"
 #include "media/VideoExportService.h"
 #include "media/VideoFrameSource.h"
@@ -7,6 +8,7 @@
 #include "media/support/FixtureFolder.h"
 #include "media/support/ToolProbe.h"
 #include "model/Cancellation.h"
+#include "model/UuidText.h"
 
 #include <gtest/gtest.h>
 
@@ -295,6 +297,27 @@ TEST_F(VideoExportServiceTest, AFullDiskAnywhereInTheWriteLeavesNothingBehind) {
         EXPECT_EQ(failedWhileRewriting, inFaststartPass);
         EXPECT_TRUE(leftIn(destination.path()).isEmpty());
     }
+}
+
+TEST_F(VideoExportServiceTest, StartingClearsAwayWorkFoldersThatKilledExportsLeft) {
+    const QString killed =
+        destination.filePath(QStringLiteral(".tavrin-") + uuidText(QUuid::createUuid()));
+    ASSERT_TRUE(QDir().mkpath(killed));
+    {
+        QFile partial(killed + QStringLiteral("/export.mp4"));
+        ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+        partial.write(QByteArray(4096, 'x'));
+    }
+    const QString notOurs = QStringLiteral(".tavrin-notes");
+    ASSERT_TRUE(QDir().mkpath(destination.filePath(notOurs)));
+    const ExportWorkFolder running(destination.path()); // another export, still writing
+    ASSERT_TRUE(running.made());
+
+    withUnknownFreeSpace().exportVideo(project(false),
+                                       destination.filePath(QStringLiteral("Promo.mp4")),
+                                       ExportResolution::p720, ExportQuality::high, [](double) {});
+    EXPECT_EQ(leftIn(destination.path()), (QStringList{QFileInfo(running.path()).fileName(),
+                                                       notOurs, QStringLiteral("Promo.mp4")}));
 }
 
 TEST_F(VideoExportServiceTest, EstimatesSizeFromTheBitRates) {

@@ -186,8 +186,8 @@ TEST(ThumbnailPathTest, ANameThatLeadsOutOfTheFolderIsNoThumbnail) {
     const ProjectStore store(QStringLiteral("/workspace"));
     const QUuid project = QUuid::createUuid();
     VideoAsset clip;
-    for (const QString& name :
-         {QStringLiteral("../../secret.jpg"), QStringLiteral("/etc/passwd"), QString()}) {
+    for (const QString& name : {QStringLiteral("../../secret.jpg"), QStringLiteral("/etc/passwd"),
+                                QStringLiteral(":/templates.json"), QString()}) {
         clip.thumbnailFile = name;
         EXPECT_FALSE(Thumbnail::path(store, project, clip).has_value()) << name.toStdString();
     }

@@ -1,10 +1,17 @@
+#include "media/MediaError.h"
+#include "media/MediaSource.h"
+#include "media/ProbingSourceLoader.h"
 #include "media/VideoImportError.h"
 #include "media/VideoMeasurement.h"
+#include "media/support/CutComposition.h"
 #include "media/support/FixtureFolder.h"
+#include "media/support/MovieBoxes.h"
 #include "model/Cancellation.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -106,6 +113,75 @@ TEST_F(VideoMeasurementTest, MeasuresTheUprightPictureRateAndSound) {
     // The nominal rate passes through single precision, as the platform reports it.
     EXPECT_EQ(silent.frameRate, static_cast<double>(static_cast<float>(30000.0 / 1001)));
     EXPECT_FALSE(silent.hasAudio);
+}
+
+TEST_F(VideoMeasurementTest, AClipLastsAsLongAsItsPicturesWhileItsSoundRunsOn) {
+    struct Case {
+        QString name;
+        double pictures;
+        double sound;
+    };
+    const std::vector<Case> cases{{QStringLiteral("talking.mp4"), 0.6, 1.2},
+                                  {QStringLiteral("talking.mov"), 0.9, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        MovieFixtureOptions options = lasting(c.pictures);
+        options.audio = true;
+        options.audioDuration = c.sound;
+        const QString path = movie(c.name, options);
+        ASSERT_GE(loadSource(path).duration, c.sound);
+
+        const VideoMeasurement measured = inspectVideo(path);
+        EXPECT_NEAR(measured.duration, c.pictures, 1e-6);
+        // A full-length cut gives a timeline exactly as long as the pictures.
+        EXPECT_NEAR(fixtures::composeCuts({{path, 0, measured.duration}}).duration, c.pictures,
+                    1e-3);
+    }
+
+    // Sound alone does not make a clip long enough to edit.
+    MovieFixtureOptions shortPictures = lasting(0.4);
+    shortPictures.audio = true;
+    shortPictures.audioDuration = 1.0;
+    EXPECT_EQ(refusal(movie(QStringLiteral("glimpse.mp4"), shortPictures)),
+              VideoImportError::Kind::tooShort);
+}
+
+TEST_F(VideoMeasurementTest, RefusesAHeaderWhosePictureHasNoShowableSize) {
+    // Display matrices as the track header stores them: a b u / c d v / x y w.
+    constexpr std::uint32_t kOne = 0x10000;
+    constexpr std::uint32_t kW = 0x40000000;
+    constexpr std::uint32_t kHuge = 0x7FFFFFFF;
+    struct Case {
+        const char* name;
+        std::array<std::uint32_t, 9> matrix;
+        std::optional<QSize> storedSize;
+        std::optional<QSize> measured; // nothing: refused as unsupported
+    };
+    const std::vector<Case> cases{
+        // Shears the widest stored picture far past any integer width.
+        {"overflowing", {kHuge, 0, 0, kHuge, kOne, 0, 0, 0, kW}, QSize(0xFFFF, 0xFFFF), {}},
+        {"all zero", {0, 0, 0, 0, 0, 0, 0, 0, 0}, std::nullopt, {}},
+        // The same patching with a plain quarter turn still gives a good movie.
+        {"quarter turn",
+         {0, kOne, 0, 0xFFFF0000, 0, 0, 90 * kOne, 0, kW},
+         QSize(160, 90),
+         QSize(90, 160)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = movie(QString::fromLatin1(c.name) + ".mp4", lasting(0.5));
+        fixtures::setTrackMatrix(path, c.matrix);
+        if (c.storedSize)
+            fixtures::setSampleEntrySize(path, static_cast<std::uint16_t>(c.storedSize->width()),
+                                         static_cast<std::uint16_t>(c.storedSize->height()));
+        if (!c.measured) {
+            EXPECT_EQ(refusal(path), VideoImportError::Kind::unsupported);
+            EXPECT_THROW(ProbingSourceLoader().loadMovie(path, {}), MediaError);
+            continue;
+        }
+        const VideoMeasurement measured = inspectVideo(path);
+        EXPECT_EQ(QSize(measured.width, measured.height), *c.measured);
+    }
 }
 
 TEST_F(VideoMeasurementTest, StopsWhenCancelled) {

@@ -170,9 +170,21 @@ TEST(ContainedPath, AcceptsOnlyRelativeNamesThatStayInsideTheFolder) {
         const char* name;
         bool accepted;
     } cases[] = {
-        {"source/clip.mov", true}, {"clip.jpg", true},        {"a..b.wav", true},     {"..", false},
-        {"../x", false},           {"source/../../x", false}, {"/etc/passwd", false}, {"", false},
+        {"source/clip.mov", true},
+        {"clip.jpg", true},
+        {"a..b.wav", true},
+        {"..", false},
+        {"../x", false},
+        {"source/../../x", false},
+        {"/etc/passwd", false},
+        {"", false},
         {"a/..", false},
+        // A leading ':' names the program's own resources, wherever the field comes from:
+        // a copied clip's relativePath, a thumbnailFile or a voiceover's audioFile.
+        {":source/clip.mov", false},
+        {":/templates.json", false},
+        {":voiceover.wav", false},
+        {"source/:clip.mov", true},
     };
     for (const auto& testCase : cases) {
         const QString name = QLatin1String(testCase.name);

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -19,9 +18,7 @@ namespace tavrin {
 namespace {
 
 QByteArray fixture(const char* name) {
-    QFile file(QFileInfo(QStringLiteral(__FILE__))
-                   .dir()
-                   .filePath(QStringLiteral("fixtures/") + QLatin1String(name)));
+    QFile file(QDir(QStringLiteral(TAVRIN_TEST_FIXTURES)).filePath(QLatin1String(name)));
     if (!file.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "missing fixture " << name;
     return file.readAll();
@@ -161,6 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"date with a space", "createdAt", QJsonValue("2025-03-01 08:30:00Z")},
         BrokenCase{"impossible date", "exports/0/date", QJsonValue("2025-02-30T08:30:00Z")},
         BrokenCase{"date as a number", "analysis/date", QJsonValue(1740000000)},
+        BrokenCase{"date whose offset leads before year 1", "createdAt",
+                   QJsonValue("0001-01-01T00:30:00+01:00")},
+        BrokenCase{"date whose offset leads past year 9999", "modifiedAt",
+                   QJsonValue("9999-12-31T23:59:59-00:01")},
         BrokenCase{"storage with both cases", "assets/0/storage", kBothStorages},
         BrokenCase{"storage with neither case", "assets/0/storage",
                    QJsonObject{{"copied", QJsonObject{{"relativePath", "a.mov"}}}}},
@@ -209,6 +210,25 @@ TEST(ProjectDocumentJSON, ReadsTheLenientFormsTheRulesAllow) {
     const QByteArray rewritten = encodeJSONDocument(read);
     EXPECT_FALSE(rewritten.contains("futureSetting"));
     EXPECT_FALSE(rewritten.contains("\"note\""));
+}
+
+TEST(ProjectDocumentJSON, DatesAtEitherEndOfTheFourDigitYearsReadAndSaveAgain) {
+    const struct {
+        const char* read;
+        const char* written;
+    } cases[] = {
+        {"0001-01-01T00:00:00Z", "0001-01-01T00:00:00Z"},
+        {"0001-01-01T01:30:00+01:00", "0001-01-01T00:30:00Z"},
+        {"9999-12-31T23:59:59Z", "9999-12-31T23:59:59Z"},
+        {"9999-12-31T23:58:59-00:01", "9999-12-31T23:59:59Z"},
+    };
+    for (const auto& testCase : cases) {
+        const StudioProject read =
+            decodeProject(fixtureWith(QStringLiteral("createdAt"), QJsonValue(testCase.read)));
+        const QJsonObject saved = QJsonDocument::fromJson(encodeJSONDocument(read)).object();
+        EXPECT_EQ(saved.value("createdAt").toString(), QLatin1String(testCase.written))
+            << testCase.read;
+    }
 }
 
 struct NonFiniteCase {

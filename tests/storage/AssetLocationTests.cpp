@@ -71,7 +71,8 @@ TEST_F(AssetLocationTest, ACopiedClipIsItsFileInsideTheProjectFolder) {
 
 TEST_F(AssetLocationTest, ACopiedClipPathLeadingOutOfTheProjectFolderIsMissing) {
     touch(store.workspaceURL() + "/x");
-    for (const char* unsafe : {"../x", "/etc/passwd", "source/../../x", ""}) {
+    // ":/templates.json" is one of the program's own resources, which Qt would open.
+    for (const char* unsafe : {"../x", "/etc/passwd", "source/../../x", "", ":/templates.json"}) {
         const AssetLocatorError error = missingError(clip(AssetStorage::managed(unsafe)));
         EXPECT_FALSE(error.lastKnownPath()) << unsafe;
     }

@@ -1,4 +1,4 @@
-#include "ai/ModelPrice.h"
+#include "ai/vendors/ModelPrice.h"
 #include "model/PreferenceKey.h"
 #include "model/UuidText.h"
 #include "studio/Sha256Hex.h"

@@ -1,5 +1,6 @@
 #include "studio/AppState.h"
 
+#include "async/MainTask.h"
 #include "model/PreferenceKey.h"
 #include "model/UuidText.h"
 #include "model/support/DocumentPrinters.h"
@@ -8,7 +9,6 @@
 #include "storage/InMemorySecretStore.h"
 #include "storage/ProjectStoreError.h"
 #include "storage/ScratchFolder.h"
-#include "studio/MainTask.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/StudioTestEnvironment.h"
 

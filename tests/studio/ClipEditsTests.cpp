@@ -1,16 +1,19 @@
 #include "ai/support/ClipFixtures.h"
+#include "async/Background.h"
 #include "media/PreviewPlayer.h"
 #include "media/SRTWriter.h"
 #include "media/support/FixtureFolder.h"
 #include "model/PreferenceKey.h"
 #include "model/UuidText.h"
 #include "model/support/DocumentPrinters.h"
+#include "model/support/QtPrinters.h"
 #include "storage/FileBookmark.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/GeneratedClips.h"
 #include "studio/support/StudioTestEnvironment.h"
 #include "studio/support/TimelineFixtures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,13 +47,13 @@ void finish(Async<void> work) {
 class ClipEditsTest : public ::testing::Test {
 protected:
     std::unique_ptr<StudioViewModel> open() {
-        return std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
+        return std::make_unique<StudioViewModel>(project, env.studioServices(),
+                                                 env.services().makePlayer());
     }
 
-    QString projectFolder() const { return app->store().projectFolder(project.id); }
+    QString projectFolder() const { return env.store().projectFolder(project.id); }
 
     StudioTestEnvironment env;
-    std::unique_ptr<AppState> app = env.makeAppState();
     StudioProject project{QStringLiteral("Edits"), ProductDetails{}};
 };
 
@@ -243,7 +246,7 @@ protected:
 };
 
 TEST_F(ClipFilesTest, RemovingAClipTakesItsCutsAndTranscriptAndTrashesOnlyACopy) {
-    const VideoAsset copied = addGeneratedClip(project, app->store(), QStringLiteral("copied.mov"));
+    const VideoAsset copied = addGeneratedClip(project, env.store(), QStringLiteral("copied.mov"));
     const QString copiedFile = QDir(projectFolder()).filePath(QStringLiteral("source/copied.mov"));
     VideoAsset referenced = clipAsset(5);
     const QString ownFile = files.movie(QStringLiteral("own.mov"));
@@ -286,11 +289,66 @@ TEST_F(ClipFilesTest, ACopiedClipWhosePathLeadsOutOfTheProjectTrashesNothing) {
 }
 
 TEST_F(ClipFilesTest, AClipIsMissingWhenItsRecordingCannotBeFound) {
-    const VideoAsset copied = addGeneratedClip(project, app->store(), QStringLiteral("copied.mov"));
+    const VideoAsset copied = addGeneratedClip(project, env.store(), QStringLiteral("copied.mov"));
     auto vm = open();
     EXPECT_FALSE(vm->isAssetMissing(copied));
     ASSERT_TRUE(QFile::remove(QDir(projectFolder()).filePath(QStringLiteral("source/copied.mov"))));
     EXPECT_TRUE(vm->isAssetMissing(copied));
+}
+
+// Lets every search for a recording end and hands its answer to the main thread.
+void settleSearches() {
+    studioWorkers().waitForDone();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(ClipFilesTest, AMovedRecordingIsSearchedForOnAWorkerAndItsNewPlaceWrittenWhenFound) {
+    const QString recording = files.movie(QStringLiteral("own.mov"));
+    VideoAsset referenced = clipAsset(5);
+    referenced.storage = AssetStorage::reference(*FileBookmark::make(recording), recording);
+    project.assets = {referenced};
+    const QString moved = files.path(QStringLiteral("renamed.mov"));
+    ASSERT_TRUE(QFile::rename(recording, moved));
+
+    auto vm = open();
+    EXPECT_EQ(vm->project().assets, project.assets) << "the search has not come back yet";
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] {
+        return vm->project().assets.first().storage.asReference()->lastKnownPath == moved;
+    }));
+
+    // A clip relinked while the search runs keeps its new recording.
+    auto relinked = open();
+    const QString chosen = files.movie(QStringLiteral("chosen.mov"));
+    StudioProject edited = relinked->project();
+    edited.assets.first().storage = AssetStorage::reference(*FileBookmark::make(chosen), chosen);
+    relinked->setProject(edited);
+    settleSearches();
+    EXPECT_EQ(relinked->project().assets, edited.assets);
+
+    // A studio let go before the search ends is left alone.
+    open().reset();
+    settleSearches();
+}
+
+TEST_F(ClipFilesTest, WhetherAReferencedRecordingIsMissingIsAnsweredFromAWorker) {
+    const QString recording = files.movie(QStringLiteral("gone.mov"));
+    VideoAsset referenced = clipAsset(5);
+    referenced.storage = AssetStorage::reference(*FileBookmark::make(recording), recording);
+    project.assets = {referenced};
+    ASSERT_TRUE(QFile::remove(recording));
+    auto vm = open();
+    QSignalSpy answers(vm.get(), &StudioViewModel::assetAvailabilityChanged);
+
+    EXPECT_FALSE(vm->isAssetMissing(referenced)) << "not known to be missing before the search";
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return answers.count() == 1; }));
+    EXPECT_TRUE(vm->isAssetMissing(referenced));
+
+    // Asking again searches again; the recording back in its place is found.
+    settleSearches();
+    ASSERT_TRUE(QFile::copy(files.movie(QStringLiteral("back.mov")), recording));
+    EXPECT_TRUE(vm->isAssetMissing(referenced));
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return answers.count() == 2; }));
+    EXPECT_FALSE(vm->isAssetMissing(referenced));
 }
 
 TEST_F(ClipFilesTest, RelinkingToAShorterRecordingPullsItsCutsInside) {
@@ -390,9 +448,41 @@ TEST_F(ClipFilesTest, ImportSetsTheStatusTheClipsGiveAndSavesAtOnce) {
         finish(vm->importVideos({recording}));
 
         EXPECT_EQ(vm->project().status, testCase.status);
-        const StudioProject saved = app->store().load(project.id);
+        const StudioProject saved = env.store().load(project.id);
         EXPECT_EQ(saved.assets, vm->project().assets);
         EXPECT_EQ(saved.status, testCase.status);
+    }
+}
+
+TEST_F(ClipFilesTest, AnImportCutShortByClosingLeavesNoCopiesBehind) {
+    struct Case {
+        const char* name;
+        bool letGo;
+    };
+    env.preferences->setValue(PreferenceKey::copyOnImport, true);
+    const QStringList picked{files.movie(QStringLiteral("one.mp4"), movieOf(1)),
+                             files.movie(QStringLiteral("two.mp4"), movieOf(1))};
+    for (const Case& each : {Case{"closed", false}, Case{"closed and let go", true}}) {
+        SCOPED_TRACE(each.name);
+        project.id = QUuid::createUuid();
+        auto vm = open();
+        bool done = false;
+
+        awaitThenMark(vm->importVideos(picked), &done);
+        vm->close();
+        if (each.letGo)
+            vm.reset();
+        ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return done; }));
+
+        for (const QString& folder : {QStringLiteral("source"), QStringLiteral("thumbnails")}) {
+            EXPECT_EQ(QDir(QDir(projectFolder()).filePath(folder)).entryList(QDir::Files),
+                      QStringList{})
+                << folder.toStdString();
+        }
+        EXPECT_TRUE(env.store().load(project.id).assets.isEmpty());
+        if (vm) {
+            EXPECT_EQ(vm->activity(), std::nullopt);
+        }
     }
 }
 
@@ -413,8 +503,9 @@ TEST_F(ClipFilesTest, ImportWithoutFilesOrWhileAJobRunsDoesNothing) {
 TEST_F(ClipFilesTest, ImportIntoAProjectWhoseFolderCannotBeMadeAddsNothing) {
     QFile blocker(env.home.filePath(QStringLiteral("not-a-folder")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    AppState blockedApp(env.services(), blocker.fileName() + QStringLiteral("/Projects"));
-    StudioViewModel vm(project, blockedApp, env.services().makePlayer());
+    StudioServices blocked = env.studioServices();
+    blocked.store = ProjectStore(blocker.fileName() + QStringLiteral("/Projects"));
+    StudioViewModel vm(project, std::move(blocked), env.services().makePlayer());
     QStringList shown;
     QObject::connect(&vm, &StudioViewModel::errorMessageChanged,
                      [&] { shown.append(vm.errorMessage().value_or(QString())); });

@@ -1,5 +1,5 @@
-#include "ai/AIError.h"
-#include "ai/FootageAnalysisService.h"
+#include "ai/analysis/FootageAnalysisService.h"
+#include "ai/vendors/AIError.h"
 #include "studio/support/AIRoadTest.h"
 
 #include <QJsonArray>

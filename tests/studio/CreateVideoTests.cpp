@@ -1,5 +1,5 @@
-#include "ai/AIError.h"
-#include "ai/FootageAnalysisService.h"
+#include "ai/analysis/FootageAnalysisService.h"
+#include "ai/vendors/AIError.h"
 #include "model/PreferenceKey.h"
 #include "studio/Sha256Hex.h"
 #include "studio/support/AIRoadTest.h"
@@ -243,6 +243,40 @@ TEST_F(CreateVideoTest, ANewPlanIsAppliedSavedAndPaidForThenReusedWithoutAReques
     EXPECT_EQ(studio->notices(), (QStringList{kReusedNotice, kUnknownClipNote}));
     EXPECT_EQ(spansOf(studio->project().timeline.segments), expectedPlanSpans(project));
     EXPECT_DOUBLE_EQ(studio->project().estimatedAICostUSD, 0.014);
+}
+
+TEST_F(CreateVideoTest, APlanMadeAfterAnAnalysisIsReusedAfterTheProjectIsOpenedAgain) {
+    const StudioProject recorded = projectWithRecordings(2);
+    app->store().save(recorded);
+    app->openProject(recorded);
+    StudioViewModel* studio = app->studio();
+    ASSERT_NE(studio, nullptr);
+    answerWith(conceptsAnswer({"Real test"}));
+    confirmAnalysis(*studio);
+    ASSERT_TRUE(waitForIdle(*studio));
+    ASSERT_TRUE(studio->project().analysis);
+    answerWith(R"({"cuts":[{"clip":"clip-1","start":0,"end":1,"purpose":"Hook"},
+                           {"clip":"clip-2","start":0,"end":1,"purpose":"Demo"}],
+                   "overlays":[],"notes":""})");
+    studio->createVideo();
+    ASSERT_TRUE(waitForIdle(*studio));
+    ASSERT_EQ(requestCount(), 2) << "the analysis and the plan";
+    const QList<VideoSegment> planned = studio->project().timeline.segments;
+    app->closeStudio();
+
+    const std::unique_ptr<AppState> reopened = env.makeAppState();
+    reopened->openProject(recorded);
+    StudioViewModel* again = reopened->studio();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->hasCurrentSavedPlan());
+    again->createVideo();
+
+    EXPECT_EQ(again->activity(), std::nullopt);
+    ASSERT_TRUE(waitForIdle(*again));
+    EXPECT_EQ(requestCount(), 2);
+    ASSERT_FALSE(again->notices().isEmpty());
+    EXPECT_EQ(again->notices().first(), kReusedNotice);
+    EXPECT_EQ(spansOf(again->project().timeline.segments), spansOf(planned));
 }
 
 TEST_F(CreateVideoTest, AskingForANewPlanSendsARequestAndReplacesTheSavedOne) {

@@ -1,7 +1,6 @@
-#include "ai/AIError.h"
-#include "ai/FootageAnalysisService.h"
-#include "ai/ModelPrice.h"
-#include "media/support/MovieFixture.h"
+#include "ai/analysis/FootageAnalysisService.h"
+#include "ai/vendors/AIError.h"
+#include "ai/vendors/ModelPrice.h"
 #include "model/PreferenceKey.h"
 #include "model/UuidText.h"
 #include "storage/AssetLocatorError.h"
@@ -21,30 +20,6 @@ const QString kTextBeforeSummary = QStringLiteral(
 
 class FootageAnalysisRoadTest : public testing::AIRoadTest {
 protected:
-    // The clips get real one-second recordings in the project's "source" folder.
-    StudioProject projectWithRecordings(int clipCount) {
-        StudioProject project = projectWithClips(QList<double>(clipCount, 1.0));
-        app->store().ensureProjectFolders(project.id);
-        for (VideoAsset& asset : project.assets) {
-            const QString name = QStringLiteral("source/") + uuidText(asset.id) + ".mp4";
-            fixtures::MovieFixtureOptions options;
-            options.duration = asset.duration;
-            fixtures::writeMovieFixture(
-                app->store().projectFolder(project.id) + QLatin1Char('/') + name, options);
-            asset.storage = AssetStorage::managed(name);
-        }
-        return project;
-    }
-
-    // Puts the question and confirms it as the user would.
-    void confirmAnalysis(StudioViewModel& studio) {
-        studio.requestAnalysis();
-        ASSERT_TRUE(studio.confirmation());
-        const UploadConfirmation question = *studio.confirmation();
-        studio.setConfirmation(std::nullopt);
-        question.action();
-    }
-
     static FootageAnalysis earlierAnalysis() { return analysisSaying(QStringLiteral("Earlier")); }
 };
 

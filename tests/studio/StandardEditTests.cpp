@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace tavrin {
 namespace {
 
@@ -35,6 +39,13 @@ VideoTemplate templateWithLongestCut(double seconds) {
     VideoTemplate made = VideoTemplate::cleanReview();
     made.maxCutLength = seconds;
     return made;
+}
+
+QList<VideoAsset> clipsLasting(const QList<double>& durations) {
+    QList<VideoAsset> clips;
+    for (double duration : durations)
+        clips.append(clipAsset(duration));
+    return clips;
 }
 
 TEST(AutoCutSegmentsTest, SharesCutsAmongClipsByLengthAndSpacesThemEvenly) {
@@ -69,9 +80,7 @@ TEST(AutoCutSegmentsTest, SharesCutsAmongClipsByLengthAndSpacesThemEvenly) {
     };
     for (const AutoCutCase& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        QList<VideoAsset> clips;
-        for (double duration : testCase.clipDurations)
-            clips.append(clipAsset(duration));
+        const QList<VideoAsset> clips = clipsLasting(testCase.clipDurations);
         const QList<VideoSegment> cuts =
             autoCutSegments(clips, templateWithLongestCut(testCase.maxCutLength), testCase.target);
         ASSERT_EQ(cuts.size(), testCase.cuts.size());
@@ -109,6 +118,51 @@ TEST(AutoCutSegmentsTest, FootageWithinTheTargetIsUsedWholeAndTooLittleGivesNoth
     EXPECT_TRUE(autoCutSegments(clips, templateWithLongestCut(3), -5).isEmpty());
 }
 
+TEST(AutoCutSegmentsTest, ValuesOnlyAHandEditedProjectHoldsStillGiveASaneTimeline) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        QList<double> clipDurations;
+        double target;
+        qsizetype cutCount;
+        double total;
+    } cases[] = {
+        {"a target that is not a number", {20, 10}, nan, 0, 0},
+        {"a negative target", {20, 10}, -5, 0, 0},
+        {"a negative infinite target", {20, 10}, -inf, 0, 0},
+        {"an infinite target over short footage", {20, 10}, inf, 2, 30},
+        {"an infinite target over hours of footage", {5000, 3000}, inf, 1200, 3600},
+        {"a huge target over days of footage", {864000, 864000}, 1e300, 1200, 3600},
+        {"a target of days over days of footage", {864000, 864000}, 1e6, 1200, 3600},
+        {"a huge clip beside a short one", {1e300, 20}, 1e300, 1, 20},
+        {"clips that are infinite or not a number", {inf, nan, 20, 10}, 15, 5, 15},
+        {"a negative clip", {-20, 10}, 15, 1, 10},
+        {"a clip said to run over ten days", {864001, 10}, 30, 1, 10},
+        {"a clip of ten days", {864000}, 30, 10, 30},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const QList<VideoAsset> clips = clipsLasting(testCase.clipDurations);
+        const QList<VideoSegment> cuts =
+            autoCutSegments(clips, templateWithLongestCut(3), testCase.target);
+        EXPECT_EQ(cuts.size(), testCase.cutCount);
+        double total = 0;
+        for (const VideoSegment& cut : cuts) {
+            const auto clip = std::find_if(clips.cbegin(), clips.cend(), [&](const VideoAsset& c) {
+                return c.id == cut.assetID;
+            });
+            ASSERT_NE(clip, clips.cend());
+            EXPECT_TRUE(std::isfinite(cut.start) && std::isfinite(cut.end));
+            EXPECT_GE(cut.start, 0);
+            EXPECT_LT(cut.start, cut.end);
+            EXPECT_LE(cut.end, clip->duration);
+            total += cut.end - cut.start;
+        }
+        EXPECT_NEAR(total, testCase.total, kTolerance);
+    }
+}
+
 class StandardEditTest : public ::testing::Test {
 protected:
     StandardEditTest() {
@@ -124,11 +178,11 @@ protected:
     }
 
     std::unique_ptr<StudioViewModel> open() {
-        return std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
+        return std::make_unique<StudioViewModel>(project, env.studioServices(),
+                                                 env.services().makePlayer());
     }
 
     testing::StudioTestEnvironment env;
-    std::unique_ptr<AppState> app = env.makeAppState();
     StudioProject project{QStringLiteral("Standard"), ProductDetails{}};
 };
 

@@ -1,9 +1,10 @@
-#include "ai/AIProviderDescriptor.h"
-#include "ai/OpenAIVoiceoverService.h"
-#include "ai/VoiceoverError.h"
+#include "ai/speech/OpenAIVoiceoverService.h"
+#include "ai/speech/VoiceoverError.h"
+#include "ai/vendors/AIProviderDescriptor.h"
 #include "media/PreviewPlayer.h"
 #include "media/support/FixtureFolder.h"
 #include "model/PreferenceKey.h"
+#include "model/support/QtPrinters.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/StudioTestEnvironment.h"
 
@@ -14,6 +15,8 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace tavrin {
 namespace {
@@ -33,7 +36,7 @@ QString voiceoverError(VoiceoverError::Kind kind) {
 
 class VoiceoverRoadTest : public ::testing::Test {
 protected:
-    VoiceoverRoadTest() : app(env.makeAppState()) {
+    VoiceoverRoadTest() {
         env.speech->voices = {
             {QStringLiteral("fil-1"), QStringLiteral("Bea"), QStringLiteral("fil"),
              SpeechEngine::VoiceQuality::standard},
@@ -72,11 +75,12 @@ protected:
     }
 
     std::unique_ptr<StudioViewModel> open(const StudioProject& project) {
-        return std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
+        return std::make_unique<StudioViewModel>(project, env.studioServices(),
+                                                 env.services().makePlayer());
     }
 
     QString audioFolder(const StudioProject& project) const {
-        return QDir(app->store().projectFolder(project.id)).filePath(QStringLiteral("audio"));
+        return QDir(env.store().projectFolder(project.id)).filePath(QStringLiteral("audio"));
     }
 
     QString audioPath(const StudioProject& project) const {
@@ -90,7 +94,7 @@ protected:
     }
 
     void storeOpenAIKey() {
-        app->providers().saveAPIKey(QStringLiteral("sk-test"), AIProviderDescriptor::openAI().id);
+        env.providers().saveAPIKey(QStringLiteral("sk-test"), AIProviderDescriptor::openAI().id);
     }
 
     QByteArray spokenAudio() const {
@@ -103,7 +107,6 @@ protected:
     }
 
     StudioTestEnvironment env;
-    std::unique_ptr<AppState> app;
     fixtures::FixtureFolder fixtures_;
 };
 
@@ -156,7 +159,7 @@ TEST_F(VoiceoverRoadTest, TheSystemVoiceNeedsNoKeyAndWritesAWaveFileWithTheFirst
     EXPECT_EQ(env.speech->rendered.first().voiceIdentifier, firstVoice);
     EXPECT_FALSE(studio->errorMessage());
     EXPECT_EQ(studio->project().status, ProjectStatus::readyForEditing);
-    EXPECT_EQ(app->store().load(studio->project().id).voiceover.audioFile, voiceover.audioFile)
+    EXPECT_EQ(env.store().load(studio->project().id).voiceover.audioFile, voiceover.audioFile)
         << "the job's ending saves the project";
 }
 
@@ -295,7 +298,7 @@ TEST_F(VoiceoverRoadTest, RemovingNeverDeletesOutsideTheAudioFolder) {
     StudioProject project = sampleProject();
     project.voiceover.audioFile = QStringLiteral("../outside.txt");
     const QString outside =
-        QDir(app->store().projectFolder(project.id)).filePath(QStringLiteral("outside.txt"));
+        QDir(env.store().projectFolder(project.id)).filePath(QStringLiteral("outside.txt"));
     ASSERT_TRUE(QDir().mkpath(audioFolder(project)));
     QFile file(outside);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -358,6 +361,9 @@ TEST_F(VoiceoverRoadTest, ReportsAnOverrunOnlyBeyondFourTenthsOfASecond) {
 }
 
 TEST_F(VoiceoverRoadTest, FitsTheTargetDurationToTheVoiceoverWhenTheFootageCoversIt) {
+    const QString dayNotCovered =
+        QStringLiteral("There isn\u2019t enough footage to cover the whole voiceover (86400 s). "
+                       "Shorten the script or import more footage.");
     const struct {
         double voiceSeconds;
         QList<double> clips;
@@ -371,6 +377,12 @@ TEST_F(VoiceoverRoadTest, FitsTheTargetDurationToTheVoiceoverWhenTheFootageCover
          30,
          QStringLiteral("There isn\u2019t enough footage to cover the whole voiceover (38 s). "
                         "Shorten the script or import more footage.")},
+        // Lengths only a hand-edited project holds: NaN or below 0 leaves nothing to fit, and
+        // one past a day counts as a day.
+        {std::numeric_limits<double>::quiet_NaN(), {30, 30}, 30, std::nullopt},
+        {-5, {30, 30}, 30, std::nullopt},
+        {std::numeric_limits<double>::infinity(), {30, 30}, 30, dayNotCovered},
+        {1e300, {30, 30}, 30, dayNotCovered},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.voiceSeconds);

@@ -21,7 +21,6 @@ namespace tavrin {
 class CapabilityLine;
 class ConnectionStatusLine;
 class PreferenceStore;
-class SecretStore;
 
 // The "AI Providers" settings page: the provider for written output and image analysis,
 // its API key (typed, saved, tested, removed) and model, what the configured providers
@@ -30,13 +29,14 @@ class AIProvidersSettingsPage : public QWidget {
     Q_OBJECT
 
 public:
-    AIProvidersSettingsPage(PreferenceStore& preferences, std::shared_ptr<SecretStore> secrets,
-                            AIProviderManager providers, QWidget* parent = nullptr);
+    AIProvidersSettingsPage(PreferenceStore& preferences, AIProviderManager providers,
+                            QWidget* parent = nullptr);
 
     AIProviderSetup& setup() { return *setup_; }
 
 protected:
-    // The key state and model are read again each time the page comes on screen.
+    // The key state and model are read again each time the page comes on screen after its
+    // window was hidden (not when the window is merely restored from minimised).
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -16,7 +16,7 @@ class SidebarButton;
 // The content of the settings window: a sidebar with one row per tab and, beside it, the
 // selected tab's title and page in a scrolling column. Every control writes its
 // preference at once; there is no Save or Cancel. A page lives only while its tab is
-// selected: choosing a tab builds its page afresh from the stored preferences.
+// selected: choosing another tab builds its page afresh from the stored preferences.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 

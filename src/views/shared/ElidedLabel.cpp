@@ -1,5 +1,7 @@
 #include "views/shared/ElidedLabel.h"
 
+#include "views/shared/PlainText.h"
+
 #include <QEvent>
 
 namespace tavrin {
@@ -39,11 +41,7 @@ void ElidedLabel::elide() {
     const QString shown = fontMetrics().elidedText(fullText_, mode_, width());
     if (shown != text())
         setText(shown);
-    // Tool tips take what looks like markup as markup; the text escaped inside a paragraph
-    // shows exactly as it is, on one line.
-    setToolTip(shown == fullText_ ? QString()
-                                  : QStringLiteral("<p style='white-space:pre'>") +
-                                        fullText_.toHtmlEscaped() + QStringLiteral("</p>"));
+    setToolTip(shown == fullText_ ? QString() : plainToolTip(fullText_));
 }
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #include "views/shared/ErrorAlert.h"
 
 #include "model/AppIdentity.h"
+#include "views/shared/PlainText.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -36,7 +37,7 @@ void ErrorAlert::setMessage(const std::optional<QString>& message) {
 
 void ErrorAlert::present(const QString& message) {
     if (box_) {
-        box_->setText(message);
+        showPlainText(*box_, message);
         return;
     }
     auto* box = new QMessageBox(window_);
@@ -44,8 +45,7 @@ void ErrorAlert::present(const QString& message) {
     box->setWindowModality(Qt::WindowModal);
     box->setWindowTitle(QString::fromLatin1(kAppName));
     box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(message);
+    showPlainText(*box, message);
     addAlertOKButton(*box);
     connect(box, &QDialog::finished, this, [this] {
         box_ = nullptr;

@@ -1,5 +1,6 @@
 #include "views/shared/ToneLabel.h"
 
+#include "views/shared/PlainText.h"
 #include "views/shared/SystemFont.h"
 
 #include <QApplication>
@@ -10,9 +11,8 @@ namespace tavrin {
 ToneLabel::ToneLabel(const QString& text, double points, QFont::Weight weight, SystemColor color,
                      QWidget* parent)
     : QLabel(parent), color_(color) {
-    setTextFormat(Qt::PlainText);
     setFont(systemFont(points, weight));
-    setText(text);
+    showPlainText(*this, text);
     applyColor();
 }
 

@@ -7,9 +7,9 @@
 
 namespace tavrin {
 
-// Plain text in the application's font at a point size and weight, drawn in one of the named
-// colours. The colour is worked out again whenever the palette changes, so the label follows
-// a switch between dark and light.
+// Plain text (shown letter for letter, whatever it looks like) in the application's font at a point
+// size and weight, drawn in one of the named colours. The colour is worked out again whenever the
+// palette changes, so the label follows a switch between dark and light.
 class ToneLabel : public QLabel {
     Q_OBJECT
 public:

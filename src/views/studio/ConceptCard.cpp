@@ -2,10 +2,12 @@
 
 #include "model/VideoConcept.h"
 #include "views/shared/SmallButton.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 #include "views/studio/GrowingTextField.h"
 #include "views/studio/VideoTabTexts.h"
 
@@ -18,12 +20,7 @@
 namespace tavrin {
 
 namespace {
-constexpr int kSpacing = 6;
-constexpr int kPadding = 10;
 constexpr double kCornerRadius = 8;
-constexpr double kNamePoints = 12;
-constexpr double kTextPoints = 11;
-constexpr double kSmallPoints = 10;
 constexpr int kHookMinimumLines = 1;
 constexpr int kHookMaximumLines = 3;
 constexpr double kSelectedFillOpacity = 0.1;
@@ -36,16 +33,23 @@ QString quoted(const QString& text) {
 }
 } // namespace
 
-ConceptCard::ConceptCard(const VideoConcept& videoConcept, bool isSelected, QWidget* parent)
-    : QWidget(parent), conceptID_(videoConcept.id), isSelected_(isSelected),
-      name_(new ToneLabel({}, kNamePoints, QFont::DemiBold, SystemColor::primary)),
-      length_(new ToneLabel({}, kSmallPoints, QFont::Normal, SystemColor::secondary)),
-      summary_(new ToneLabel({}, kTextPoints, QFont::Normal, SystemColor::secondary)),
-      footageNote_(new SymbolLabel(QStringLiteral("exclamationmark.circle"), {}, kSmallPoints,
-                                   QFont::Normal, SystemColor::orange)) {
+ConceptCard::ConceptCard(QWidget* parent)
+    : QWidget(parent),
+      name_(new ToneLabel({}, TypeScale::body, QFont::DemiBold, SystemColor::primary)),
+      length_(new ToneLabel({}, TypeScale::note, QFont::Normal, SystemColor::secondary)),
+      summary_(new ToneLabel({}, TypeScale::detail, QFont::Normal, SystemColor::secondary)),
+      hook_(new ToneLabel({}, TypeScale::detail, QFont::Normal, SystemColor::primary)),
+      hookField_(new GrowingTextField(QStringLiteral("Opening hook"), kHookMinimumLines,
+                                      kHookMaximumLines)),
+      footageNote_(new SymbolLabel(QStringLiteral("exclamationmark.circle"), {}, TypeScale::note,
+                                   QFont::Normal, SystemColor::orange)),
+      select_(new SmallButton(QStringLiteral("Select"))),
+      selected_(new SymbolLabel(QStringLiteral("checkmark.circle.fill"), QStringLiteral("Selected"),
+                                TypeScale::detail, QFont::Medium, SystemColor::accent)) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    column->setSpacing(kSpacing);
+    column->setContentsMargins(Spacing::comfortable, Spacing::comfortable, Spacing::comfortable,
+                               Spacing::comfortable);
+    column->setSpacing(Spacing::compact);
 
     auto* heading = new QHBoxLayout;
     name_->setWordWrap(true);
@@ -55,48 +59,45 @@ ConceptCard::ConceptCard(const VideoConcept& videoConcept, bool isSelected, QWid
     summary_->setWordWrap(true);
     column->addWidget(summary_);
 
-    if (isSelected_) {
-        hookField_ = new GrowingTextField(QStringLiteral("Opening hook"), kHookMinimumLines,
-                                          kHookMaximumLines);
-        hookField_->setFont(systemFont(kTextPoints));
-        hookField_->setAccessibleName(QStringLiteral("Opening hook"));
-        connect(hookField_, &GrowingTextField::textEdited, this, &ConceptCard::hookEdited);
-        column->addWidget(hookField_);
-    } else {
-        hook_ = new ToneLabel({}, kTextPoints, QFont::Normal, SystemColor::primary);
-        QFont italic = hook_->font();
-        italic.setItalic(true);
-        hook_->setFont(italic);
-        hook_->setWordWrap(true);
-        column->addWidget(hook_);
-    }
+    hookField_->setFont(systemFont(TypeScale::detail));
+    hookField_->setAccessibleName(QStringLiteral("Opening hook"));
+    connect(hookField_, &GrowingTextField::textEdited, this, &ConceptCard::hookEdited);
+    column->addWidget(hookField_);
+    QFont italic = hook_->font();
+    italic.setItalic(true);
+    hook_->setFont(italic);
+    hook_->setWordWrap(true);
+    column->addWidget(hook_);
     footageNote_->setWordWrap(true);
     column->addWidget(footageNote_);
 
-    if (isSelected_) {
-        selected_ =
-            new SymbolLabel(QStringLiteral("checkmark.circle.fill"), QStringLiteral("Selected"),
-                            kTextPoints, QFont::Medium, SystemColor::accent);
-        column->addWidget(selected_, 0, Qt::AlignLeft);
-    } else {
-        select_ = new SmallButton(QStringLiteral("Select"));
-        connect(select_, &QPushButton::clicked, this, &ConceptCard::selectRequested);
-        column->addWidget(select_, 0, Qt::AlignLeft);
-    }
+    column->addWidget(selected_, 0, Qt::AlignLeft);
+    connect(select_, &QPushButton::clicked, this, &ConceptCard::selectRequested);
+    column->addWidget(select_, 0, Qt::AlignLeft);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setConcept(videoConcept);
+    showSelection(false);
 }
 
-void ConceptCard::setConcept(const VideoConcept& videoConcept) {
+void ConceptCard::setConcept(const VideoConcept& videoConcept, bool isSelected) {
+    conceptID_ = videoConcept.id;
+    showSelection(isSelected);
     name_->setText(videoConcept.name);
     length_->setText(wholeSecondsText(videoConcept.suggestedDuration) + QStringLiteral(" s"));
     summary_->setText(videoConcept.summary);
-    if (hookField_)
-        hookField_->setText(videoConcept.hook);
-    else
-        hook_->setText(quoted(videoConcept.hook));
+    hookField_->setText(videoConcept.hook);
+    hook_->setText(quoted(videoConcept.hook));
     footageNote_->setVisible(videoConcept.footageNote.has_value());
     footageNote_->setText(videoConcept.footageNote.value_or(QString()));
+}
+
+void ConceptCard::showSelection(bool isSelected) {
+    if (isSelected != isSelected_)
+        update(); // the card's fill and outline
+    isSelected_ = isSelected;
+    hookField_->setVisible(isSelected);
+    hook_->setVisible(!isSelected);
+    selected_->setVisible(isSelected);
+    select_->setVisible(!isSelected);
 }
 
 QString ConceptCard::lengthText() const {
@@ -104,7 +105,7 @@ QString ConceptCard::lengthText() const {
 }
 
 QString ConceptCard::hookText() const {
-    return hookField_ ? hookField_->text() : hook_->text();
+    return isSelected_ ? hookField_->text() : hook_->text();
 }
 
 bool ConceptCard::showsFootageNote() const {

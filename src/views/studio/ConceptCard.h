@@ -17,22 +17,23 @@ class ToneLabel;
 class ConceptCard : public QWidget {
     Q_OBJECT
 public:
-    ConceptCard(const VideoConcept& videoConcept, bool isSelected, QWidget* parent = nullptr);
+    explicit ConceptCard(QWidget* parent = nullptr);
 
     const QString& conceptID() const { return conceptID_; }
     bool isSelected() const { return isSelected_; }
-    // Shows the concept's texts as given; an edited hook keeps its cursor.
-    void setConcept(const VideoConcept& videoConcept);
+    // Shows the concept as given, in place: the card whose Select button is being pressed
+    // follows the new selection without being made anew. An edited hook keeps its cursor.
+    void setConcept(const VideoConcept& videoConcept, bool isSelected);
 
     QString lengthText() const;
     QString hookText() const;
     bool showsFootageNote() const;
     // Present only while selected.
-    GrowingTextField* hookField() const { return hookField_; }
+    GrowingTextField* hookField() const { return isSelected_ ? hookField_ : nullptr; }
     // Present only while not selected.
-    QPushButton* selectButton() const { return select_; }
+    QPushButton* selectButton() const { return isSelected_ ? nullptr : select_; }
     // Present only while selected.
-    SymbolLabel* selectedLabel() const { return selected_; }
+    SymbolLabel* selectedLabel() const { return isSelected_ ? selected_ : nullptr; }
 
 signals:
     void hookEdited(const QString& hook);
@@ -42,16 +43,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showSelection(bool isSelected);
+
     QString conceptID_;
-    bool isSelected_;
+    bool isSelected_ = false;
     ToneLabel* name_;
     ToneLabel* length_;
     ToneLabel* summary_;
-    ToneLabel* hook_ = nullptr;
-    GrowingTextField* hookField_ = nullptr;
+    ToneLabel* hook_;
+    GrowingTextField* hookField_;
     SymbolLabel* footageNote_;
-    QPushButton* select_ = nullptr;
-    SymbolLabel* selected_ = nullptr;
+    QPushButton* select_;
+    SymbolLabel* selected_;
 };
 
 } // namespace tavrin

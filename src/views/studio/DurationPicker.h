@@ -12,7 +12,8 @@ namespace tavrin {
 class ToneLabel;
 
 // The target length of the edit: a pop-up of preset lengths and "Custom", and while the
-// length is none of the presets a slider from 5 to 180 seconds with the length beside it.
+// length is none of the presets (or the user still holds its slider) a slider from 5 to 180
+// seconds with the length beside it.
 // It shows the length it is given and announces the user's choices; the owner writes them
 // into the project and gives the new length back.
 class DurationPicker : public QWidget {
@@ -41,6 +42,7 @@ signals:
 
 private:
     void choose(int index);
+    void showSliderRow();
 
     double duration_ = 0;
     QLabel* title_;

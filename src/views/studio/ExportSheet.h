@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ExportSettings.h"
+#include "views/shared/FileManager.h"
 #include "views/shared/FolderChooser.h"
 
 #include <QDesktopServices>
@@ -8,6 +9,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -36,9 +38,11 @@ class ExportSheet : public QDialog {
 public:
     enum class State { form, exporting, result };
 
+    // Without a file manager, the desktop's own shows the finished file.
     explicit ExportSheet(StudioViewModel& studio, QWidget* parent = nullptr,
                          FolderChooser chooseFolder = tavrin::chooseFolder,
-                         UrlOpener openUrl = &QDesktopServices::openUrl);
+                         UrlOpener openUrl = &QDesktopServices::openUrl,
+                         std::shared_ptr<FileManager> fileManager = nullptr);
 
     const ExportSettings& settings() const { return settings_; }
     State state() const;
@@ -78,6 +82,7 @@ private:
     void fitHeight();
 
     StudioViewModel& studio_;
+    std::shared_ptr<FileManager> fileManager_;
     FolderChooser chooseFolder_;
     UrlOpener openUrl_;
     ExportSettings settings_;

@@ -1,8 +1,10 @@
 #include "views/studio/SegmentCard.h"
 
+#include "views/shared/PlainText.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ThumbnailView.h"
+#include "views/shared/TypeScale.h"
 
 #include <QEvent>
 #include <QLinearGradient>
@@ -19,8 +21,6 @@ namespace {
 constexpr double kCornerRadius = 6;
 constexpr double kShadeOpacity = 0.75;
 constexpr int kTextPadding = 4;
-constexpr double kNumberPoints = 10;
-constexpr double kLengthPoints = 9;
 constexpr double kSelectedOutline = 2;
 constexpr double kOutline = 1;
 constexpr double kOutlineOpacity = 0.15;
@@ -48,8 +48,8 @@ private:
         shade.setColorAt(1, withOpacity(Qt::black, kShadeOpacity));
         painter.fillRect(bounds, shade);
 
-        const QFont numberFont = systemFont(kNumberPoints, QFont::Bold);
-        const QFont lengthFont = monospacedSystemFont(kLengthPoints);
+        const QFont numberFont = systemFont(TypeScale::label, QFont::Bold);
+        const QFont lengthFont = monospacedSystemFont(TypeScale::micro);
         const double lengthHeight = QFontMetricsF(lengthFont).height();
         const QRectF lengthRect(kTextPadding, bounds.bottom() - kTextPadding - lengthHeight,
                                 bounds.width() - 2 * kTextPadding, lengthHeight);
@@ -99,7 +99,8 @@ void SegmentCard::setContent(const VideoSegment& segment, qsizetype index, bool 
     setFixedWidth(widthForLength(segment.end - segment.start));
 
     const QString number = QString::number(index + 1);
-    setToolTip(segment.purpose.isEmpty() ? tr("Cut %1").arg(number) : segment.purpose);
+    setToolTip(segment.purpose.isEmpty() ? tr("Cut %1").arg(number)
+                                         : plainToolTip(segment.purpose));
     QString name = tr("Cut %1, %2").arg(number, lengthText());
     if (!segment.purpose.isEmpty())
         name += QStringLiteral(", ") + segment.purpose;

@@ -1,6 +1,6 @@
 #include "views/studio/StudioTaskStarters.h"
 
-#include "studio/MainTask.h"
+#include "async/MainTask.h"
 #include "studio/StudioViewModel.h"
 
 #include <QPointer>

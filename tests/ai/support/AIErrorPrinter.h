@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/AIError.h"
+#include "ai/vendors/AIError.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/HTTPClient.h"
+#include "ai/http/HTTPClient.h"
 
 #include <QList>
 #include <QMap>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ai/HTTPHeader.h"
-#include "ai/HTTPRequest.h"
+#include "ai/http/HTTPHeader.h"
+#include "ai/http/HTTPRequest.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/SpeechEngine.h"
+#include "ai/speech/SpeechEngine.h"
 
 #include <QList>
 

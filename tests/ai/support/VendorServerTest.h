@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ai/AIProvider.h"
-#include "ai/CurlHTTPClient.h"
+#include "ai/http/CurlHTTPClient.h"
 #include "ai/support/AIErrorPrinter.h"
 #include "ai/support/DiagnosticsCapture.h"
 #include "ai/support/FakeHTTPServer.h"
 #include "ai/support/ThrownAIError.h"
+#include "ai/vendors/AIProvider.h"
 
 #include <QJsonObject>
 

@@ -39,6 +39,8 @@ constexpr int kGrainLevels = 24;
 constexpr int kGrainTile = 251;
 constexpr double kFixed16 = 65536.0;
 constexpr std::int32_t kFixed2_30 = 1 << 30;
+// Fine enough that flat fixture colours come back within the usual tolerance.
+constexpr int kOlderEncoderQuantiser = 2;
 
 // One encoder feeding one stream of the muxer.
 struct Track {
@@ -86,24 +88,15 @@ void setDisplayRotation(AVStream* stream, int clockwise, int width, int height) 
     matrix[8] = kFixed2_30;
 }
 
-Track makeVideoTrack(const MovieFixtureOptions& options, OutputFormatContext& output) {
-    Track track{CodecContext::createEncoder(options.videoEncoder)};
+// H.264 and HEVC, tagged with their colour description.
+void openX26x(Track& track, const MovieFixtureOptions& options) {
     AVCodecContext* c = track.encoder.get();
-    c->width = options.width;
-    c->height = options.height;
-    c->pix_fmt = AV_PIX_FMT_YUV420P;
-    c->time_base = AVRational{options.frameRateDenominator, options.frameRate};
-    c->framerate = AVRational{options.frameRate, options.frameRateDenominator};
     c->colorspace = static_cast<AVColorSpace>(options.colourMatrix);
     c->color_primaries = AVCOL_PRI_BT709;
     c->color_trc = AVCOL_TRC_BT709;
     c->color_range = options.fullRange ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
-    if (options.videoBitRate > 0)
-        c->bit_rate = options.videoBitRate;
-    if (output.get()->oformat->flags & AVFMT_GLOBALHEADER)
-        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     Dictionary settings{{"preset", "superfast"}};
-    const bool hevc = std::strcmp(options.videoEncoder, "libx265") == 0;
+    const bool hevc = options.videoEncoder == "libx265";
     // Every frame has a new colour, so scene-cut detection would make them all key frames.
     QString parameters =
         options.keyFrameInterval > 0
@@ -115,6 +108,39 @@ Track makeVideoTrack(const MovieFixtureOptions& options, OutputFormatContext& ou
     if (!parameters.isEmpty())
         settings.set(hevc ? "x265-params" : "x264-params", parameterText.constData());
     track.encoder.open(settings);
+}
+
+// The older encoders carry no colour description; readers then take the matrix from the
+// picture height, as the fixture's own conversion does.
+void openOlderEncoder(Track& track, const MovieFixtureOptions& options) {
+    AVCodecContext* c = track.encoder.get();
+    if (options.videoBitRate <= 0) {
+        c->flags |= AV_CODEC_FLAG_QSCALE;
+        c->global_quality = FF_QP2LAMBDA * kOlderEncoderQuantiser;
+    }
+    if (options.keyFrameInterval > 0)
+        c->gop_size = options.keyFrameInterval;
+    Dictionary settings;
+    track.encoder.open(settings);
+}
+
+Track makeVideoTrack(const MovieFixtureOptions& options, OutputFormatContext& output) {
+    Track track{CodecContext::createEncoder(options.videoEncoder.constData())};
+    AVCodecContext* c = track.encoder.get();
+    c->width = options.width;
+    c->height = options.height;
+    c->pix_fmt = AV_PIX_FMT_YUV420P;
+    c->time_base = AVRational{options.frameRateDenominator, options.frameRate};
+    c->framerate = AVRational{options.frameRate, options.frameRateDenominator};
+    c->color_range = AVCOL_RANGE_MPEG;
+    if (options.videoBitRate > 0)
+        c->bit_rate = options.videoBitRate;
+    if (output.get()->oformat->flags & AVFMT_GLOBALHEADER)
+        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (options.videoEncoder == "libx264" || options.videoEncoder == "libx265")
+        openX26x(track, options);
+    else
+        openOlderEncoder(track, options);
     track.stream = output.addStream(track.encoder);
     setDisplayRotation(track.stream, options.clockwiseRotation, options.width, options.height);
     track.total = std::llround(options.duration * options.frameRate / options.frameRateDenominator);
@@ -135,7 +161,8 @@ Track makeAudioTrack(const MovieFixtureOptions& options, OutputFormatContext& ou
     Dictionary settings;
     track.encoder.open(settings);
     track.stream = output.addStream(track.encoder);
-    track.total = std::llround(options.duration * options.sampleRate);
+    track.total =
+        std::llround(options.audioDuration.value_or(options.duration) * options.sampleRate);
     return track;
 }
 

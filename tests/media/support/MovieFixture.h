@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace tavrin::fixtures {
 
@@ -11,6 +13,10 @@ namespace tavrin::fixtures {
 // 160 x 90, 0.5 s at 30 fps, mid grey with a red marker in the stored top-left corner.
 struct MovieFixtureOptions {
     bool video = true;
+    // The picture encoder: "libx264" (H.264), "libx265" (HEVC), or "mpeg4" / "h263" as older
+    // cameras and phones write them (h263 takes only 128x96, 176x144, 352x288, 704x576 and
+    // 1408x1152).
+    QByteArray videoEncoder = "libx264";
     int width = 160; // even sizes only (4:2:0 chroma)
     int height = 90;
     double duration = 0.5;
@@ -27,15 +33,15 @@ struct MovieFixtureOptions {
     // recording's would; for benchmarks.
     bool texture = false;
     int videoBitRate = 0; // 0: constant quality
-    // The encoder: "libx264" (H.264) or "libx265" (HEVC).
-    const char* videoEncoder = "libx264";
-    // How the picture's colours are stored and tagged: the Y'CbCr matrix (an H.273 code
-    // point as FFmpeg's AVColorSpace: 1 is BT.709, 5 is BT.601) and full or video range.
+    // How the picture's colours are stored and tagged (H.264 and HEVC only): the Y'CbCr matrix (an
+    // H.273 code point as FFmpeg's AVColorSpace: 1 is BT.709, 5 is BT.601) and full or video range.
     int colourMatrix = 1;
     bool fullRange = false;
     int keyFrameInterval = 0; // a key frame exactly every so many frames; 0: the encoder's choice
 
     bool audio = false;
+    // The sound's own length when it differs from the picture's.
+    std::optional<double> audioDuration = std::nullopt;
     int sampleRate = 44100;
     int channels = 1;
     double toneFrequency = 440;
@@ -45,9 +51,9 @@ struct MovieFixtureOptions {
     bool coverArt = false;
 };
 
-// Writes the file with the project's own FFmpeg wrappers (libx264, native AAC; PCM for
-// ".wav"). The container follows the extension: ".mp4", ".mov", ".m4a" or ".wav".
-// Every packet carries its duration so the file measures exactly `duration`.
+// Writes the file with the project's own FFmpeg wrappers (the chosen picture encoder,
+// native AAC; PCM for ".wav"). The container follows the extension: ".mp4", ".mov", ".3gp", ".m4a"
+// or ".wav". Every packet carries its duration so the file measures exactly `duration`.
 void writeMovieFixture(const QString& path, const MovieFixtureOptions& options);
 
 // Overwrites the media data of an MP4/MOV file with zeros, keeping its index: the file

@@ -11,19 +11,8 @@ namespace tavrin {
 namespace {
 
 constexpr int kStartMilliseconds = 15000;
-constexpr int kStopMilliseconds = 5000;
 constexpr int kPollMilliseconds = 50;
 const QString kSecretServiceName = QStringLiteral("org.freedesktop.secrets");
-
-void stop(QProcess& process) {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(kStopMilliseconds)) {
-        process.kill();
-        process.waitForFinished(kStopMilliseconds);
-    }
-}
 
 } // namespace
 
@@ -43,12 +32,8 @@ PrivateKeyringSession::~PrivateKeyringSession() {
 }
 
 void PrivateKeyringSession::stopProcesses() {
-    stop(keyring_);
-    // Closing the shell's input ends it, and dbus-run-session then stops the bus; a
-    // terminated dbus-run-session would leave its bus running.
-    bus_.closeWriteChannel();
-    if (!bus_.waitForFinished(kStopMilliseconds))
-        stop(bus_);
+    stopProcess(keyring_);
+    bus_.stop();
 }
 
 bool PrivateKeyringSession::fail(const QString& why) {
@@ -76,10 +61,12 @@ bool PrivateKeyringSession::start() {
                              "GNOME_KEYRING_CONTROL", "SSH_AUTH_SOCK"})
         environment.remove(QString::fromLatin1(name));
 
-    if (!startBus(environment) || !startKeyring(environment) || !waitForSecretService())
+    if (!bus_.start(environment))
+        return fail(bus_.failure());
+    if (!startKeyring(environment) || !waitForSecretService())
         return false;
 
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus_.address().toUtf8());
     // The shared connection would otherwise end the process when the bus stops.
     GError* raw = nullptr;
     connection_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw);
@@ -91,30 +78,8 @@ bool PrivateKeyringSession::start() {
     return true;
 }
 
-bool PrivateKeyringSession::startBus(const QProcessEnvironment& environment) {
-    // The shell prints the bus address and then waits on its input: when this process
-    // closes that (or dies), the shell ends and dbus-run-session stops the bus.
-    bus_.setProcessEnvironment(environment);
-    bus_.setProgram(QStringLiteral("dbus-run-session"));
-    bus_.setArguments({QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
-                       QStringLiteral("echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec cat >/dev/null")});
-    bus_.start();
-    if (!bus_.waitForStarted(kStartMilliseconds))
-        return fail(QStringLiteral("dbus-run-session did not start: ") + bus_.errorString());
-    const QDeadlineTimer deadline(kStartMilliseconds);
-    while (!bus_.canReadLine() && !deadline.hasExpired()) {
-        if (!bus_.waitForReadyRead(kPollMilliseconds) && bus_.state() == QProcess::NotRunning)
-            break;
-    }
-    address_ = QString::fromUtf8(bus_.readLine()).trimmed();
-    if (!address_.startsWith(QStringLiteral("unix:")))
-        return fail(QStringLiteral("dbus-run-session gave no bus address: ") +
-                    QString::fromUtf8(bus_.readAllStandardError()));
-    return true;
-}
-
 bool PrivateKeyringSession::startKeyring(QProcessEnvironment environment) {
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_.address());
     keyring_.setProcessEnvironment(environment);
     keyring_.setProgram(QStringLiteral("gnome-keyring-daemon"));
     // --unlock reads the password from its input, then creates and unlocks "login".
@@ -140,7 +105,7 @@ bool PrivateKeyringSession::waitForSecretService() {
                         QString::fromUtf8(keyring_.readAllStandardError()));
         QProcess query;
         query.start(QStringLiteral("dbus-send"),
-                    {QStringLiteral("--bus=") + address_, QStringLiteral("--print-reply"),
+                    {QStringLiteral("--bus=") + bus_.address(), QStringLiteral("--print-reply"),
                      QStringLiteral("--dest=org.freedesktop.DBus"),
                      QStringLiteral("/org/freedesktop/DBus"),
                      QStringLiteral("org.freedesktop.DBus.NameHasOwner"),

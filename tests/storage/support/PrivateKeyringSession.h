@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/support/PrivateSessionBus.h"
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -29,16 +31,14 @@ public:
 
 private:
     bool start();
-    bool startBus(const QProcessEnvironment& environment);
     bool startKeyring(QProcessEnvironment environment);
     bool waitForSecretService();
     bool fail(const QString& why);
     void stopProcesses();
 
     QTemporaryDir home_;
-    QProcess bus_;
+    PrivateSessionBus bus_;
     QProcess keyring_;
-    QString address_;
     QByteArray previousAddress_;
     GDBusConnection* connection_ = nullptr;
     QString failure_;

@@ -3,7 +3,9 @@
 #include "ai/AIProviderManager.h"
 #include "ai/support/ClipFixtures.h"
 #include "media/PreviewPlayer.h"
+#include "media/support/MovieFixture.h"
 #include "model/PreferenceKey.h"
+#include "model/UuidText.h"
 #include "model/support/SampleProjects.h"
 
 #include <QJsonArray>
@@ -102,8 +104,31 @@ StudioProject AIRoadTest::projectWithClips(const QList<double>& durations) {
     return project;
 }
 
+StudioProject AIRoadTest::projectWithRecordings(int clipCount) const {
+    StudioProject project = projectWithClips(QList<double>(clipCount, 1.0));
+    app->store().ensureProjectFolders(project.id);
+    for (VideoAsset& asset : project.assets) {
+        const QString name = QStringLiteral("source/") + uuidText(asset.id) + ".mp4";
+        fixtures::MovieFixtureOptions options;
+        options.duration = asset.duration;
+        fixtures::writeMovieFixture(
+            app->store().projectFolder(project.id) + QLatin1Char('/') + name, options);
+        asset.storage = AssetStorage::managed(name);
+    }
+    return project;
+}
+
+void AIRoadTest::confirmAnalysis(StudioViewModel& studio) {
+    studio.requestAnalysis();
+    ASSERT_TRUE(studio.confirmation());
+    const UploadConfirmation question = *studio.confirmation();
+    studio.setConfirmation(std::nullopt);
+    question.action();
+}
+
 std::unique_ptr<StudioViewModel> AIRoadTest::open(const StudioProject& project) {
-    return std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
+    return std::make_unique<StudioViewModel>(project, app->studioServices(),
+                                             env.services().makePlayer());
 }
 
 bool AIRoadTest::waitForIdle(const StudioViewModel& studio) {

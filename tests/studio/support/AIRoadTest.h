@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/HTTPRequest.h"
+#include "ai/http/HTTPRequest.h"
 #include "ai/support/DiagnosticsCapture.h"
 #include "model/StudioProject.h"
 #include "model/support/QtPrinters.h"
@@ -49,6 +49,10 @@ protected:
 
     // A project with a product and, for each duration, a clip that has no file.
     static StudioProject projectWithClips(const QList<double>& durations);
+    // The same with real one-second recordings in the project's "source" folder.
+    StudioProject projectWithRecordings(int clipCount) const;
+    // Puts the analysis question and confirms it as the user would.
+    static void confirmAnalysis(StudioViewModel& studio);
     std::unique_ptr<StudioViewModel> open(const StudioProject& project);
     // Waits until no job is shown any longer.
     static bool waitForIdle(const StudioViewModel& studio);

@@ -1,7 +1,7 @@
 #include "studio/support/LongJobs.h"
 
+#include "async/Background.h"
 #include "model/Cancellation.h"
-#include "studio/Background.h"
 
 #include <chrono>
 

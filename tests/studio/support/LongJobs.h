@@ -1,6 +1,6 @@
 #pragma once
 
-#include "studio/Async.h"
+#include "async/Async.h"
 
 #include <stop_token>
 

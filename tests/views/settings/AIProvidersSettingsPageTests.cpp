@@ -1,6 +1,6 @@
 #include "views/settings/AIProvidersSettingsPage.h"
 
-#include "ai/AIError.h"
+#include "ai/vendors/AIError.h"
 #include "model/PreferenceKey.h"
 #include "storage/KeychainError.h"
 #include "views/settings/CapabilityLine.h"
@@ -59,7 +59,7 @@ protected:
                                     AIBaseURLs{QUrl(QStringLiteral("https://openai.test/v1/")),
                                                QUrl(QStringLiteral("https://anthropic.test/v1/"))});
         page.reset();
-        page = std::make_unique<AIProvidersSettingsPage>(*rig.preferences, secrets, providers);
+        page = std::make_unique<AIProvidersSettingsPage>(*rig.preferences, providers);
     }
 
     AIProviderSetup& setup() { return page->setup(); }

@@ -10,11 +10,13 @@
 #include "views/settings/support/SettingsRig.h"
 #include "views/shared/SidebarButton.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,50 @@ TEST_F(SettingsWindowTest, SwitchingTabsDiscardsThePageAndItsTypedText) {
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->setup().keyInput().isEmpty());
     EXPECT_TRUE(page->findChild<QLineEdit*>()->text().isEmpty());
+}
+
+TEST(SettingsWindowPageLifeTest, TheShownTabAndARestoredWindowKeepTheTypedKeyAndARunningTest) {
+    SettingsRig rig;
+    rig.http->block(QStringLiteral("models"));
+    auto window = std::make_unique<SettingsWindow>(rig.context());
+    window->show();
+    window->sidebarButton(SettingsTab::aiProviders)->click();
+    const QPointer<QWidget> shownPage = window->page();
+    auto* page = qobject_cast<AIProvidersSettingsPage*>(window->page());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testing::waitUntil([&] { return page->isVisible(); }));
+    auto* key = page->findChild<QLineEdit*>();
+    key->setFocus();
+    key->insert(QStringLiteral("sk-typed"));
+    page->setup().testConnection();
+    ASSERT_TRUE(rig.http->waitForRequests(1, std::chrono::seconds(10)));
+    const auto keepsWhatWasTyped = [&](const char* after) {
+        EXPECT_EQ(window->page(), shownPage) << after;
+        if (shownPage.isNull())
+            return;
+        EXPECT_EQ(page->setup().keyInput(), QStringLiteral("sk-typed")) << after;
+        EXPECT_EQ(key->text(), QStringLiteral("sk-typed")) << after;
+        EXPECT_EQ(page->setup().state().kind, ConnectionState::Kind::testing) << after;
+    };
+
+    window->sidebarButton(SettingsTab::aiProviders)->click();
+    keepsWhatWasTyped("choosing the tab already shown");
+    ASSERT_FALSE(shownPage.isNull());
+
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    window->showNormal();
+    QCoreApplication::processEvents();
+    keepsWhatWasTyped("restoring the window from minimised");
+
+    // Closed and opened again, the page starts over from what is stored.
+    window->hide();
+    window->show();
+    EXPECT_EQ(page->setup().keyInput(), QString());
+    EXPECT_NE(page->setup().state().kind, ConnectionState::Kind::testing);
+
+    window.reset();
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 TEST_F(SettingsWindowTest, AShortPageStaysAtTheTopAndATallOneScrolls) {

@@ -1,6 +1,6 @@
 #include "views/settings/VoiceCaptionsSettingsPage.h"
 
-#include "ai/OpenAIVoiceoverService.h"
+#include "ai/speech/OpenAIVoiceoverService.h"
 #include "model/PreferenceKey.h"
 #include "views/settings/SegmentedPicker.h"
 #include "views/settings/support/SettingsRig.h"
@@ -29,7 +29,8 @@ protected:
             {"en-gb", "English (Great Britain)", "en-gb", SpeechEngine::VoiceQuality::standard},
             {"de", "German", "de", SpeechEngine::VoiceQuality::standard},
         };
-        page = std::make_unique<VoiceCaptionsSettingsPage>(*rig.preferences, rig.speech);
+        page = std::make_unique<VoiceCaptionsSettingsPage>(*rig.preferences, rig.providers,
+                                                           rig.speech);
     }
 
     QComboBox* picker(const QString& title) { return controlNamed<QComboBox>(*page, title); }

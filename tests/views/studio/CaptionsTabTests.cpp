@@ -104,7 +104,7 @@ TEST(CaptionsTabTests, GenerateCaptionsAsksForTranscription) {
                              "AI Providers. You can still type captions by hand."));
 
     StudioScreenRig withKey(projectWithCuts({90}));
-    withKey.app->providers().saveAPIKey(QStringLiteral("sk-test"), QStringLiteral("openai"));
+    withKey.env.providers().saveAPIKey(QStringLiteral("sk-test"), QStringLiteral("openai"));
     CaptionsTab tab(*withKey.studio);
     clickButton(*tab.transcribeButton());
     ASSERT_TRUE(withKey.studio->confirmation().has_value());
@@ -386,6 +386,37 @@ TEST(CaptionsTabTests, ExportCaptionsSavesOnlyTheSpokenCaptionsWhereChosen) {
     const QString srt = QString::fromUtf8(written.readAll());
     EXPECT_TRUE(srt.contains(QStringLiteral("Spoken words")));
     EXPECT_FALSE(srt.contains(QStringLiteral("Hook")));
+}
+
+TEST(CaptionsTabTests, TheSuggestedSubtitleFileNameStaysAPlainNameInTheChosenFolder) {
+    const struct {
+        const char* projectName;
+        const char* suggestion;
+    } cases[] = {
+        {"Demo", "Demo.srt"},
+        {"Reviews/2025 lamp", "Reviews 2025 lamp.srt"},
+        {"../../.config/autostart", " .. .config autostart.srt"},
+        {".profile", "profile.srt"},
+        {"/", "video.srt"},
+        {"<img src=x><b>y</b>", "img src=x  b y  b.srt"},
+    };
+    for (const auto& c : cases) {
+        StudioProject project =
+            projectWithCaptions({captionOf(CaptionKind::subtitle, QStringLiteral("Hi"), 0, 2)});
+        project.name = QString::fromUtf8(c.projectName);
+        StudioScreenRig rig(project);
+        CaptionsTab tab(*rig.studio);
+        QStringList suggestions;
+        tab.setSubtitleFileChooser([&](QWidget*, const QString& suggested) {
+            suggestions.append(suggested);
+            return std::optional<QString>();
+        });
+        clickButton(*tab.exportSubtitlesButton());
+        ASSERT_EQ(suggestions.size(), 1) << c.projectName;
+        EXPECT_EQ(suggestions[0], QString::fromUtf8(c.suggestion)) << c.projectName;
+        EXPECT_FALSE(suggestions[0].contains(u'/')) << c.projectName;
+        EXPECT_FALSE(suggestions[0].startsWith(u'.')) << c.projectName;
+    }
 }
 
 TEST(CaptionsTabTests, FitsTheInspectorColumn) {

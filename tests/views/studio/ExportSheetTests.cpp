@@ -12,6 +12,7 @@
 #include "views/shared/AbbreviatedPath.h"
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/SymbolLabel.h"
+#include "views/shared/support/FakeFileManager.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,8 +51,7 @@ QString sizeText(qint64 bytes) {
 
 class ExportSheetTest : public ::testing::Test {
 public:
-    ExportSheetTest()
-        : app(env.makeAppState()), destination(env.home.filePath(QStringLiteral("Exports"))) {
+    ExportSheetTest() : destination(env.home.filePath(QStringLiteral("Exports"))) {
         QDir().mkpath(destination);
     }
 
@@ -75,14 +75,15 @@ public:
         fixtures::MovieFixtureOptions options;
         options.duration = seconds;
         const VideoAsset clip =
-            testing::addGeneratedClip(project, app->store(), QStringLiteral("clip.mp4"), options);
+            testing::addGeneratedClip(project, env.store(), QStringLiteral("clip.mp4"), options);
         project.timeline.segments.append(testing::cutOf(clip, 0, clip.duration));
-        app->store().save(project);
+        env.store().save(project);
         return project;
     }
 
     std::unique_ptr<StudioViewModel> open(const StudioProject& project) {
-        return std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
+        return std::make_unique<StudioViewModel>(project, env.studioServices(),
+                                                 env.services().makePlayer());
     }
 
     std::unique_ptr<ExportSheet> sheetFor(StudioViewModel& studio) {
@@ -94,7 +95,7 @@ public:
             opened.append(url);
             return true;
         };
-        return std::make_unique<ExportSheet>(studio, nullptr, chooser, opener);
+        return std::make_unique<ExportSheet>(studio, nullptr, chooser, opener, fileManager);
     }
 
     template <typename Widget> static Widget* part(const ExportSheet& sheet, const char* name) {
@@ -119,11 +120,12 @@ public:
     }
 
     StudioTestEnvironment env;
-    std::unique_ptr<AppState> app;
     QString destination;
     std::optional<QString> chosenFolder;
     QStringList chooserQuestions;
     QList<QUrl> opened;
+    std::shared_ptr<testing::FakeFileManager> fileManager =
+        std::make_shared<testing::FakeFileManager>();
 };
 
 TEST_F(ExportSheetTest, OpensWithTheStoredDefaultsAndTheStudiosPlatform) {
@@ -409,10 +411,11 @@ TEST_F(ExportSheetTest, ExportsThroughTheSheetAndShowsTheFinishedFile) {
                   QStringLiteral(" · ") + sizeText(result.fileSizeBytes) +
                   QStringLiteral(" · no audio"));
 
+    // The file manager shows the file itself, selected in its folder.
     click(*sheet, "showInFolderButton");
     click(*sheet, "playButton");
-    EXPECT_EQ(opened, (QList<QUrl>{QUrl::fromLocalFile(destination),
-                                   QUrl::fromLocalFile(result.filePath)}));
+    EXPECT_EQ(fileManager->shown, QStringList{result.filePath});
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(result.filePath)});
 
     // Export Again shows the form as it was, though that name is taken now.
     click(*sheet, "exportAgainButton");

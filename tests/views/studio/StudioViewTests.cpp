@@ -4,6 +4,7 @@
 #include "views/shared/AlertDialog.h"
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/ErrorAlert.h"
+#include "views/shared/support/ShownText.h"
 #include "views/studio/NoticesStrip.h"
 #include "views/studio/StudioTitleBar.h"
 #include "views/studio/StudioView.h"
@@ -74,6 +75,19 @@ TEST(StudioTitleBarTests, AVeryLongNameStaysOnOneLineCutShort) {
     EXPECT_LE(screen.view.width(), 1100);
     EXPECT_TRUE(bar.nameLabel()->text().endsWith(QChar(0x2026)));
     EXPECT_EQ(bar.nameLabel()->fullText(), project.name);
+}
+
+TEST(StudioTitleBarTests, AProjectNameIsShownLetterForLetterWholeOrCutShort) {
+    StudioProject project = projectWithCuts({3});
+    project.name = QStringLiteral("<img src=x><b>y</b>");
+    ScreenFixture screen(project);
+    const ElidedLabel& name = *screen.view.titleBar()->nameLabel();
+    EXPECT_EQ(shownText(name), project.name);
+
+    project.name = project.name.repeated(40);
+    screen.studio().setProject(project);
+    ASSERT_NE(name.text(), project.name) << "the name is cut short";
+    EXPECT_EQ(shownToolTip(name.toolTip()), project.name);
 }
 
 TEST(StudioTitleBarTests, ActivityRowShowsTheJobWithSpinnerOrProgress) {

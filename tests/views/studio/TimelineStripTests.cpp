@@ -1,7 +1,10 @@
+#include "media/Framing.h"
+#include "model/support/QtPrinters.h"
 #include "studio/StudioViewModel.h"
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/support/ShownText.h"
 #include "views/studio/SegmentCard.h"
 #include "views/studio/SegmentEditor.h"
 #include "views/studio/TimelineStrip.h"
@@ -70,6 +73,20 @@ TEST(SegmentCardTests, NamesTheCutByPurposeOrNumber) {
     EXPECT_EQ(cards[0]->accessibleName(), QStringLiteral("Cut 1, 3.0 s"));
     EXPECT_EQ(cards[1]->toolTip(), QStringLiteral("Show the lid"));
     EXPECT_EQ(cards[1]->accessibleName(), QStringLiteral("Cut 2, 4.0 s, Show the lid"));
+}
+
+TEST(SegmentCardTests, ShowsAPurposeWrittenByTheAILetterForLetter) {
+    const QString purpose = QStringLiteral("<img src=x><b>y</b>");
+    StudioProject project = projectWithCuts({3});
+    project.timeline.segments[0].purpose = purpose;
+    StripFixture fixture(project);
+    const QList<SegmentCard*>& cards = fixture.strip.cards();
+    ASSERT_EQ(cards.size(), 1);
+    EXPECT_EQ(shownToolTip(cards[0]->toolTip()), purpose);
+    EXPECT_EQ(cards[0]->accessibleName(), QStringLiteral("Cut 1, 3.0 s, ") + purpose);
+
+    fixture.select(0);
+    EXPECT_EQ(shownText(*fixture.editor().titleLabel()), purpose);
 }
 
 TEST(TimelineStripTests, HeaderSumsUpCutsAndLanes) {
@@ -273,10 +290,15 @@ TEST(SegmentEditorTests, CropSliderEditsTheAxisTheClipCanMoveAlong) {
         double VideoSegment::*offset;
         double VideoSegment::*untouched;
     };
+    // The axis is the one along which the filled picture overflows the 9:16 frame; portrait
+    // clips wider than 9:16 (3:4, 4:5) move side to side.
     const Case cases[] = {
         {1080, 1920, "Up–down", &VideoSegment::offsetY, &VideoSegment::offsetX},
         {1920, 1080, "Left–right", &VideoSegment::offsetX, &VideoSegment::offsetY},
         {1080, 1080, "Left–right", &VideoSegment::offsetX, &VideoSegment::offsetY},
+        {1440, 1920, "Left–right", &VideoSegment::offsetX, &VideoSegment::offsetY},
+        {1080, 1350, "Left–right", &VideoSegment::offsetX, &VideoSegment::offsetY},
+        {1080, 2400, "Up–down", &VideoSegment::offsetY, &VideoSegment::offsetX},
     };
     for (const Case& c : cases) {
         StudioProject project = projectWithCuts({3});
@@ -291,8 +313,20 @@ TEST(SegmentEditorTests, CropSliderEditsTheAxisTheClipCanMoveAlong) {
                   QStringLiteral("Crop position, ") + axis);
 
         fixture.editor().cropSlider()->setValue(-SegmentEditor::kCropSteps / 2);
-        EXPECT_DOUBLE_EQ(fixture.cuts()[0].*c.offset, -0.5) << c.axis;
-        EXPECT_DOUBLE_EQ(fixture.cuts()[0].*c.untouched, 0) << c.axis;
+        const VideoSegment& cut = fixture.cuts()[0];
+        EXPECT_DOUBLE_EQ(cut.*c.offset, -0.5) << c.width << " x " << c.height;
+        EXPECT_DOUBLE_EQ(cut.*c.untouched, 0) << c.width << " x " << c.height;
+
+        // Where there is room to move, the edited offset moves the picture on the frame.
+        const QSizeF picture(c.width, c.height);
+        const QSizeF frame(1080, 1920);
+        const Affine centred =
+            framingTransform(picture, Affine::identity(), frame, FramingMode::fill, 0, 0);
+        const Affine moved = framingTransform(picture, Affine::identity(), frame, FramingMode::fill,
+                                              cut.offsetX, cut.offsetY);
+        if (c.width * 16 != c.height * 9) {
+            EXPECT_NE(moved, centred) << c.width << " x " << c.height;
+        }
     }
 }
 

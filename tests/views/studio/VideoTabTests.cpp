@@ -16,7 +16,7 @@
 #include "views/studio/ConceptCard.h"
 #include "views/studio/DurationPicker.h"
 #include "views/studio/GrowingTextField.h"
-#include "views/studio/StudioSidePanel.h"
+#include "views/studio/InspectorView.h"
 #include "views/studio/SymbolButton.h"
 
 #include <QComboBox>
@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -87,8 +88,9 @@ protected:
     void open() {
         inspector.reset();
         studio.reset();
-        studio = std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
-        inspector = std::make_unique<StudioSidePanel>(*studio, *app);
+        studio = std::make_unique<StudioViewModel>(project, env.studioServices(),
+                                                   env.services().makePlayer());
+        inspector = std::make_unique<InspectorView>(*studio);
         tab().setRecordingsChooser([this](QWidget*, bool allowsMultiple) {
             chooserCalls.append(allowsMultiple);
             return chooserAnswer;
@@ -106,7 +108,7 @@ protected:
     }
 
     void addPresentClip(VideoAsset clip) {
-        const QString path = app->store().projectFolder(project.id) + QLatin1Char('/') +
+        const QString path = env.store().projectFolder(project.id) + QLatin1Char('/') +
                              clip.storage.asManaged()->relativePath;
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
@@ -120,10 +122,9 @@ protected:
     }
 
     testing::StudioTestEnvironment env;
-    std::unique_ptr<AppState> app = env.makeAppState();
     StudioProject project;
     std::unique_ptr<StudioViewModel> studio;
-    std::unique_ptr<StudioSidePanel> inspector;
+    std::unique_ptr<InspectorView> inspector;
     QList<bool> chooserCalls;
     std::optional<QStringList> chooserAnswer;
 };
@@ -242,6 +243,18 @@ TEST_F(VideoTabTest, MissingClipOffersRelinkAndRemovalOnly) {
     }));
     ASSERT_EQ(tab().clipRows().size(), 1);
     EXPECT_FALSE(tab().clipRows().first()->showsMissing());
+}
+
+TEST_F(VideoTabTest, AReferencedClipShowsAsMissingOnceTheSearchForItComesBack) {
+    VideoAsset referenced = managedClip(kMissingClipID, QStringLiteral("far away.mov"));
+    referenced.storage = AssetStorage::reference({}, QStringLiteral("/nowhere/far away.mov"));
+    project.assets = {referenced};
+    open();
+    ASSERT_EQ(tab().clipRows().size(), 1);
+    ASSERT_TRUE(testing::StudioTestEnvironment::waitUntil(
+        [&] { return tab().clipRows().first()->showsMissing(); }));
+    EXPECT_TRUE(tab().clipRows().first()->relinkButton().isVisible());
+    EXPECT_FALSE(tab().clipRows().first()->addButton().isVisible());
 }
 
 TEST_F(VideoTabTest, RemovingAClipAsksFirstWithTheMessageForItsStorage) {
@@ -380,6 +393,77 @@ TEST_F(VideoTabTest, ConceptCardsShowTheSelectionAndWriteTheHook) {
     EXPECT_TRUE(tab().conceptCards()[1]->isSelected());
 }
 
+TEST_F(VideoTabTest, ASelectPressedWithTheMouseKeepsItsCardWhileTheClickIsDelivered) {
+    project.analysis = analysis({}, {});
+    project.concepts = {makeConcept(kFirstConcept, QStringLiteral("Actual test"), 30),
+                        makeConcept(kSecondConcept, QStringLiteral("Honest review"), 45)};
+    project.selectedConceptID = kFirstConcept;
+    open();
+    ASSERT_EQ(tab().conceptCards().size(), 2);
+    const QPointer<ConceptCard> first = tab().conceptCards()[0];
+    const QPointer<ConceptCard> second = tab().conceptCards()[1];
+    const QPointer<QPushButton> select = second->selectButton();
+    ASSERT_NE(select, nullptr);
+
+    // The release that clicks runs on inside the button after the selection has changed.
+    QTest::mouseClick(select, Qt::LeftButton);
+    EXPECT_EQ(studio->project().selectedConceptID, kSecondConcept);
+    ASSERT_FALSE(second.isNull()) << "the card went while its button delivered the click";
+    ASSERT_FALSE(select.isNull());
+    EXPECT_TRUE(second->isSelected());
+
+    // Nothing the event loop finishes later takes the cards away either.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(tab().conceptCards(), (QList<ConceptCard*>{first, second}));
+    EXPECT_FALSE(first->isSelected());
+    ASSERT_NE(first->selectButton(), nullptr);
+    EXPECT_TRUE(first->selectButton()->isVisibleTo(first));
+    EXPECT_EQ(first->hookText(), QStringLiteral("“Actual test hook”"));
+    ASSERT_NE(second->hookField(), nullptr);
+    EXPECT_TRUE(second->hookField()->isVisibleTo(second));
+    EXPECT_EQ(second->hookField()->text(), QStringLiteral("Honest review hook"));
+    EXPECT_TRUE(second->selectedLabel()->isVisibleTo(second));
+    EXPECT_TRUE(select->isHidden());
+}
+
+TEST_F(VideoTabTest, CustomSliderStaysWhileHeldAndGoesOnlyWhenLetGoOnAPreset) {
+    project.timeline.targetDuration = 20;
+    open();
+    DurationPicker& picker = tab().durationPicker();
+    QSlider& slider = picker.slider();
+    const auto target = [&] { return studio->project().timeline.targetDuration; };
+    ASSERT_TRUE(picker.sliderRow().isVisible());
+
+    // Held from 20 to 40 s, the handle passes 30: the row stays under the pointer.
+    slider.setSliderDown(true);
+    for (int seconds : {25, 30, 35, 40}) {
+        slider.setSliderPosition(seconds);
+        EXPECT_EQ(target(), seconds);
+        EXPECT_TRUE(picker.sliderRow().isVisible()) << seconds;
+    }
+    slider.setSliderDown(false);
+    EXPECT_EQ(picker.picker().currentText(), QStringLiteral("Custom"));
+    EXPECT_TRUE(picker.sliderRow().isVisible());
+
+    // Held onto 45: the picker names the preset at once, the row goes when let go.
+    slider.setSliderDown(true);
+    slider.setSliderPosition(45);
+    EXPECT_EQ(target(), 45);
+    EXPECT_EQ(picker.picker().currentText(), QStringLiteral("45 seconds"));
+    EXPECT_TRUE(picker.sliderRow().isVisible());
+    slider.setSliderDown(false);
+    EXPECT_FALSE(picker.sliderRow().isVisible());
+
+    // A step by keyboard onto a preset is a whole move: the row goes at once.
+    edit([](StudioProject& edited) { edited.timeline.targetDuration = 58; });
+    ASSERT_TRUE(picker.sliderRow().isVisible());
+    QTest::keyClick(&slider, Qt::Key_Right);
+    EXPECT_EQ(target(), 59);
+    EXPECT_FALSE(picker.sliderRow().isVisible());
+}
+
 TEST_F(VideoTabTest, DurationPickerOffersPresetsAndACustomSlider) {
     open();
     DurationPicker& picker = tab().durationPicker();
@@ -406,7 +490,10 @@ TEST_F(VideoTabTest, DurationPickerOffersPresetsAndACustomSlider) {
     EXPECT_EQ(picker.slider().value(), 20);
     EXPECT_EQ(picker.sliderValueText(), QStringLiteral("20 s"));
 
-    picker.slider().setValue(45);
+    // Dragged onto 45 and let go.
+    picker.slider().setSliderDown(true);
+    picker.slider().setSliderPosition(45);
+    picker.slider().setSliderDown(false);
     EXPECT_EQ(target(), 45);
     EXPECT_EQ(picker.picker().currentText(), QStringLiteral("45 seconds"));
     EXPECT_FALSE(picker.sliderRow().isVisible());

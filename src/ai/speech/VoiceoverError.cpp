@@ -1,0 +1,20 @@
+#include "ai/speech/VoiceoverError.h"
+
+namespace tavrin {
+
+QString VoiceoverError::message() const {
+    switch (kind_) {
+    case Kind::emptyScript:
+        return QStringLiteral("Write or generate a script before creating a voiceover.");
+    case Kind::scriptTooLong:
+        return QStringLiteral(
+            "This script is too long for one voiceover. Shorten it and try again.");
+    case Kind::synthesisFailed:
+        return QStringLiteral("The voiceover couldn’t be created. Try again.");
+    case Kind::noVoices:
+        return QStringLiteral("No suitable voice is installed on this computer.");
+    }
+    return {};
+}
+
+} // namespace tavrin

@@ -1,0 +1,42 @@
+#include "ai/vendors/CheckOpenAIStatus.h"
+
+#include "ai/vendors/AIError.h"
+#include "ai/vendors/HTTPStatus.h"
+#include "ai/vendors/VendorErrorReply.h"
+#include "storage/DiagnosticsLog.h"
+
+namespace tavrin {
+namespace {
+
+constexpr int kTooManyRequests = 429;
+const QString kInsufficientQuota = QStringLiteral("insufficient_quota");
+const QString kModelNotFound = QStringLiteral("model_not_found");
+
+AIError errorForStatus(int status, const VendorErrorReply& reply,
+                       const std::optional<QString>& model) {
+    if (std::optional<AIError> common = commonStatusError(status, model))
+        return *common;
+    if (status == kTooManyRequests) {
+        if (reply.code == kInsufficientQuota || reply.type == kInsufficientQuota)
+            return AIError(AIError::Kind::insufficientCredits);
+        return AIError(AIError::Kind::rateLimited);
+    }
+    if (reply.code == kModelNotFound)
+        return modelUnavailableError(model);
+    return AIError::server(status);
+}
+
+} // namespace
+
+void checkOpenAIStatus(const HTTPResponse& response, const std::optional<QString>& model) {
+    if (isSuccessStatus(response.status))
+        return;
+    const VendorErrorReply reply = VendorErrorReply::fromBody(response.body);
+    // Only the vendor's code and type: its message may echo what was sent.
+    logError(
+        QStringLiteral("OpenAI HTTP %1 code=%2 type=%3")
+            .arg(QString::number(response.status), loggable(reply.code), loggable(reply.type)));
+    throw errorForStatus(response.status, reply, model);
+}
+
+} // namespace tavrin

@@ -1,0 +1,18 @@
+#include "media/AudioFileDuration.h"
+
+#include "media/MediaSource.h"
+
+#include <cmath>
+
+namespace tavrin {
+
+double audioFileDuration(const QString& path) {
+    try {
+        const double seconds = loadSource(path).duration;
+        return std::isfinite(seconds) ? seconds : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+} // namespace tavrin

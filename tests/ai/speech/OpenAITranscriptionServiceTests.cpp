@@ -1,0 +1,238 @@
+#include "ai/http/MultipartFormData.h"
+#include "ai/speech/OpenAITranscriptionService.h"
+#include "ai/speech/TranscriptionError.h"
+#include "ai/support/AIErrorPrinter.h"
+#include "ai/support/FakeHTTPClient.h"
+#include "ai/support/ThrownAIError.h"
+#include "ai/vendors/AIError.h"
+#include "model/support/ThrownErrorKind.h"
+#include "storage/FileOperationError.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tavrin {
+namespace {
+
+using testing::thrownErrorKind;
+
+using testing::FakeHTTPClient;
+using testing::thrownAIError;
+
+const QString kPath = QStringLiteral("audio/transcriptions");
+const QByteArray kAudio = QByteArray("\x00\x01\r\n--fake m4a\xff", 17);
+const QByteArray kSegmentsReply =
+    R"({"language":"tagalog","segments":[{"start":0,"end":1.5,"text":" Hi "}]})";
+
+class OpenAITranscriptionServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeAudio(kAudio);
+        http->reply(kPath, 200, kSegmentsReply);
+    }
+
+    void writeAudio(const QByteArray& bytes) {
+        QFile file(audioPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    OpenAITranscriptionService service(const QString& model = QStringLiteral("whisper-1")) {
+        return OpenAITranscriptionService(QStringLiteral("openai"), QStringLiteral("sk-test"),
+                                          model, http,
+                                          QUrl(QStringLiteral("https://api.example.test/v1")));
+    }
+
+    QTemporaryDir folder;
+    QString audioPath = folder.filePath(QStringLiteral("clip.m4a"));
+    std::shared_ptr<FakeHTTPClient> http = std::make_shared<FakeHTTPClient>();
+};
+
+struct UploadCase {
+    const char* model;
+    std::optional<QString> language;
+    QByteArray fields; // every text part, with "B" for the boundary
+};
+
+QByteArray field(const char* name, const char* value) {
+    return QByteArray("--B\r\nContent-Disposition: form-data; name=\"") + name + "\"\r\n\r\n" +
+           value + "\r\n";
+}
+
+TEST_F(OpenAITranscriptionServiceTest, UploadsTheAudioAsAMultipartForm) {
+    const QList<UploadCase> cases{
+        {"whisper-1", QStringLiteral("tl"),
+         field("model", "whisper-1") + field("response_format", "verbose_json") +
+             field("timestamp_granularities[]", "segment") + field("language", "tl")},
+        {"whisper-1", std::nullopt,
+         field("model", "whisper-1") + field("response_format", "verbose_json") +
+             field("timestamp_granularities[]", "segment")},
+        {"gpt-4o-transcribe", QStringLiteral("tl"),
+         field("model", "gpt-4o-transcribe") + field("response_format", "json")},
+    };
+    const QRegularExpression boundaryPattern(
+        QStringLiteral("^tavrin-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$"));
+    QStringList boundaries;
+    for (const UploadCase& upload : cases) {
+        SCOPED_TRACE(upload.model);
+        service(QString::fromUtf8(upload.model)).transcribe(audioPath, upload.language, 10, {});
+
+        const HTTPRequest request = http->requests().last();
+        EXPECT_EQ(request.method, QStringLiteral("POST"));
+        EXPECT_EQ(request.url.toString(),
+                  QStringLiteral("https://api.example.test/v1/audio/transcriptions"));
+        EXPECT_EQ(request.timeout, 300);
+        EXPECT_EQ(request.header(QStringLiteral("Authorization")),
+                  QStringLiteral("Bearer sk-test"));
+        const QString contentType =
+            request.header(QStringLiteral("Content-Type")).value_or(QString());
+        const QString prefix = QStringLiteral("multipart/form-data; boundary=");
+        ASSERT_TRUE(contentType.startsWith(prefix));
+        const QString boundary = contentType.mid(prefix.size());
+        EXPECT_TRUE(boundaryPattern.match(boundary).hasMatch()) << boundary.toStdString();
+        boundaries.append(boundary);
+
+        QByteArray expected = upload.fields +
+                              "--B\r\nContent-Disposition: form-data; name=\"file\"; "
+                              "filename=\"audio.m4a\"\r\nContent-Type: audio/mp4\r\n\r\n" +
+                              kAudio + "\r\n--B--\r\n";
+        expected.replace("--B", "--" + boundary.toUtf8());
+        EXPECT_EQ(request.body, expected);
+    }
+    boundaries.removeDuplicates();
+    EXPECT_EQ(boundaries.size(), 3) << "a new boundary for every request";
+}
+
+TEST_F(OpenAITranscriptionServiceTest, RefusesAudioOverTheLimitBeforeSendingAnything) {
+    QFile file(audioPath);
+    ASSERT_TRUE(file.resize(OpenAITranscriptionService::kMaxAudioBytes + 1));
+    EXPECT_EQ(thrownErrorKind<TranscriptionError>(
+                  [&] { service().transcribe(audioPath, std::nullopt, 10, {}); }),
+              TranscriptionError::Kind::tooLarge);
+    EXPECT_TRUE(http->requests().isEmpty());
+
+    ASSERT_TRUE(file.resize(OpenAITranscriptionService::kMaxAudioBytes));
+    service().transcribe(audioPath, std::nullopt, 10, {});
+    ASSERT_EQ(http->requests().size(), 1);
+    EXPECT_GT(http->requests().first().body.size(), OpenAITranscriptionService::kMaxAudioBytes);
+}
+
+TEST_F(OpenAITranscriptionServiceTest, SendsNothingItCannotSendSafely) {
+    // A model name with a line break would add form fields of its own.
+    const QString forged = QStringLiteral("whisper-1\r\n--x\r\nContent-Disposition: form-data");
+    EXPECT_EQ(thrownAIError([&] { service(forged).transcribe(audioPath, std::nullopt, 10, {}); }),
+              AIError::modelUnavailable(forged));
+    EXPECT_THROW(
+        service().transcribe(folder.filePath(QStringLiteral("gone.m4a")), std::nullopt, 10, {}),
+        FileOperationError);
+    EXPECT_TRUE(http->requests().isEmpty());
+}
+
+TEST_F(OpenAITranscriptionServiceTest, TurnsAFailedStatusIntoItsAIError) {
+    http->reply(kPath, 401,
+                R"({"error":{"code":"invalid_api_key","type":"invalid_request_error"}})");
+    EXPECT_EQ(thrownAIError([&] { service().transcribe(audioPath, QStringLiteral("en"), 10, {}); }),
+              AIError(AIError::Kind::invalidKey));
+    http->reply(kPath, 404, "{}");
+    EXPECT_EQ(thrownAIError([&] { service().transcribe(audioPath, QStringLiteral("en"), 10, {}); }),
+              AIError::modelUnavailable(QStringLiteral("whisper-1")));
+}
+
+TEST_F(OpenAITranscriptionServiceTest, GivesTheTranscriptOfTheReply) {
+    const Transcript transcript = service().transcribe(audioPath, QStringLiteral("tl"), 10, {});
+    EXPECT_EQ(transcript.language, QStringLiteral("tagalog"));
+    EXPECT_EQ(transcript.providerID, QStringLiteral("openai"));
+    EXPECT_EQ(transcript.model, QStringLiteral("whisper-1"));
+    EXPECT_FALSE(transcript.timingIsApproximate);
+    EXPECT_EQ(transcript.segments, (QList<TranscriptSegment>{{0, 1.5, QStringLiteral("Hi")}}));
+}
+
+Transcript transcriptOf(const QByteArray& reply, double duration = 10) {
+    return OpenAITranscriptionService::makeTranscript(reply, QStringLiteral("whisper-1"),
+                                                      QStringLiteral("openai"), duration);
+}
+
+TEST(TranscriptRepairTest, KeepsTimedSegmentsWithTextInOrder) {
+    const Transcript transcript = transcriptOf(R"({"text":"ignored","segments":[
+        {"start":0,"end":2,"text":"  Hello there.\n"},
+        {"start":2,"end":3,"text":" \t\n "},
+        {"start":3,"end":3,"text":"No time."},
+        {"start":5,"end":4,"text":"Backwards."},
+        {"start":4,"end":6.5,"text":"Try this one.","id":7}]})");
+    EXPECT_EQ(transcript.segments,
+              (QList<TranscriptSegment>{{0, 2, QStringLiteral("Hello there.")},
+                                        {4, 6.5, QStringLiteral("Try this one.")}}));
+    EXPECT_EQ(transcript.language, std::nullopt);
+    EXPECT_FALSE(transcript.timingIsApproximate);
+}
+
+TEST(TranscriptRepairTest, SpreadsUntimedTextOverTheClipBySentenceLength) {
+    for (const QByteArray& reply :
+         {QByteArray(R"({"text":" Hello world. It works so well. ","language":null})"),
+          QByteArray(R"({"text":"Hello world. It works so well.","segments":[]})")}) {
+        const Transcript transcript = transcriptOf(reply);
+        EXPECT_TRUE(transcript.timingIsApproximate);
+        EXPECT_EQ(transcript.language, std::nullopt);
+        ASSERT_EQ(transcript.segments.size(), 2);
+        EXPECT_EQ(transcript.segments[0].text, QStringLiteral("Hello world."));
+        EXPECT_EQ(transcript.segments[1].text, QStringLiteral("It works so well."));
+        EXPECT_DOUBLE_EQ(transcript.segments[0].start, 0);
+        EXPECT_NEAR(transcript.segments[0].end, 4.1379, 1e-4);
+        EXPECT_DOUBLE_EQ(transcript.segments[1].start, transcript.segments[0].end);
+        EXPECT_DOUBLE_EQ(transcript.segments[1].end, 10);
+    }
+    // A clip of no length gives no segments, and that is no error.
+    EXPECT_TRUE(transcriptOf(R"({"text":"Hello."})", 0).segments.isEmpty());
+}
+
+TEST(TranscriptRepairTest, FindsNoSpeechInBlankReplies) {
+    for (const char* reply :
+         {R"({"text":"Real words","segments":[{"start":0,"end":1,"text":"  "}]})",
+          R"({"text":" \n\t "})", R"({"segments":[]})", "{}"}) {
+        SCOPED_TRACE(reply);
+        EXPECT_EQ(thrownErrorKind<TranscriptionError>([&] { transcriptOf(reply); }),
+                  TranscriptionError::Kind::noSpeech);
+    }
+}
+
+TEST(TranscriptRepairTest, RefusesRepliesItCannotRead) {
+    for (const char* reply :
+         {"not json", "[]", R"({"text":5})", R"({"language":["tl"]})", R"({"segments":{}})",
+          R"({"segments":[{"start":0,"text":"No end."}]})",
+          R"({"segments":[{"start":0,"end":null,"text":"Null end."}]})",
+          R"({"segments":[{"start":"0","end":1,"text":"Text start."}]})", R"({"segments":[3]})"}) {
+        SCOPED_TRACE(reply);
+        EXPECT_EQ(thrownAIError([&] { transcriptOf(reply); }),
+                  AIError(AIError::Kind::malformedResponse));
+    }
+}
+
+TEST(MultipartFormDataTest, RefusesLineBreaksInTextParts) {
+    MultipartFormData form(QStringLiteral("b"));
+    EXPECT_THROW(form.addField(QStringLiteral("model"), QStringLiteral("a\rb")),
+                 std::invalid_argument);
+    EXPECT_THROW(form.addField(QStringLiteral("na\nme"), QStringLiteral("x")),
+                 std::invalid_argument);
+    EXPECT_TRUE(form.body().isEmpty());
+}
+
+TEST(TranscriptionErrorTest, SaysEachFailureInItsOwnWords) {
+    using Kind = TranscriptionError::Kind;
+    EXPECT_EQ(TranscriptionError(Kind::noAudio).message(),
+              QStringLiteral("This clip has no audio to transcribe. You can still add text "
+                             "overlays or generate a voiceover."));
+    EXPECT_EQ(TranscriptionError(Kind::noSpeech).message(),
+              QStringLiteral("No usable speech was detected. You can still add text overlays or "
+                             "generate a voiceover."));
+    EXPECT_EQ(TranscriptionError(Kind::tooLarge).message(),
+              QString::fromUtf8("This clip\u2019s audio is too long to transcribe in one request. "
+                                "Trim the recording and try again."));
+    EXPECT_EQ(TranscriptionError(Kind::extractionFailed).message(),
+              QStringLiteral("The audio could not be read from this clip."));
+}
+
+} // namespace
+} // namespace tavrin
