@@ -2,9 +2,11 @@
 // 30 fps H.264 clip with sound, turned a quarter for portrait, with moving texture and grain
 // at a phone's bit rate and key-frame spacing. Prints the time of each import (inspection,
 // bookmark, thumbnail; then with the copy), of sampling 12 stills, and of reading the clip in order
-// at the preview's size. Goals: an import under 200 ms, the 12 stills under 1 s. On a busy machine
-// the absolute times say little, so the same run also times the ffmpeg tool decoding the
-// whole clip and prints the ratios to it.
+// at the preview's size. Goals: an import under 200 ms, the 12 stills in 600 ms (median). On a
+// busy machine the absolute times say little, so the same run also times the ffmpeg tool
+// decoding the whole clip and prints the ratios to it. Pinned to two cores, the machine the
+// goals are set for (the tool too); pass --all-cores to use every core.
+#include "CorePinning.h"
 #include "media/FrameSampler.h"
 #include "media/VideoFrameSource.h"
 #include "media/VideoImporter.h"
@@ -33,6 +35,8 @@ constexpr int kStills = 12;
 constexpr double kSecondsPerStill = 0.8;
 constexpr double kStillSide = 512;
 constexpr double kStillQuality = 0.6;
+constexpr double kStillsGoalMs = 600;
+constexpr int kGoalCores = 2;
 constexpr int kPhoneBitRate = 12'000'000;
 // Phones put a key frame every second or so.
 constexpr int kPhoneKeyFrameInterval = 30;
@@ -73,6 +77,9 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    const bool allCores = app.arguments().contains(QStringLiteral("--all-cores"));
+    if (!allCores)
+        bench::pinToCores(kGoalCores);
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("phone.mp4"));
 
@@ -87,7 +94,8 @@ int main(int argc, char* argv[]) {
     options.audio = true;
     auto start = std::chrono::steady_clock::now();
     fixtures::writeMovieFixture(clip, options);
-    std::printf("fixture: %.0f ms to generate\n", millisecondsSince(start));
+    std::printf("fixture: %.0f ms to generate; %s\n", millisecondsSince(start),
+                allCores ? "all cores" : "pinned to 2 cores");
 
     const ProjectStore store(dir.filePath(QStringLiteral("workspace")));
     const QUuid project = QUuid::createUuid();
@@ -108,6 +116,9 @@ int main(int argc, char* argv[]) {
     });
     std::printf("median: import %.1f ms (reference), %.1f ms (copy); %lld stills %.1f ms\n",
                 referenceImport, copyImport, static_cast<long long>(frames.size()), sampling);
+    std::printf("%lld stills: median %.1f ms  goal %.0f ms  median/goal %.2f\n",
+                static_cast<long long>(frames.size()), sampling, kStillsGoalMs,
+                sampling / kStillsGoalMs);
 
     // The tool decoding the whole clip as fast as it can: the machine's speed in this run.
     if (const auto decodeAll = ffmpegTool({"-i", clip, "-f", "null", "-"})) {

@@ -1,7 +1,10 @@
 // Preview player figures on a 1080 x 1920 recording played at the preview's 540 x 960:
-// the time from setting an item to its first picture, from a seek to its picture, and
-// the frames dropped in 10 s of playback. Pinned to two cores, the machine the goals are
-// set for; pass --all-cores to use every core.
+// the time from setting an item to its first picture, from a rebuild (a new item, then
+// back to where the user was) to its picture, from a seek to its picture, and the frames
+// dropped in 10 s of playback. Each figure's median is held against its goal, and no
+// single time may pass 1.5 times it. Pinned to two cores, the machine the goals are set
+// for; pass --all-cores to use every core.
+#include "CorePinning.h"
 #include "media/FrameRenderer.h"
 #include "media/PreviewPlayer.h"
 #include "media/support/CutComposition.h"
@@ -12,8 +15,6 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -23,29 +24,16 @@ using namespace tavrin;
 namespace {
 
 constexpr double kFirstFrameGoalMs = 100;
-constexpr double kSeekGoalMs = 150;
+constexpr double kRebuildGoalMs = 80;
+constexpr double kSeekGoalMs = 120;
+// No single time may pass its goal by more than this.
+constexpr double kWorstOverGoal = 1.5;
 constexpr double kPlaybackSeconds = 10;
 constexpr int kGoalCores = 2;
 constexpr int kRounds = 5;
 constexpr int kSettleMs = 300;
 constexpr double kRebuildPosition = 5.3;
 const double kSeekTargets[] = {5.3, 1.1, 8.75, 3.4, 9.9, 0.2, 6.6};
-
-void pinToCores(int count) {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
-        return;
-    cpu_set_t chosen;
-    CPU_ZERO(&chosen);
-    int taken = 0;
-    for (int cpu = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
-        if (CPU_ISSET(cpu, &allowed)) {
-            CPU_SET(cpu, &chosen);
-            ++taken;
-        }
-    sched_setaffinity(0, sizeof chosen, &chosen);
-}
 
 QString makeRecording(const fixtures::FixtureFolder& folder) {
     fixtures::MovieFixtureOptions options;
@@ -103,11 +91,14 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-void printFigure(const char* name, const std::vector<double>& values, double goal) {
+// Prints the figure; false when a time passed kWorstOverGoal times the goal.
+bool printFigure(const char* name, const std::vector<double>& values, double goal) {
     const double middle = median(values);
     const double worst = *std::max_element(values.begin(), values.end());
-    std::printf("%-22s median %7.1f ms  worst %7.1f ms  goal %5.0f ms  median/goal %.2f\n", name,
-                middle, worst, goal, middle / goal);
+    std::printf("%-22s median %7.1f ms  worst %7.1f ms  goal %5.0f ms  median/goal %.2f  "
+                "worst/goal %.2f\n",
+                name, middle, worst, goal, middle / goal, worst / goal);
+    return worst <= kWorstOverGoal * goal;
 }
 
 } // namespace
@@ -118,7 +109,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     const bool allCores = app.arguments().contains(QStringLiteral("--all-cores"));
     if (!allCores)
-        pinToCores(kGoalCores);
+        bench::pinToCores(kGoalCores);
 
     fixtures::FixtureFolder folder;
     QElapsedTimer making;
@@ -183,9 +174,11 @@ int main(int argc, char* argv[]) {
     printFigure("renderer first picture", rendererFirst, kFirstFrameGoalMs);
     printFigure("renderer seek", rendererSeeks, kSeekGoalMs);
     printFigure("renderer next frame", rendererInOrder, 1000.0 / 30);
-    printFigure("set item -> picture", firstFrames, kFirstFrameGoalMs);
-    printFigure("rebuild at 5.3 s", rebuilds, kFirstFrameGoalMs);
-    printFigure("seek -> picture", seeks, kSeekGoalMs);
+    bool noneTooSlow = printFigure("set item -> picture", firstFrames, kFirstFrameGoalMs);
+    noneTooSlow = printFigure("rebuild at 5.3 s", rebuilds, kRebuildGoalMs) && noneTooSlow;
+    noneTooSlow = printFigure("seek -> picture", seeks, kSeekGoalMs) && noneTooSlow;
+    std::printf("%-22s %s\n", "player worst/goal",
+                noneTooSlow ? "none over 1.50" : "some over 1.50");
     std::printf("%-22s %d dropped, %d shown in %.2f s of playback (goal: none dropped)\n",
                 "playback", dropped, shown, playedSeconds);
     return 0;

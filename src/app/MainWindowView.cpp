@@ -15,7 +15,9 @@
 #include "views/shared/SidebarBackground.h"
 #include "views/shared/SidebarButton.h"
 #include "views/shared/SidebarHeading.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -27,11 +29,6 @@ namespace tavrin {
 
 namespace {
 constexpr int kSidebarTop = 18;
-constexpr int kSidebarBottom = 12;
-constexpr int kSidebarSpacing = 2;
-constexpr double kProductNamePoints = 15;
-constexpr int kProductNameLeading = 10;
-constexpr int kProductNameBelow = 6;
 
 // The sections with a page, in sidebar order, and each one's sidebar symbol.
 struct SectionRow {
@@ -104,14 +101,14 @@ MainWindowView::MainWindowView(AppState& app, std::function<void()> openSettings
 
 QWidget* MainWindowView::makeSidebar() {
     auto* sidebar = new SidebarBackground;
-    sidebar->setFixedWidth(kSidebarWidth + 2 * kSidebarSideMargin);
+    sidebar->setFixedWidth(kSidebarWidth + 2 * Spacing::roomy);
     auto* layout = new QVBoxLayout(sidebar);
-    layout->setContentsMargins(kSidebarSideMargin, kSidebarTop, kSidebarSideMargin, kSidebarBottom);
-    layout->setSpacing(kSidebarSpacing);
+    layout->setContentsMargins(Spacing::roomy, kSidebarTop, Spacing::roomy, Spacing::roomy);
+    layout->setSpacing(Spacing::tight);
 
-    auto* productName = new ToneLabel(QString::fromLatin1(kAppName), kProductNamePoints,
+    auto* productName = new ToneLabel(QString::fromLatin1(kAppName), TypeScale::productName,
                                       QFont::Bold, SystemColor::primary);
-    productName->setContentsMargins(kProductNameLeading, 0, 0, kProductNameBelow);
+    productName->setContentsMargins(Spacing::sidebarInset, 0, 0, Spacing::compact);
     layout->addWidget(productName);
 
     layout->addWidget(new SidebarHeading(QStringLiteral("WORKSPACE")));

@@ -29,7 +29,6 @@ class MainWindowView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kSidebarWidth = 184;
-    static constexpr int kSidebarSideMargin = 12;
 
     // `openSettings` opens or brings forward the settings window.
     MainWindowView(AppState& app, std::function<void()> openSettings,

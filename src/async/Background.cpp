@@ -5,12 +5,22 @@ namespace tavrin {
 namespace {
 // Enough for an export, a preview build and a few short calls at once on any machine.
 constexpr int kStudioWorkerCount = 8;
+// Long enough for cancelled work to notice its token; a job that ignores it cannot hold the
+// application's end for ever.
+constexpr int kExitWaitMs = 10000;
+
+// Work still running when the application object goes would outlive what it uses: Qt's own
+// state and the program's statics, destroyed right after.
+void waitForStudioWorkers() {
+    studioWorkers().waitForDone(kExitWaitMs);
+}
 } // namespace
 
 QThreadPool& studioWorkers() {
     static QThreadPool* pool = [] {
         auto* made = new QThreadPool();
         made->setMaxThreadCount(kStudioWorkerCount);
+        qAddPostRoutine(waitForStudioWorkers);
         return made;
     }();
     return *pool;

@@ -3,6 +3,10 @@
 #include "media/AudioMixer.h"
 #include "media/FrameRenderer.h"
 
+extern "C" {
+#include <libavutil/cpu.h>
+}
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,10 +14,19 @@ namespace tavrin {
 
 namespace {
 
+// Pictures a decoder keeps behind the one it decoded last: those rendered ahead of the
+// picture on screen, which a rebuild at the same moment shows again, and a few more.
+constexpr int kRecentPictures = 8;
+// Frame threads per decoder, one per core: a seek decodes up to a second of pictures
+// before the one asked for, and playing needs a picture every 33 ms. More than this
+// only adds memory and delay after each seek.
+constexpr int kMostDecoderThreads = 4;
+
 class RendererFrameSource final : public PreviewFrameSource {
 public:
-    RendererFrameSource(const BuiltComposition& composition, QSize renderSize)
-        : renderer_(composition, {}, renderSize) {}
+    RendererFrameSource(const BuiltComposition& composition, QSize renderSize,
+                        std::shared_ptr<VideoSourcePool> pool)
+        : renderer_(composition, {}, renderSize, std::move(pool)) {}
 
     QImage pictureAt(double seconds) override {
         return renderer_.render(MediaTime::fromSeconds(seconds));
@@ -44,10 +57,24 @@ static_assert(AudioMixer::kSampleRate == SoundSource::kSampleRate &&
 
 } // namespace
 
+ComposedPreviewSources::ComposedPreviewSources() : ComposedPreviewSources(makePool()) {}
+
+ComposedPreviewSources::ComposedPreviewSources(std::shared_ptr<VideoSourcePool> pool)
+    : pool_(std::move(pool)) {}
+
+std::shared_ptr<VideoSourcePool> ComposedPreviewSources::makePool() {
+    const int threads = std::clamp(av_cpu_count(), 1, kMostDecoderThreads);
+    return std::make_shared<VideoSourcePool>([threads](const QString& path) {
+        auto source = std::make_unique<VideoFrameSource>(path, threads);
+        source->keepRecentFrames(kRecentPictures);
+        return source;
+    });
+}
+
 std::unique_ptr<PreviewFrameSource>
 ComposedPreviewSources::makeFrameSource(std::shared_ptr<const BuiltComposition> composition,
                                         QSize renderSize) {
-    return std::make_unique<RendererFrameSource>(*composition, renderSize);
+    return std::make_unique<RendererFrameSource>(*composition, renderSize, pool_);
 }
 
 std::unique_ptr<SoundSource>

@@ -1,10 +1,10 @@
 #include "media/ExportJob.h"
 
 #include "media/Dictionary.h"
+#include "media/ExportPictureSource.h"
 #include "media/MediaError.h"
 #include "media/MediaSource.h"
 #include "media/Packet.h"
-#include "media/RenderAheadQueue.h"
 #include "model/Cancellation.h"
 
 extern "C" {
@@ -30,9 +30,20 @@ constexpr double kLastProgress = 0.99;
 // x264's speed and quality trade-off; the bit rate is fixed, so a faster preset costs
 // little quality at these rates.
 constexpr char kX264Preset[] = "veryfast";
-// Each of x264's frame threads holds some 25 MB of pictures at 1080 x 1920: six keep the
-// whole export under 500 MB and still keep the cores busy beside decoding and rendering.
+// Each of x264's frame threads holds some 20 MB of pictures at 1080 x 1920: six keep the
+// whole export under 400 MB and still keep the cores busy beside decoding and drawing.
 constexpr int kEncoderThreads = 6;
+// Recordings larger than 1080p (2160p and the like) have decoders that hold some 150 MB,
+// and decoding them paces the export: the encoder gets fewer threads.
+constexpr std::int64_t kLargeRecordingPixels = 1920 * 1088;
+constexpr int kLargeRecordingEncoderThreads = 3;
+// A decoder of recordings up to 720p holds some 20 MB: two cuts may then be decoded at
+// once, the next one's recording opening while the cut before is drawn. Larger ones are
+// drawn one cut after the other, within the memory bound.
+constexpr std::int64_t kSmallRecordingPixels = 1280 * 736;
+// Without a buffer between the caller and x264's lookahead thread, x264 holds some 30 MB
+// fewer pictures; what it writes is the same.
+constexpr char kX264Memory[] = "sync-lookahead=0";
 // Absorbs the rounding of a duration that is a whole number of frames.
 constexpr double kFrameCountTolerance = 1e-9;
 
@@ -43,9 +54,10 @@ int frameCountOf(double duration) {
 }
 
 // Every file the composition reads must open and decode, so a job that cannot run fails
-// before it writes anything.
-void checkSources(const Composition& composition) {
+// before it writes anything. Gives the largest stored picture among them, in pixels.
+std::int64_t checkSources(const Composition& composition) {
     QSet<QString> checked;
+    std::int64_t largest = 0;
     for (const CompositionTrack& track : composition.tracks) {
         for (const CompositionSegment& segment : track.segments) {
             if (checked.contains(segment.source.filePath))
@@ -53,16 +65,31 @@ void checkSources(const Composition& composition) {
             const MediaSource source = loadSource(segment.source.filePath);
             if (track.mediaType == MediaType::video && !source.video)
                 throw MediaError(MediaError::Kind::noVideo, segment.source.filePath);
+            if (source.video)
+                largest = std::max(largest, std::int64_t(source.video->naturalWidth) *
+                                                source.video->naturalHeight);
             checked.insert(segment.source.filePath);
         }
     }
+    return largest;
+}
+
+bool isLarge(std::int64_t recordingPixels) {
+    return recordingPixels > kLargeRecordingPixels;
+}
+
+ExportPictureSource::Options pictureOptionsFor(std::int64_t largestRecordingPixels) {
+    ExportPictureSource::Options options;
+    options.workers = largestRecordingPixels <= kSmallRecordingPixels ? 2 : 1;
+    return options;
 }
 
 bool needsGlobalHeader(const OutputFormatContext& muxer) {
     return muxer.get()->oformat->flags & AVFMT_GLOBALHEADER;
 }
 
-CodecContext openVideoEncoder(QSize size, int bitRate, const OutputFormatContext& muxer) {
+CodecContext openVideoEncoder(QSize size, int bitRate, int threads,
+                              const OutputFormatContext& muxer) {
     CodecContext encoder = CodecContext::createEncoder("libx264");
     AVCodecContext* c = encoder.get();
     c->width = size.width();
@@ -79,8 +106,8 @@ CodecContext openVideoEncoder(QSize size, int bitRate, const OutputFormatContext
     c->color_range = AVCOL_RANGE_MPEG;
     if (needsGlobalHeader(muxer))
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    Dictionary options{{"preset", kX264Preset}, {"profile", "high"}};
-    c->thread_count = kEncoderThreads;
+    Dictionary options{{"preset", kX264Preset}, {"profile", "high"}, {"x264-params", kX264Memory}};
+    c->thread_count = threads;
     encoder.open(options);
     return encoder;
 }
@@ -100,19 +127,6 @@ CodecContext openAudioEncoder(const OutputFormatContext& muxer) {
     return encoder;
 }
 
-// The shape of the encoder's input pictures, for the frames rendered ahead.
-Frame pictureFormatOf(const CodecContext& encoder) {
-    Frame format;
-    format->format = encoder->pix_fmt;
-    format->width = encoder->width;
-    format->height = encoder->height;
-    format->colorspace = encoder->colorspace;
-    format->color_range = encoder->color_range;
-    format->color_primaries = encoder->color_primaries;
-    format->color_trc = encoder->color_trc;
-    return format;
-}
-
 } // namespace
 
 ExportJob::ExportJob(const BuiltComposition& composition, QList<RenderedCaption> captions,
@@ -123,12 +137,15 @@ ExportJob::ExportJob(const BuiltComposition& composition, QList<RenderedCaption>
       audioFrame_(std::make_unique<Frame>()) {
     if (!composition.composition || !composition.videoComposition)
         throw MediaError(MediaError::Kind::encodeFailed, QStringLiteral("empty composition"));
-    checkSources(*composition.composition);
-    renderer_ = std::make_unique<FrameRenderer>(composition, std::move(captions));
+    const std::int64_t largestRecording = checkSources(*composition.composition);
+    pictureOptions_ = pictureOptionsFor(largestRecording);
+    composition_ = composition;
+    captions_ = std::move(captions);
     output_ = std::make_unique<SinkIOContext>(openSink(workFile));
     muxer_.emplace(OutputFormatContext::create(workFile));
     muxer_->useOutput(output_->get());
-    videoEncoder_.emplace(openVideoEncoder(renderer_->frameSize(), videoBitRate, *muxer_));
+    videoEncoder_.emplace(openVideoEncoder(composition.renderSize.toSize(), videoBitRate,
+                                           encoderThreadsFor(largestRecording), *muxer_));
     videoStream_ = muxer_->addStream(*videoEncoder_);
     if (!composition.composition->tracksOfType(MediaType::audio).isEmpty()) {
         mixer_.emplace(composition);
@@ -138,6 +155,10 @@ ExportJob::ExportJob(const BuiltComposition& composition, QList<RenderedCaption>
 }
 
 ExportJob::~ExportJob() = default;
+
+int ExportJob::encoderThreadsFor(std::int64_t largestRecordingPixels) {
+    return isLarge(largestRecordingPixels) ? kLargeRecordingEncoderThreads : kEncoderThreads;
+}
 
 void ExportJob::run(std::stop_token token) {
     try {
@@ -154,8 +175,7 @@ void ExportJob::run(std::stop_token token) {
 void ExportJob::write(std::stop_token token) {
     Dictionary options{{"movflags", "+faststart"}};
     muxer_->writeHeader(options);
-    const Frame pictureFormat = pictureFormatOf(*videoEncoder_);
-    RenderAheadQueue pictures(std::move(renderer_), frameCount_, pictureFormat.get());
+    ExportPictureSource pictures(composition_, std::move(captions_), frameCount_, pictureOptions_);
     std::int64_t picturesSent = 0;
     bool picturesDone = frameCount_ == 0;
     bool soundDone = !mixer_;

@@ -3,8 +3,9 @@
 #include "media/AudioMixer.h"
 #include "media/BuiltComposition.h"
 #include "media/CodecContext.h"
+#include "media/ExportPictureSource.h"
 #include "media/FileSink.h"
-#include "media/FrameRenderer.h"
+#include "media/Frame.h"
 #include "media/OutputFormatContext.h"
 #include "media/RenderedCaption.h"
 #include "media/SinkIOContext.h"
@@ -28,9 +29,9 @@ class Packet;
 // 1/30 s apart, with the captions burned in, as H.264 High (BT.709, yuv420p) at the given
 // average bit rate with a key frame at least every 60 frames, and its sound, when it has
 // any, as AAC 128 kb/s 44.1 kHz stereo; the index goes before the media (faststart) and
-// every packet carries its duration. Pictures are rendered a few frames ahead on a thread
-// of their own; the calling thread encodes and interleaves sound and picture into the
-// muxer. Single use: make it, run it once, drop it.
+// every packet carries its duration. Pictures are drawn a few frames ahead by workers of
+// their own, straight in the encoder's format; the calling thread encodes and interleaves
+// sound and picture into the muxer. Single use: make it, run it once, drop it.
 class ExportJob {
 public:
     // The sink ran out of space somewhere in the write (the faststart pass included).
@@ -48,6 +49,10 @@ public:
 
     bool hasAudio() const { return audioEncoder_.has_value(); }
 
+    // x264's frame threads for recordings whose largest stored picture has that many
+    // pixels: fewer for recordings larger than 1080p, whose decoders take the memory.
+    static int encoderThreadsFor(std::int64_t largestRecordingPixels);
+
     // Writes the whole file. Progress goes up to 0.99 as frames are encoded (from this
     // thread), never to 1. Throws Cancelled when the token is triggered (checked before
     // every frame), DiskFull when the sink ran out of space, MediaError otherwise.
@@ -62,7 +67,9 @@ private:
     double duration_;
     int frameCount_;
     std::function<void(double)> progress_;
-    std::unique_ptr<FrameRenderer> renderer_;
+    BuiltComposition composition_;
+    QList<RenderedCaption> captions_;
+    ExportPictureSource::Options pictureOptions_;
     std::optional<AudioMixer> mixer_;
     // Declared before the muxer, which writes through it until it is gone.
     std::unique_ptr<SinkIOContext> output_;

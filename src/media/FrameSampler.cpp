@@ -23,15 +23,13 @@ struct Candidate {
     double score = 0;
 };
 
-std::optional<Candidate> grabCandidate(StillSource& stills, double time,
-                                       const std::optional<GreySignature>& reference) {
+std::optional<Candidate> candidateOf(double time, const std::optional<QImage>& still,
+                                     const std::optional<GreySignature>& reference) {
+    if (!still)
+        return std::nullopt; // it could not be grabbed
     Candidate candidate;
     candidate.time = time;
-    try {
-        candidate.image = stills.grab(time);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    candidate.image = *still;
     candidate.signature = GreySignature::of(candidate.image);
     candidate.score = reference ? candidate.signature.meanDifference(*reference) : 0.0;
     return candidate;
@@ -105,12 +103,20 @@ void FrameSampler::sampleClip(const ClipFile& clip, int slotTotal, double maxDim
     }
     if (!stills)
         return;
+    // All of the clip's moments at once, so the movie can be read in one pass.
+    QList<double> moments;
+    for (int slot = 0; slot < slotTotal; ++slot) {
+        const auto [first, second] = candidateMoments(slot, slotTotal, clip.asset.duration);
+        moments << first << second;
+    }
+    const QList<std::optional<QImage>> grabbed = stills->grabEach(moments, token);
     std::optional<GreySignature> reference;
     for (int slot = 0; slot < slotTotal; ++slot) {
         throwIfCancelled(token);
-        const auto [first, second] = candidateMoments(slot, slotTotal, clip.asset.duration);
-        std::optional<Candidate> pick = grabCandidate(*stills, first, reference);
-        std::optional<Candidate> other = grabCandidate(*stills, second, reference);
+        const qsizetype first = 2 * qsizetype(slot);
+        std::optional<Candidate> pick = candidateOf(moments[first], grabbed[first], reference);
+        std::optional<Candidate> other =
+            candidateOf(moments[first + 1], grabbed[first + 1], reference);
         // The later moment wins only when it differs strictly more.
         if (other && (!pick || other->score > pick->score))
             pick = std::move(other);

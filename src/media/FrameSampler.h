@@ -32,8 +32,10 @@ public:
 
     // The sampled stills, in clip order and slot order, at most maxFrames of them. A clip
     // that cannot be opened, a still that cannot be taken and a pick that cannot be encoded
-    // only mean fewer frames. Throws Cancelled when the token is stopped (checked before
-    // the first clip, each slot and each following clip). secondsPerFrame must be > 0.
+    // only mean fewer frames. A clip's stills are all asked for at once, so its movie is
+    // read in one pass. Throws Cancelled when the token is stopped (checked before the
+    // first clip, while the stills are taken, before each slot and each following clip).
+    // secondsPerFrame must be > 0.
     QList<VideoFrame> sampleFrames(const QList<ClipFile>& clips, int maxFrames,
                                    double secondsPerFrame, double maxDimension, double jpegQuality,
                                    std::stop_token token) const;

@@ -54,6 +54,11 @@ QSize LayerPlacement::orientedSize() const {
 
 std::optional<LayerPlacement> LayerPlacement::compute(QSize stored, const Affine& transform,
                                                       QSize frame, QSize chromaAlignment) {
+    return compute(stored, transform, QRect(QPoint(0, 0), frame), chromaAlignment);
+}
+
+std::optional<LayerPlacement> LayerPlacement::compute(QSize stored, const Affine& transform,
+                                                      const QRect& clip, QSize chromaAlignment) {
     LayerPlacement placement;
     const double scaleX = std::hypot(transform.a, transform.b);
     const double scaleY = std::hypot(transform.c, transform.d);
@@ -74,7 +79,7 @@ std::optional<LayerPlacement> LayerPlacement::compute(QSize stored, const Affine
         !std::isfinite(shown.top()) || !std::isfinite(shown.bottom()))
         return placement;
     const QRect target = roundedRect(shown);
-    const QRect visible = target & QRect(QPoint(0, 0), frame);
+    const QRect visible = target & clip;
     if (visible.isEmpty())
         return placement;
 

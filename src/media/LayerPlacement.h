@@ -39,6 +39,11 @@ struct LayerPlacement {
     // (2 x 2 for 4:2:0), so the crop never splits a chroma sample.
     static std::optional<LayerPlacement> compute(QSize stored, const Affine& transform, QSize frame,
                                                  QSize chromaAlignment = {1, 1});
+    // The same for the part of the picture that shows inside `clip` alone (a part of the
+    // frame): the pixels it gives there are those the whole frame's placement gives, up to
+    // the rounding of the crop's edges.
+    static std::optional<LayerPlacement> compute(QSize stored, const Affine& transform,
+                                                 const QRect& clip, QSize chromaAlignment);
 };
 
 } // namespace tavrin

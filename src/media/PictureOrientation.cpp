@@ -10,6 +10,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tavrin {
 
@@ -72,6 +73,65 @@ void copyTurned(const std::uint8_t* source, int sourceStride, QSize turnedSize,
     }
 }
 
+// The 8 x 8 bytes held as eight little-endian words (byte k of word i is element (i, k)),
+// transposed in place: 4 x 4 blocks swap, then 2 x 2 blocks within them, then single bytes.
+void transposeBytes8x8(std::uint64_t (&rows)[8]) {
+    constexpr std::uint64_t kHalves = 0x00000000FFFFFFFFull;
+    constexpr std::uint64_t kQuarters = 0x0000FFFF0000FFFFull;
+    constexpr std::uint64_t kEighths = 0x00FF00FF00FF00FFull;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint64_t t = ((rows[i] >> 32) ^ rows[i + 4]) & kHalves;
+        rows[i] ^= t << 32;
+        rows[i + 4] ^= t;
+    }
+    for (int i : {0, 1, 4, 5}) {
+        const std::uint64_t t = ((rows[i] >> 16) ^ rows[i + 2]) & kQuarters;
+        rows[i] ^= t << 16;
+        rows[i + 2] ^= t;
+    }
+    for (int i : {0, 2, 4, 6}) {
+        const std::uint64_t t = ((rows[i] >> 8) ^ rows[i + 1]) & kEighths;
+        rows[i] ^= t << 8;
+        rows[i + 1] ^= t;
+    }
+}
+
+// Bytes turned by a quarter turn (each destination row walks a source column): eight source
+// bytes at a time along each column, transposed as a block, instead of one byte per load.
+// Where the blocks stop, the plain copy does the rest.
+void copyTurnedBytes(const std::uint8_t* source, int sourceStride, QSize turnedSize,
+                     std::uint8_t* destination, int destinationStride, const Walk& walk) {
+    const std::ptrdiff_t perColumn = walk.yPerColumn * std::ptrdiff_t(sourceStride);
+    const int perRow = walk.xPerRow;
+    const std::uint8_t* origin = source + walk.x + walk.y * std::ptrdiff_t(sourceStride);
+    const int blockWidth = turnedSize.width() / 8 * 8;
+    const int blockHeight = turnedSize.height() / 8 * 8;
+    for (int y = 0; y < blockHeight; y += 8) {
+        for (int x = 0; x < blockWidth; x += 8) {
+            std::uint64_t rows[8];
+            for (int i = 0; i < 8; ++i) {
+                const std::uint8_t* first = origin + (x + i) * perColumn + y * perRow;
+                std::memcpy(&rows[i], perRow > 0 ? first : first - 7, sizeof rows[i]);
+                if (perRow < 0)
+                    rows[i] = __builtin_bswap64(rows[i]);
+            }
+            transposeBytes8x8(rows);
+            for (int k = 0; k < 8; ++k)
+                std::memcpy(destination + (y + k) * std::ptrdiff_t(destinationStride) + x, &rows[k],
+                            sizeof rows[k]);
+        }
+    }
+    // The columns right of the blocks, then the rows below them.
+    const auto copyPlain = [&](int left, int top, int width, int height) {
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x)
+                destination[y * std::ptrdiff_t(destinationStride) + x] =
+                    origin[x * perColumn + y * perRow];
+    };
+    copyPlain(blockWidth, 0, turnedSize.width() - blockWidth, blockHeight);
+    copyPlain(0, blockHeight, turnedSize.width(), turnedSize.height() - blockHeight);
+}
+
 } // namespace
 
 void orientPixels(const std::uint8_t* source, int sourceStride, QSize size,
@@ -81,8 +141,11 @@ void orientPixels(const std::uint8_t* source, int sourceStride, QSize size,
     const Walk walk = walkOf(orientation, size);
     switch (bytesPerPixel) {
     case 1:
-        copyTurned<std::uint8_t>(source, sourceStride, turnedSize, destination, destinationStride,
-                                 walk);
+        if (turnsQuarter(orientation))
+            copyTurnedBytes(source, sourceStride, turnedSize, destination, destinationStride, walk);
+        else
+            copyTurned<std::uint8_t>(source, sourceStride, turnedSize, destination,
+                                     destinationStride, walk);
         break;
     case 2:
         copyTurned<std::uint16_t>(source, sourceStride, turnedSize, destination, destinationStride,

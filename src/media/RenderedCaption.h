@@ -18,6 +18,8 @@ struct RenderedCaption {
     QRect frame;
     double start = 0;
     double end = 0;
+
+    bool showsAt(double seconds) const { return start <= seconds && seconds < end; }
 };
 
 } // namespace tavrin

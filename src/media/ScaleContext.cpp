@@ -26,6 +26,10 @@ constexpr int kMaxScaleThreads = 4;
 // Untagged pictures this tall or taller are HD and use BT.709, smaller ones BT.601.
 constexpr int kHDHeight = 720;
 constexpr int kUnitContrast = 1 << 16;
+// swscale's chroma positions are in 1/256 of a pixel; unset, a 4:2:0 sample sits half a
+// pixel in (between the two pixels it covers).
+constexpr int kCentredChroma = 128;
+constexpr int kOnePixel = 256;
 
 AVPixelFormat pixelFormatOf(QImage::Format format) {
     switch (format) {
@@ -122,6 +126,21 @@ int plainFormat(int format) {
     }
 }
 
+struct VectorDeleter {
+    void operator()(SwsVector* vector) const { sws_freeVec(vector); }
+};
+
+// Three taps, the middle one 1: filters nothing, but counts as a filter.
+SwsVector* identityVector() {
+    SwsVector* vector = sws_allocVec(3);
+    if (!vector)
+        throw MediaError(MediaError::Kind::decodeFailed, QStringLiteral("sws_allocVec"));
+    vector->coeff[0] = 0;
+    vector->coeff[1] = 1;
+    vector->coeff[2] = 0;
+    return vector;
+}
+
 } // namespace
 
 struct ScaleContext::Setup {
@@ -129,8 +148,9 @@ struct ScaleContext::Setup {
     bool sourceFull;
     int destinationWidth, destinationHeight, destinationFormat, destinationMatrix;
     bool destinationFull;
+    bool chromaRight, chromaDown;
 
-    static Setup of(const AVFrame* source, const AVFrame* destination) {
+    static Setup of(const AVFrame* source, const AVFrame* destination, ChromaShift shift) {
         return Setup{source->width,
                      source->height,
                      plainFormat(source->format),
@@ -140,22 +160,24 @@ struct ScaleContext::Setup {
                      destination->height,
                      plainFormat(destination->format),
                      colourMatrixOf(destination),
-                     isFullRange(destination)};
+                     isFullRange(destination),
+                     shift.right,
+                     shift.down};
     }
     auto key() const {
         return std::tie(sourceWidth, sourceHeight, sourceFormat, sourceMatrix, sourceFull,
                         destinationWidth, destinationHeight, destinationFormat, destinationMatrix,
-                        destinationFull);
+                        destinationFull, chromaRight, chromaDown);
     }
 };
 
-ScaleContext::ScaleContext() = default;
+ScaleContext::ScaleContext(Threads threads) : threads_(threads) {}
 ScaleContext::~ScaleContext() = default;
 ScaleContext::ScaleContext(ScaleContext&&) noexcept = default;
 ScaleContext& ScaleContext::operator=(ScaleContext&&) noexcept = default;
 
-void ScaleContext::prepare(const AVFrame* source, const AVFrame* destination) {
-    const Setup wanted = Setup::of(source, destination);
+void ScaleContext::prepare(const AVFrame* source, const AVFrame* destination, ChromaShift shift) {
+    const Setup wanted = Setup::of(source, destination, shift);
     if (context_ && setup_ && setup_->key() == wanted.key())
         return;
     context_.reset(sws_alloc_context());
@@ -164,7 +186,7 @@ void ScaleContext::prepare(const AVFrame* source, const AVFrame* destination) {
     SwsContext* c = context_.get();
     const int pixels = wanted.destinationWidth * wanted.destinationHeight;
     const int threads =
-        pixels >= kThreadedPixels
+        pixels >= kThreadedPixels && threads_ == Threads::automatic
             ? std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxScaleThreads)
             : 1;
     av_opt_set_int(c, "srcw", wanted.sourceWidth, 0);
@@ -175,16 +197,26 @@ void ScaleContext::prepare(const AVFrame* source, const AVFrame* destination) {
     av_opt_set_int(c, "dst_format", wanted.destinationFormat, 0);
     av_opt_set_int(c, "sws_flags", SWS_BILINEAR, 0);
     av_opt_set_int(c, "threads", threads, 0);
-    checkAV(sws_init_context(c, nullptr, nullptr), MediaError::Kind::decodeFailed,
-            "sws_init_context");
+    if (wanted.chromaRight)
+        av_opt_set_int(c, "dst_h_chr_pos", kCentredChroma + kOnePixel, 0);
+    if (wanted.chromaDown)
+        av_opt_set_int(c, "dst_v_chr_pos", kCentredChroma + kOnePixel, 0);
+    // A conversion between equal sizes and formats is a plain copy that would ignore the
+    // chroma positions; an identity filter on the chroma makes swscale resample it.
+    const bool shifts = wanted.chromaRight || wanted.chromaDown;
+    const std::unique_ptr<SwsVector, VectorDeleter> identity(shifts ? identityVector() : nullptr);
+    SwsFilter chromaFilter{};
+    chromaFilter.chrH = chromaFilter.chrV = identity.get();
+    checkAV(sws_init_context(c, shifts ? &chromaFilter : nullptr, nullptr),
+            MediaError::Kind::decodeFailed, "sws_init_context");
     sws_setColorspaceDetails(c, sws_getCoefficients(wanted.sourceMatrix), wanted.sourceFull,
                              sws_getCoefficients(wanted.destinationMatrix), wanted.destinationFull,
                              0, kUnitContrast, kUnitContrast);
     setup_ = std::make_unique<Setup>(wanted);
 }
 
-void ScaleContext::convert(const AVFrame* source, AVFrame* destination) {
-    prepare(source, destination);
+void ScaleContext::convert(const AVFrame* source, AVFrame* destination, ChromaShift shift) {
+    prepare(source, destination, shift);
     checkAV(sws_scale_frame(context_.get(), destination, source), MediaError::Kind::decodeFailed,
             "sws_scale_frame");
 }

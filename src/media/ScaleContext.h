@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/ChromaShift.h"
+
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -16,7 +18,12 @@ namespace tavrin {
 // the same size costs one set-up.
 class ScaleContext {
 public:
-    ScaleContext();
+    // Where conversions run: large pictures in slices on up to four threads of swscale's
+    // own, or all on the caller's thread (for callers that run several conversions at once
+    // on threads of their own).
+    enum class Threads { automatic, callerOnly };
+
+    explicit ScaleContext(Threads threads = Threads::automatic);
     ~ScaleContext();
     ScaleContext(ScaleContext&&) noexcept;
     ScaleContext& operator=(ScaleContext&&) noexcept;
@@ -38,16 +45,18 @@ public:
     // A picture converted into a frame whose format, size, colour matrix and range are set
     // and whose buffers are allocated (the input of an encoder).
     void convert(const QImage& source, AVFrame* destination);
-    // Frame to frame, both described by their own fields.
-    void convert(const AVFrame* source, AVFrame* destination);
+    // Frame to frame, both described by their own fields; `shift` moves the destination's
+    // chroma samples.
+    void convert(const AVFrame* source, AVFrame* destination, ChromaShift shift = {});
 
 private:
     struct Deleter {
         void operator()(SwsContext* context) const;
     };
     struct Setup;
-    void prepare(const AVFrame* source, const AVFrame* destination);
+    void prepare(const AVFrame* source, const AVFrame* destination, ChromaShift shift);
 
+    Threads threads_;
     std::unique_ptr<SwsContext, Deleter> context_;
     std::unique_ptr<Setup> setup_;
 };

@@ -38,7 +38,8 @@ VideoTrackInfo videoTrackOf(const FormatContext& file) {
 
 VideoFrameSource::VideoFrameSource(const QString& path, int decoderThreads)
     : file_(FormatContext::openFile(path)), track_(videoTrackOf(file_)),
-      decoder_(CodecContext::openDecoder(file_.stream(track_.streamIndex), decoderThreads)) {
+      decoder_(CodecContext::openDecoder(file_.stream(track_.streamIndex), decoderThreads)),
+      nonReference_(file_.stream(track_.streamIndex)->codecpar), packets_(file_) {
     file_.keepOnlyStreams(track_.streamIndex);
 }
 
@@ -58,9 +59,26 @@ std::int64_t VideoFrameSource::startOf(const Frame& frame) const {
 }
 
 double VideoFrameSource::frameTime() const {
-    if (!hasCurrent_)
+    if (!hasShown_)
         return 0;
-    return startOf(current_) * av_q2d(file_.stream(track_.streamIndex)->time_base);
+    return shownStart_ * av_q2d(file_.stream(track_.streamIndex)->time_base);
+}
+
+const AVFrame* VideoFrameSource::show(const AVFrame* frame, std::int64_t start) {
+    shownStart_ = start;
+    hasShown_ = true;
+    return frame;
+}
+
+void VideoFrameSource::rememberCurrent() {
+    if (!hasCurrent_ || recent_.capacity() == 0 || current_->pkt_duration <= 0)
+        return;
+    const std::int64_t start = startOf(current_);
+    // Its own length, cut short where the next picture already shows.
+    std::int64_t end = start + current_->pkt_duration;
+    if (hasNext_ && !cutShort_)
+        end = std::min(end, startOf(next_));
+    recent_.remember(current_.get(), start, end);
 }
 
 std::int64_t VideoFrameSource::streamStart() const {
@@ -87,8 +105,8 @@ bool VideoFrameSource::answers(const Window& window) const {
     const std::int64_t start = startOf(current_);
     if (start >= window.earliest && start <= window.latest)
         return true; // inside the accepted window (or exactly at the target)
-    if (start > window.target)
-        return false;
+    if (start > window.target || cutShort_)
+        return false; // after it, or what follows it was never decoded
     // Before the window: right only when it is still on screen at the target.
     if (hasNext_)
         return startOf(next_) > window.target;
@@ -97,13 +115,17 @@ bool VideoFrameSource::answers(const Window& window) const {
     return decoderDrained_;
 }
 
-const AVFrame* VideoFrameSource::frameAt(double seconds, FrameTolerance tolerance) {
+const AVFrame* VideoFrameSource::frameAt(double seconds, FrameTolerance tolerance, Then then) {
     const Window window = windowOf(seconds, tolerance);
     if (answers(window))
-        return current_.get();
+        return show(current_.get(), startOf(current_));
+    if (const auto recent = recent_.showing(window.target))
+        return show(recent->frame, recent->start);
     skipBefore_ = window.earliest;
+    if (then == Then::jump)
+        finishing_ = window;
     // A fresh source reads from the start of the file without seeking.
-    const bool positioned = hasCurrent_ || atStart_;
+    const bool positioned = (hasCurrent_ && !cutShort_) || atStart_;
     const std::int64_t position = hasCurrent_ ? startOf(current_) : streamStart();
     // With room after the target, a key frame just after it does as well as one before.
     if (!positioned || window.target < position || shouldSeek(position, window))
@@ -111,15 +133,17 @@ const AVFrame* VideoFrameSource::frameAt(double seconds, FrameTolerance toleranc
     atStart_ = false;
     advanceTo(window);
     skipBefore_ = kNoSkipping;
+    finishing_.reset();
+    finishAt_.reset();
     if (!hasCurrent_)
         throw MediaError(MediaError::Kind::decodeFailed, QStringLiteral("no picture decoded"));
-    return current_.get();
+    return show(current_.get(), startOf(current_));
 }
 
 QImage VideoFrameSource::imageAt(double seconds, QSize size, QImage::Format format,
-                                 FrameTolerance tolerance) {
-    const AVFrame* frame = frameAt(seconds, tolerance);
-    const std::int64_t start = startOf(current_);
+                                 FrameTolerance tolerance, Then then) {
+    const AVFrame* frame = frameAt(seconds, tolerance, then);
+    const std::int64_t start = shownStart_;
     if (hasConverted_ && convertedStart_ == start && convertedImage_.size() == size &&
         convertedImage_.format() == format)
         return convertedImage_;
@@ -135,19 +159,28 @@ std::int64_t VideoFrameSource::reorderDelay() const {
     return first ? std::max<std::int64_t>(0, streamStart() - first->timestamp) : 0;
 }
 
-bool VideoFrameSource::shouldSeek(std::int64_t position, const Window& window) const {
-    if (window.earliest - position <= toTimestamp(kShortHopSeconds))
-        return false;
+const AVIndexEntry* VideoFrameSource::keyFrameEntry(std::int64_t timestamp) const {
     // The index holds decoding times; seeking goes by presentation times, which reordered
     // pictures shift by the delay of the first one.
     AVStream* stream = file_.stream(track_.streamIndex);
-    const std::int64_t delay = reorderDelay();
     const int entry =
-        av_index_search_timestamp(stream, window.latest - delay, AVSEEK_FLAG_BACKWARD);
-    if (entry >= 0) {
-        const AVIndexEntry* keyFrame = avformat_index_get_entry(stream, entry);
-        return keyFrame && keyFrame->timestamp + delay > position;
-    }
+        av_index_search_timestamp(stream, timestamp - reorderDelay(), AVSEEK_FLAG_BACKWARD);
+    return entry >= 0 ? avformat_index_get_entry(stream, entry) : nullptr;
+}
+
+std::optional<double> VideoFrameSource::keyFrameTime(double seconds) const {
+    const AVIndexEntry* keyFrame = keyFrameEntry(std::max(toTimestamp(seconds), streamStart()));
+    if (!keyFrame)
+        return std::nullopt;
+    return (keyFrame->timestamp + reorderDelay()) *
+           av_q2d(file_.stream(track_.streamIndex)->time_base);
+}
+
+bool VideoFrameSource::shouldSeek(std::int64_t position, const Window& window) const {
+    if (window.earliest - position <= toTimestamp(kShortHopSeconds))
+        return false;
+    if (const AVIndexEntry* keyFrame = keyFrameEntry(window.latest))
+        return keyFrame->timestamp + reorderDelay() > position;
     return window.earliest - position > toTimestamp(kForwardDecodeSeconds);
 }
 
@@ -157,10 +190,13 @@ void VideoFrameSource::seekTo(std::int64_t seekPoint, std::int64_t acceptUpTo) {
     std::int64_t backoff = toTimestamp(kSeekBackoffSeconds);
     for (;;) {
         ++seekCount_;
+        rememberCurrent();
         file_.seekBackward(track_.streamIndex, seekTarget);
+        packets_.clear();
         decoder_.flush();
         hasCurrent_ = hasNext_ = false;
-        decoderDrained_ = demuxerDrained_ = false;
+        decoderDrained_ = demuxerDrained_ = cutShort_ = false;
+        finishAt_.reset();
         if (!decodeNext(next_))
             return;
         hasNext_ = true;
@@ -185,19 +221,54 @@ bool VideoFrameSource::decodeNext(Frame& frame) {
         if (demuxerDrained_) {
             // Draining was already asked for; a decoder that still wants input is done.
             decoderDrained_ = true;
-        } else if (file_.readPacket(packet_)) {
-            // Pictures that end before the wanted moment are never shown: the decoder may
-            // leave out those no other picture refers to.
-            const bool unseen = packet_->pts != AV_NOPTS_VALUE && packet_->duration > 0 &&
-                                packet_->pts + packet_->duration <= skipBefore_;
-            decoder_->skip_frame = unseen ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
-            decoder_.sendPacket(packet_.get());
         } else {
-            demuxerDrained_ = true;
-            decoder_.sendPacket(nullptr);
+            sendNextPacket();
         }
     }
     return false;
+}
+
+void VideoFrameSource::sendNextPacket() {
+    // Before reading: the packet about to be read is among those looked at.
+    findWhereReadingEnds();
+    if (!packets_.read(packet_)) {
+        demuxerDrained_ = true;
+        decoder_.sendPacket(nullptr);
+        return;
+    }
+    // Pictures that end before the wanted moment are never shown: the decoder may leave
+    // out those no other picture refers to, or need not see them at all.
+    const bool unseen = packet_->pts != AV_NOPTS_VALUE && packet_->duration > 0 &&
+                        packet_->pts + packet_->duration <= skipBefore_;
+    if (unseen && nonReference_.isNonReference(packet_.get()))
+        return;
+    decoder_->skip_frame = unseen ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+    decoder_.sendPacket(packet_.get());
+    ++decodedCount_;
+    if (finishAt_ && packet_->pts == *finishAt_) {
+        // The decoder hands out what it holds, the answer included.
+        cutShort_ = demuxerDrained_ = true;
+        decoder_.sendPacket(nullptr);
+    }
+}
+
+int VideoFrameSource::reorderLimit() const {
+    // The decoder knows the stream's reordering from its parameters; B-frames in pairs
+    // are common enough to assume when it does not say.
+    constexpr int kLeastReorder = 2;
+    return std::max(decoder_->has_b_frames, kLeastReorder);
+}
+
+void VideoFrameSource::findWhereReadingEnds() {
+    if (!finishing_ || finishAt_)
+        return;
+    // The answer is the first picture shown in the window; only one that starts by the
+    // target is sure to be it (else a picture on screen from before may be).
+    finishAt_ = packets_.firstShownFrom(finishing_->earliest, reorderLimit());
+    if (!finishAt_ || *finishAt_ > finishing_->target) {
+        finishing_.reset();
+        finishAt_.reset();
+    }
 }
 
 void VideoFrameSource::advanceTo(const Window& window) {
@@ -211,6 +282,7 @@ void VideoFrameSource::advanceTo(const Window& window) {
         }
         if (hasCurrent_ && startOf(next_) > window.latest)
             return;
+        rememberCurrent();
         std::swap(current_, next_);
         hasCurrent_ = true;
         hasNext_ = false;

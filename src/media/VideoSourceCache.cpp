@@ -12,6 +12,21 @@ constexpr int kDecoderThreads = 2;
 
 } // namespace
 
+VideoSourceCache::VideoSourceCache(std::shared_ptr<VideoSourcePool> pool)
+    : pool_(std::move(pool)) {}
+
+VideoSourceCache::~VideoSourceCache() {
+    for (Entry& entry : open_)
+        close(entry);
+}
+
+void VideoSourceCache::close(Entry& entry) {
+    closedSeeks_ += entry.source->seekCount() - entry.seeksBefore;
+    if (pool_)
+        pool_->giveBack(entry.path, std::move(entry.source));
+    entry.source.reset();
+}
+
 const AVFrame* VideoSourceCache::frameAt(const QString& path, double seconds) {
     Entry& entry = entryFor(path);
     entry.used = true;
@@ -24,26 +39,32 @@ void VideoSourceCache::closeUnused() {
         entry.used = false;
 }
 
+void VideoSourceCache::closeAll() {
+    for (Entry& entry : open_)
+        entry.used = false;
+    closeUnusedSoFar();
+}
+
 void VideoSourceCache::closeUnusedSoFar() {
     const auto before = open_.size();
     for (auto entry = open_.begin(); entry != open_.end();) {
         if (entry->used) {
             ++entry;
         } else {
-            closedSeeks_ += entry->source->seekCount();
+            close(*entry);
             entry = open_.erase(entry);
         }
     }
     // A closed decoder frees tens of megabytes in pieces the allocator would otherwise
     // keep for itself; give them back before the next decoder fills its own.
-    if (open_.size() != before)
+    if (open_.size() != before && !pool_)
         malloc_trim(0);
 }
 
 int VideoSourceCache::seekCount() const {
     int count = closedSeeks_;
     for (const Entry& entry : open_)
-        count += entry.source->seekCount();
+        count += entry.source->seekCount() - entry.seeksBefore;
     return count;
 }
 
@@ -55,7 +76,10 @@ VideoSourceCache::Entry& VideoSourceCache::entryFor(const QString& path) {
     // At a cut the decoder of the cut before goes before the next one opens, so two never
     // hold their frames at once.
     closeUnusedSoFar();
-    open_.push_back({path, std::make_unique<VideoFrameSource>(path, kDecoderThreads)});
+    auto source =
+        pool_ ? pool_->take(path) : std::make_unique<VideoFrameSource>(path, kDecoderThreads);
+    const int seeksBefore = source->seekCount();
+    open_.push_back({path, std::move(source), false, seeksBefore});
     return open_.back();
 }
 

@@ -15,8 +15,9 @@ class PreviewPlayer;
 class SecretStore;
 class SpeechEngine;
 
-// The collaborators the application object and the studio controller work with. The
-// application makes the real ones once at start; tests pass fakes.
+// The collaborators the application object works with and hands on, in part, to the
+// studio controller it opens. The application makes the real ones once at start; tests
+// pass fakes.
 struct AppServices {
     std::shared_ptr<PreferenceStore> preferences;
     std::shared_ptr<SecretStore> secrets;

@@ -98,6 +98,21 @@ StudioViewModel* AppState::studio() const {
     return studio_.data();
 }
 
+StudioServices AppState::studioServices() {
+    return StudioServices{
+        .store = *store_,
+        .preferences = services_.preferences,
+        .providers = providers_,
+        .speechEngine = services_.speechEngine,
+        .scratchParent = services_.scratchParent,
+        .projectSaved =
+            [self = QPointer<AppState>(this)](const StudioProject& project) {
+                if (self)
+                    self->replaceProject(project);
+            },
+    };
+}
+
 QString AppState::scratchDirectory() const {
     return ScratchFolder(services_.scratchParent).path();
 }
@@ -165,7 +180,8 @@ void AppState::openProject(const StudioProject& project) {
         return;
     }
     std::unique_ptr<PreviewPlayer> player = services_.makePlayer ? services_.makePlayer() : nullptr;
-    replaceStudio(new StudioViewModel(std::move(loaded), *this, std::move(player), this));
+    replaceStudio(
+        new StudioViewModel(std::move(loaded), studioServices(), std::move(player), this));
     setSection(SidebarSection::studio);
 }
 

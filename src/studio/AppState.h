@@ -1,12 +1,13 @@
 #pragma once
 
-#include "ai/vendors/AIProviderManager.h"
+#include "ai/AIProviderManager.h"
 #include "async/Async.h"
 #include "model/ProductDetails.h"
 #include "model/StudioProject.h"
 #include "storage/ProjectStore.h"
 #include "studio/AppServices.h"
 #include "studio/SidebarSection.h"
+#include "studio/StudioServices.h"
 
 #include <QList>
 #include <QObject>
@@ -20,7 +21,6 @@
 namespace tavrin {
 
 class PreferenceStore;
-class SecretStore;
 class StudioViewModel;
 
 // The one application-wide object: the project library of the workspace folder, the
@@ -50,10 +50,12 @@ public:
 
     ProjectStore& store() { return *store_; }
     const ProjectStore& store() const { return *store_; }
-    const std::shared_ptr<SecretStore>& secrets() const { return services_.secrets; }
     AIProviderManager& providers() { return providers_; }
     PreferenceStore& preferences() const { return *services_.preferences; }
     const AppServices& services() const { return services_; }
+    // What a controller of a project of the current workspace works with; its saves reach
+    // the library.
+    StudioServices studioServices();
     // The private folder for short-lived work files; it may not exist yet. It is measured
     // and removed with the preview caches.
     QString scratchDirectory() const;

@@ -3,15 +3,15 @@
 #include "media/AudioFilePlayer.h"
 #include "media/PreviewPlayer.h"
 #include "model/Preferences.h"
-#include "studio/AppState.h"
 
 namespace tavrin {
 
-StudioViewModel::StudioViewModel(StudioProject project, AppState& app,
+StudioViewModel::StudioViewModel(StudioProject project, StudioServices services,
                                  std::unique_ptr<PreviewPlayer> player, QObject* parent)
     : QObject(parent), project_(std::move(project)),
-      previewPresetID_(Preferences::exportPresetID(app.preferences())),
-      player_(player ? std::move(player) : std::make_unique<PreviewPlayer>()), app_(app) {
+      previewPresetID_(Preferences::exportPresetID(*services.preferences)),
+      services_(std::move(services)),
+      player_(player ? std::move(player) : std::make_unique<PreviewPlayer>()) {
     observePlayer();
     refreshAssetLocations();
     rebuildPreview(true);

@@ -18,6 +18,7 @@
 #include "storage/ProjectStore.h"
 #include "studio/AssetAvailability.h"
 #include "studio/StudioActivity.h"
+#include "studio/StudioServices.h"
 #include "studio/UploadConfirmation.h"
 
 #include <QList>
@@ -35,16 +36,12 @@
 namespace tavrin {
 
 class AIProvider;
-class AppState;
-class ProjectStore;
 struct AIProviderChoice;
+class AudioFilePlayer;
+struct ClipTranscriptionRequest;
 struct EditingPlanRequest;
 class PreviewPlayer;
-class ProjectStore;
-class AudioFilePlayer;
 class VoiceoverProvider;
-struct BuiltComposition;
-struct ClipTranscriptionRequest;
 
 // The controller of the project open in the studio. Every studio view reads its published
 // state and acts through its operations; every change of the document goes through
@@ -63,7 +60,7 @@ public:
     static constexpr int kPreviewHeight = 960;
 
     // `player` is the preview's player; nothing makes the application's own.
-    StudioViewModel(StudioProject project, AppState& app,
+    StudioViewModel(StudioProject project, StudioServices services,
                     std::unique_ptr<PreviewPlayer> player = nullptr, QObject* parent = nullptr);
     ~StudioViewModel() override;
 
@@ -101,7 +98,7 @@ public:
     void setPreviewPresetID(const QString& presetID);
 
     PreviewPlayer& player() { return *player_; }
-    AppState& app() const { return app_; }
+    const StudioServices& services() const { return services_; }
 
     // Lifecycle and saving.
     void close();
@@ -169,7 +166,7 @@ public:
 
     // Transcription and automatic captions.
     void requestTranscription();
-    void runTranscription(QList<VideoAsset> clips, const QString& apiKey, const QString& model);
+    void runTranscription(QList<VideoAsset> clips, const QString& model);
     void refreshAutoCaptions();
 
 signals:
@@ -192,14 +189,26 @@ signals:
     void assetAvailabilityChanged();
 
 private:
+    // The document: every change goes through one assignment, and saving follows it.
+    // One assignment of the project: a copy changed by `change` replaces it.
+    template <typename Change> void changeProject(Change change) {
+        StudioProject next = project_;
+        change(next);
+        setProject(std::move(next));
+    }
     void projectDidChange(const StudioProject& previous);
     void scheduleAutosave();
     MainTask runAutosave(std::stop_token token);
+
+    // The long-job slot and the three endings of a job.
     MainTask runActivity(ActivityOperation operation, std::optional<ProjectStatus> status,
                          std::stop_token token);
-    void renderCaptions();
-    // The caption images of the project as it is now, for a preview of that length.
-    QList<RenderedCaption> captionImages(double duration) const;
+    void endActivitySucceeded();
+    void endActivityCancelled();
+    void endActivityFailed(std::exception_ptr failure, std::optional<ProjectStatus> statusAtStart);
+
+    // Clips and their recordings.
+    void changeSegment(qsizetype index, const std::function<void(VideoSegment&)>& change);
     void refreshAssetLocations();
     // Looks for the clips' recordings on a worker and takes in what it found: the answers
     // for isAssetMissing and, when asked, the renewed locations.
@@ -207,39 +216,30 @@ private:
                             bool renewLocations);
     void renewAssetLocation(const QUuid& clipID, const AssetStorage& searched,
                             const AssetStorage& renewed);
+
+    // Preview.
     void rebuildPreview(bool immediately);
     MainTask runPreviewBuild(StudioProject project, ProjectStore store, SafeArea safeArea,
                              bool immediately, std::stop_token token);
+    void renderCaptions();
+    // The caption images of the project as it is now, for a preview of that length.
+    QList<RenderedCaption> captionImages(double duration) const;
     void observePlayer();
-    std::unique_ptr<VoiceoverProvider> voiceoverProvider(const QString& providerID) const;
 
-    // core: the three endings of a long job.
-    void endActivitySucceeded();
-    void endActivityCancelled();
-    void endActivityFailed(std::exception_ptr failure, std::optional<ProjectStatus> statusAtStart);
-
-    // Clips, standard edit and transcription.
-    // One assignment of the project: a copy changed by `change` replaces it.
-    template <typename Change> void changeProject(Change change) {
-        StudioProject next = project_;
-        change(next);
-        setProject(std::move(next));
-    }
-    void changeSegment(qsizetype index, const std::function<void(VideoSegment&)>& change);
-    Async<void> transcriptionJob(ClipTranscriptionRequest request, std::stop_token token);
-
-    // exportvoice: the export and voiceover jobs.
+    // Export.
     Async<void> runExport(StudioProject project, ExportSettings settings, ProjectStore store,
                           std::stop_token token);
     void showExportProgress(double fraction);
+
+    // Voiceover.
+    std::unique_ptr<VoiceoverProvider> voiceoverProvider(const QString& providerID) const;
     // The project's "audio" folder, where its voiceover files lie.
     QString voiceoverFolder() const;
     Async<void> runVoiceover(std::shared_ptr<const VoiceoverProvider> provider,
                              VoiceoverSettings settings, QString audioFolder, QString script,
                              QString voiceID, std::stop_token token);
-    // end exportvoice
 
-    // aiflow: the provider of the AI requests and the bodies of the AI jobs.
+    // AI: the provider of the requests and the bodies of the analysis, concepts and plan jobs.
     // The selected provider and its model; throws what making the provider throws.
     AIProviderChoice chooseAIProvider() const;
     // The same, or nothing with the failure shown in errorMessage.
@@ -252,6 +252,10 @@ private:
                                AIProviderChoice choice, std::stop_token token);
     Async<void> runPlanJob(EditingPlanRequest request, std::stop_token token);
 
+    // Transcription.
+    Async<void> transcriptionJob(ClipTranscriptionRequest request, std::stop_token token);
+
+    // Published state, in the order of its accessors.
     StudioProject project_;
     QList<RenderedCaption> captions_;
     double previewDuration_ = 0;
@@ -267,19 +271,24 @@ private:
     std::optional<ExportResult> exportResult_;
     QString previewPresetID_;
 
-    std::unique_ptr<PreviewPlayer> player_;
-    AppState& app_;
+    StudioServices services_;
     // Task slots: a stop source per running or pending task; stopping it cancels the task.
     std::optional<std::stop_source> saveTask_;
-    std::optional<std::stop_source> previewTask_;
     std::optional<std::stop_source> activityTask_;
-    // The running import; it is not a long job, so only closing the project stops it.
+
+    // Clips. The running import is not a long job, so only closing the project stops it.
     std::optional<std::stop_source> importTask_;
-    // The player's position and end reports while they reach the controller.
+    AssetAvailability assetAvailability_;
+
+    // Preview: the player, its build task and its position and end reports while they
+    // reach the controller.
+    std::unique_ptr<PreviewPlayer> player_;
+    std::optional<std::stop_source> previewTask_;
     QMetaObject::Connection timeObserver_;
     QMetaObject::Connection endObserver_;
+
+    // Voiceover.
     std::unique_ptr<AudioFilePlayer> voicePreview_;
-    AssetAvailability assetAvailability_;
 };
 
 } // namespace tavrin

@@ -6,7 +6,6 @@
 #include "model/UuidText.h"
 #include "model/VideoTemplate.h"
 #include "studio/AIProviderChoice.h"
-#include "studio/AppState.h"
 #include "studio/ErrorDescription.h"
 
 namespace tavrin {
@@ -20,7 +19,7 @@ VideoContext StudioViewModel::makeVideoContext() const {
     context.targetDuration = project_.timeline.targetDuration;
     context.templateName = videoTemplate.name;
     context.maxCutLength = videoTemplate.maxCutLength;
-    context.language = Preferences::aiLanguage(app().preferences());
+    context.language = Preferences::aiLanguage(*services_.preferences);
     // Transcripts of clips no longer in the project stay out: the AI knows clips by alias.
     const QMap<QUuid, QString> aliases = FootageAnalysisService::clipAliases(project_.assets);
     for (const VideoAsset& asset : project_.assets) {
@@ -43,7 +42,7 @@ void StudioViewModel::recordUsage(const std::optional<AIUsage>& usage, const QSt
 
 std::optional<QString> StudioViewModel::costWarning(qint64 inputTokens, qint64 outputTokens,
                                                     const QString& model) const {
-    const double threshold = Preferences::costWarningUSD(app().preferences());
+    const double threshold = Preferences::costWarningUSD(*services_.preferences);
     if (!(threshold > 0))
         return std::nullopt;
     const std::optional<ModelPrice> price = modelPrice(model);
@@ -59,7 +58,7 @@ std::optional<QString> StudioViewModel::costWarning(qint64 inputTokens, qint64 o
 }
 
 AIProviderChoice StudioViewModel::chooseAIProvider() const {
-    AIProviderManager& providers = app().providers();
+    const AIProviderManager& providers = services_.providers;
     const QString providerID = providers.selectedProviderID();
     AIProviderChoice choice;
     choice.provider = providers.makeProvider(providerID);

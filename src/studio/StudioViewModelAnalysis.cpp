@@ -8,7 +8,6 @@
 #include "model/Cancellation.h"
 #include "storage/ProjectStore.h"
 #include "studio/AIProviderChoice.h"
-#include "studio/AppState.h"
 
 #include <QPointer>
 
@@ -96,7 +95,7 @@ void StudioViewModel::requestAnalysis() {
 void StudioViewModel::runAnalysis(std::shared_ptr<AIProvider> provider, const QString& model) {
     const AIProviderChoice choice{std::move(provider), model};
     startActivity(QStringLiteral("Preparing footage"), ProjectStatus::analyzing,
-                  [this, project = project_, store = app().store(), context = makeVideoContext(),
+                  [this, project = project_, store = services_.store, context = makeVideoContext(),
                    choice](std::stop_token token) {
                       return runAnalysisJob(project, store, context, choice, token);
                   });

@@ -1,7 +1,6 @@
 #include "studio/StudioViewModel.h"
 
 #include "async/Background.h"
-#include "studio/AppState.h"
 #include "studio/AssetLookup.h"
 
 #include <QPointer>
@@ -15,7 +14,7 @@ void StudioViewModel::refreshAssetLocations() {
         if (clip.storage.asReference())
             assetAvailability_.startSearch(clip);
     }
-    runAssetSearch(project_.assets, app_.store(), project_.id, true);
+    runAssetSearch(project_.assets, services_.store, project_.id, true);
 }
 
 bool StudioViewModel::isAssetMissing(const VideoAsset& asset) {
@@ -23,14 +22,14 @@ bool StudioViewModel::isAssetMissing(const VideoAsset& asset) {
     // need a search, and that runs on a worker.
     if (asset.storage.asManaged()) {
         try {
-            app_.store().locateAsset(asset, project_.id);
+            services_.store.locateAsset(asset, project_.id);
             return false;
         } catch (const std::exception&) {
             return true;
         }
     }
     if (assetAvailability_.startSearch(asset))
-        runAssetSearch({asset}, app_.store(), project_.id, false);
+        runAssetSearch({asset}, services_.store, project_.id, false);
     return assetAvailability_.isMissing(asset);
 }
 

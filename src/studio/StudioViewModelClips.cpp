@@ -12,7 +12,6 @@
 #include "model/VideoTemplate.h"
 #include "storage/FileBookmark.h"
 #include "storage/Trash.h"
-#include "studio/AppState.h"
 #include "studio/AutoCutSegments.h"
 #include "studio/ErrorDescription.h"
 
@@ -77,8 +76,8 @@ Async<void> StudioViewModel::importVideos(QStringList filePaths) {
         co_return;
     QPointer<StudioViewModel> self(this);
     setActivity(StudioActivity{kImportingLabel, std::nullopt});
-    const bool copy = Preferences::copyOnImport(app().preferences());
-    const ProjectStore store = app().store();
+    const bool copy = Preferences::copyOnImport(*services_.preferences);
+    const ProjectStore store = services_.store;
     const QUuid projectID = project_.id;
     importTask_.emplace();
     const std::stop_token token = importTask_->get_token();
@@ -115,7 +114,7 @@ void StudioViewModel::removeAsset(const VideoAsset& asset) {
     });
     changeProject([&](StudioProject& project) { project.transcripts.remove(uuidText(asset.id)); });
     // Only a copy inside the project goes; the user's own recording is never touched.
-    if (const auto recording = managedRecordingPath(app().store(), project_.id, asset)) {
+    if (const auto recording = managedRecordingPath(services_.store, project_.id, asset)) {
         try {
             moveToTrash(*recording);
         } catch (const std::exception&) {
@@ -136,7 +135,7 @@ void StudioViewModel::applyTemplate(const QString& templateID) {
 }
 
 std::optional<QString> StudioViewModel::thumbnailURL(const VideoAsset& asset) const {
-    return Thumbnail::path(app().store(), project_.id, asset);
+    return Thumbnail::path(services_.store, project_.id, asset);
 }
 
 Async<void> StudioViewModel::relinkAsset(VideoAsset asset, QString filePath) {

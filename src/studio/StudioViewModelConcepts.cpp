@@ -4,7 +4,6 @@
 #include "ai/analysis/FootageAnalysisService.h"
 #include "async/Background.h"
 #include "studio/AIProviderChoice.h"
-#include "studio/AppState.h"
 
 #include <QPointer>
 

@@ -11,7 +11,6 @@
 #include "model/PreferenceStore.h"
 #include "model/UuidText.h"
 #include "storage/DiagnosticsLog.h"
-#include "studio/AppState.h"
 #include "studio/EditingPlanRequest.h"
 #include "studio/SelectedConcept.h"
 #include "studio/Sha256Hex.h"
@@ -208,7 +207,7 @@ QString StudioViewModel::planSignature(const VideoConcept& videoConcept) const {
         signatureNumber(project_.timeline.targetDuration),
         project_.timeline.templateID,
         // Unlike the prompt, no fallback language: the stored choice is what counts.
-        app().preferences().string(PreferenceKey::aiLanguage).value_or(QString()),
+        services_.preferences->string(PreferenceKey::aiLanguage).value_or(QString()),
         project_.product.name,
         project_.product.details,
         project_.analysis

@@ -3,7 +3,6 @@
 #include "async/Background.h"
 #include "media/PreviewPlayer.h"
 #include "media/ProjectExport.h"
-#include "studio/AppState.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -37,7 +36,7 @@ ExportRecord exportRecord(const ExportResult& result, const ExportSettings& sett
 void StudioViewModel::exportVideo(const ExportSettings& settings) {
     setExportResult(std::nullopt);
     StudioProject project = project_;
-    ProjectStore store = app().store();
+    ProjectStore store = services_.store;
     player().pause();
     startActivity(kRenderingLabel, ProjectStatus::exporting,
                   [this, project, settings, store](std::stop_token token) {

@@ -3,7 +3,6 @@
 #include "media/ExportError.h"
 #include "model/Cancellation.h"
 #include "storage/DiagnosticsLog.h"
-#include "studio/AppState.h"
 #include "studio/ErrorDescription.h"
 
 #include <QPointer>

@@ -7,7 +7,6 @@
 #include "model/Cancellation.h"
 #include "model/ExportPreset.h"
 #include "model/VideoTemplate.h"
-#include "studio/AppState.h"
 #include "studio/CaptionLook.h"
 #include "studio/ErrorDescription.h"
 
@@ -57,7 +56,7 @@ void StudioViewModel::rebuildPreview(bool immediately) {
         return;
     }
     previewTask_.emplace();
-    runPreviewBuild(project_, app_.store(), ExportPreset::presetForID(previewPresetID_).safeArea,
+    runPreviewBuild(project_, services_.store, ExportPreset::presetForID(previewPresetID_).safeArea,
                     immediately, previewTask_->get_token());
 }
 

@@ -4,7 +4,6 @@
 #include "model/DocumentCodingError.h"
 #include "storage/DiagnosticsLog.h"
 #include "storage/FileOperationError.h"
-#include "studio/AppState.h"
 #include "studio/CaptionLook.h"
 #include "studio/PictureSignature.h"
 
@@ -76,13 +75,14 @@ void StudioViewModel::saveNow() {
     StudioProject stamped = project_;
     stamped.modifiedAt = QDateTime::currentDateTimeUtc();
     try {
-        app_.store().save(stamped);
+        services_.store.save(stamped);
     } catch (const std::exception& failure) {
         logError(QStringLiteral("Autosave failed: ") + QString::number(saveFailureCode(failure)));
         setErrorMessage(kSaveFailedMessage);
         return;
     }
-    app_.replaceProject(stamped);
+    if (services_.projectSaved)
+        services_.projectSaved(stamped);
 }
 
 } // namespace tavrin

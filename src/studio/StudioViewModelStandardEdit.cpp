@@ -1,7 +1,6 @@
 #include "studio/StudioViewModel.h"
 
 #include "model/VideoTemplate.h"
-#include "studio/AppState.h"
 #include "studio/AutoCutSegments.h"
 #include "studio/SelectedConcept.h"
 

@@ -1,13 +1,11 @@
 #include "studio/StudioViewModel.h"
 
 #include "ai/analysis/CaptionTiming.h"
-#include "ai/speech/OpenAITranscriptionService.h"
 #include "ai/speech/TranscriptionError.h"
 #include "ai/vendors/AICapability.h"
 #include "ai/vendors/AIProviderDescriptor.h"
 #include "media/ProjectRendering.h"
 #include "model/Preferences.h"
-#include "studio/AppState.h"
 #include "studio/ClipTranscription.h"
 
 #include <QPointer>
@@ -87,38 +85,38 @@ void StudioViewModel::requestTranscription() {
         return;
     }
     const std::optional<AIProviderDescriptor> provider =
-        app().providers().providerForCapability(AICapability::transcription);
-    const std::optional<QString> key =
-        provider ? app().providers().apiKeyForProvider(provider->id) : std::nullopt;
-    if (!provider || !key) {
+        services_.providers.providerForCapability(AICapability::transcription);
+    if (!provider) {
         setErrorMessage(kNeedsOpenAIKey);
         return;
     }
-    const QString model = Preferences::transcriptionModel(app().preferences());
+    const QString model = Preferences::transcriptionModel(*services_.preferences);
 
     UploadConfirmation question;
     question.title = QStringLiteral("Send audio to %1?").arg(provider->name);
     question.message = uploadMessage(clips, provider->name, model);
     question.confirmLabel = QStringLiteral("Generate Captions");
-    question.action = [self = QPointer(this), clips, key = *key, model] {
+    question.action = [self = QPointer(this), clips, model] {
         if (self)
-            self->runTranscription(clips, key, model);
+            self->runTranscription(clips, model);
     };
     setConfirmation(std::move(question));
 }
 
-void StudioViewModel::runTranscription(QList<VideoAsset> clips, const QString& apiKey,
-                                       const QString& model) {
-    const AppServices& services = app().services();
+void StudioViewModel::runTranscription(QList<VideoAsset> clips, const QString& model) {
+    std::shared_ptr<const TranscriptionProvider> service =
+        services_.providers.makeTranscriptionService(model);
+    if (!service) {
+        setErrorMessage(kNeedsOpenAIKey);
+        return;
+    }
     ClipTranscriptionRequest request{
         std::move(clips),
         project_.id,
-        app().store(),
-        std::make_shared<const OpenAITranscriptionService>(AIProviderDescriptor::openAI().id,
-                                                           apiKey, model, services.http,
-                                                           services.baseURLs.openAI),
+        services_.store,
+        std::move(service),
         transcriptionLanguageHint(project_.voiceover.languageCode),
-        services.scratchParent,
+        services_.scratchParent,
     };
     startActivity(kTranscribingLabel, std::nullopt, [this, request](std::stop_token token) {
         return transcriptionJob(request, std::move(token));

@@ -1,9 +1,7 @@
 #include "studio/StudioViewModel.h"
 
-#include "ai/speech/OpenAIVoiceoverService.h"
 #include "ai/speech/SystemVoiceoverService.h"
 #include "ai/speech/VoiceoverError.h"
-#include "ai/vendors/AIProviderDescriptor.h"
 #include "async/Background.h"
 #include "media/AudioFileDuration.h"
 #include "media/AudioFilePlayer.h"
@@ -12,7 +10,6 @@
 #include "model/ContainedPath.h"
 #include "model/Preferences.h"
 #include "storage/FileOperationError.h"
-#include "studio/AppState.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +24,6 @@ namespace tavrin {
 namespace {
 
 const QString kSystemVoiceID = QStringLiteral("system");
-// Listing OpenAI's voices needs neither a key nor the user's model.
-const QString kVoiceListingModel = QStringLiteral("gpt-4o-mini-tts");
 const QString kAudioFolderName = QStringLiteral("audio");
 constexpr int kFileNameIDLength = 8;
 // A voiceover running past the video by less than this is not worth a warning.
@@ -80,30 +75,21 @@ double synthesizeVoiceover(const VoiceoverProvider& provider, const QString& scr
 
 std::unique_ptr<VoiceoverProvider>
 StudioViewModel::voiceoverProvider(const QString& providerID) const {
-    const AppServices& services = app().services();
     if (providerID == kSystemVoiceID)
-        return std::make_unique<SystemVoiceoverService>(services.speechEngine);
-    const std::optional<QString> key =
-        app().providers().apiKeyForProvider(AIProviderDescriptor::openAI().id);
-    if (!key)
-        return nullptr;
-    return std::make_unique<OpenAIVoiceoverService>(*key,
-                                                    Preferences::speechModel(app().preferences()),
-                                                    services.http, services.baseURLs.openAI);
+        return std::make_unique<SystemVoiceoverService>(services_.speechEngine);
+    return services_.providers.makeVoiceoverService(
+        Preferences::speechModel(*services_.preferences));
 }
 
 QList<VoiceOption> StudioViewModel::voiceOptions() const {
-    const AppServices& services = app().services();
     const VoiceoverSettings& settings = project_.voiceover;
     if (settings.providerID == kSystemVoiceID)
-        return SystemVoiceoverService(services.speechEngine).voices(settings.languageCode);
-    return OpenAIVoiceoverService(QString(), kVoiceListingModel, services.http,
-                                  services.baseURLs.openAI)
-        .voices(settings.languageCode);
+        return SystemVoiceoverService(services_.speechEngine).voices(settings.languageCode);
+    return services_.providers.makeVoiceLister()->voices(settings.languageCode);
 }
 
 QString StudioViewModel::voiceoverFolder() const {
-    return QDir(app().store().projectFolder(project_.id)).filePath(kAudioFolderName);
+    return QDir(services_.store.projectFolder(project_.id)).filePath(kAudioFolderName);
 }
 
 void StudioViewModel::generateVoiceover() {

@@ -49,6 +49,30 @@ TEST(LayerPlacementTest, ScalesOnlyWhatShows) {
     }
 }
 
+// Limited to a band of the frame, only the part of the picture inside the band is scaled,
+// and it lands where the whole frame's placement puts those rows.
+TEST(LayerPlacementTest, ScalesOnlyWhatShowsInsideAClip) {
+    const Affine backdrop = framingTransform(kNatural, {}, kFrame, FramingMode::fill, 0, 0);
+    const auto whole = LayerPlacement::compute(kStored, backdrop, kFrame, k420);
+    ASSERT_TRUE(whole.has_value());
+    for (const QRect& band : {QRect(0, 0, 1080, 656), QRect(0, 1264, 1080, 656)}) {
+        SCOPED_TRACE(band.y());
+        const auto part = LayerPlacement::compute(kStored, backdrop, band, k420);
+        ASSERT_TRUE(part.has_value());
+        const QRect area(part->destination, part->orientedSize());
+        EXPECT_TRUE(area.contains(band));
+        // Widened to whole chroma samples, by less than two stored rows each way.
+        EXPECT_LE(area.height() - band.height(), 2 * 2 * 1920 / 1080);
+        EXPECT_TRUE(whole->sourceCrop.contains(part->sourceCrop));
+        EXPECT_EQ(part->sourceCrop.left(), whole->sourceCrop.left());
+        EXPECT_EQ(part->sourceCrop.width(), whole->sourceCrop.width());
+        // The band's rows come from the matching rows of the stored picture.
+        const double perRow = 1080.0 / 1920;
+        EXPECT_NEAR(part->sourceCrop.top(), band.top() * perRow, 2);
+        EXPECT_NEAR(part->sourceCrop.bottom() + 1, (band.bottom() + 1) * perRow, 2);
+    }
+}
+
 TEST(LayerPlacementTest, NothingShowsOffTheFrameAndFreeRotationsAreLeftToThePainter) {
     const auto offFrame =
         LayerPlacement::compute(kStored, Affine::translation(2000, 0), kFrame, k420);

@@ -7,12 +7,16 @@
 namespace tavrin {
 namespace {
 
-// Every quarter turn and mirror, against QImage's own transform of the same picture.
+// Every quarter turn and mirror, of 32-bit pixels and of single bytes (a plane of a
+// decoded picture), against QImage's own transform of the same picture.
 TEST(PictureOrientationTest, TurnsPixelForPixelAsQImageDoes) {
-    QImage picture(67, 130, QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, qRgb(x, y, (x * 7 + y) % 256));
+    QImage colour(67, 130, QImage::Format_RGB32);
+    QImage grey(67, 130, QImage::Format_Grayscale8);
+    for (int y = 0; y < colour.height(); ++y)
+        for (int x = 0; x < colour.width(); ++x) {
+            colour.setPixel(x, y, qRgb(x, y, (x * 7 + y) % 256));
+            grey.scanLine(y)[x] = static_cast<uchar>(x * 3 + y * 11);
+        }
     const QList<QTransform> orientations{
         QTransform(1, 0, 0, 1, 0, 0),   QTransform(0, 1, -1, 0, 0, 0),
         QTransform(-1, 0, 0, -1, 0, 0), QTransform(0, -1, 1, 0, 0, 0),
@@ -22,9 +26,16 @@ TEST(PictureOrientationTest, TurnsPixelForPixelAsQImageDoes) {
         SCOPED_TRACE(testing::Message() << orientation.m11() << " " << orientation.m12() << " "
                                         << orientation.m21() << " " << orientation.m22());
         QImage turned;
-        orientImage(picture, orientation, turned);
+        orientImage(colour, orientation, turned);
         EXPECT_EQ(turned.convertToFormat(QImage::Format_RGB32),
-                  picture.transformed(orientation).convertToFormat(QImage::Format_RGB32));
+                  colour.transformed(orientation).convertToFormat(QImage::Format_RGB32));
+
+        const QImage expected =
+            grey.transformed(orientation).convertToFormat(QImage::Format_Grayscale8);
+        QImage turnedGrey(expected.size(), QImage::Format_Grayscale8);
+        orientPixels(grey.constBits(), int(grey.bytesPerLine()), grey.size(), turnedGrey.bits(),
+                     int(turnedGrey.bytesPerLine()), orientation, 1);
+        EXPECT_EQ(turnedGrey, expected);
     }
 }
 

@@ -36,7 +36,8 @@ protected:
         caption.text = QStringLiteral("So bright");
         caption.end = 1;
         project.timeline.captions = {caption};
-        vm = std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
+        vm = std::make_unique<StudioViewModel>(project, app->studioServices(),
+                                               env.services().makePlayer());
     }
 
     void SetUp() override {

@@ -47,13 +47,13 @@ void finish(Async<void> work) {
 class ClipEditsTest : public ::testing::Test {
 protected:
     std::unique_ptr<StudioViewModel> open() {
-        return std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
+        return std::make_unique<StudioViewModel>(project, env.studioServices(),
+                                                 env.services().makePlayer());
     }
 
-    QString projectFolder() const { return app->store().projectFolder(project.id); }
+    QString projectFolder() const { return env.store().projectFolder(project.id); }
 
     StudioTestEnvironment env;
-    std::unique_ptr<AppState> app = env.makeAppState();
     StudioProject project{QStringLiteral("Edits"), ProductDetails{}};
 };
 
@@ -246,7 +246,7 @@ protected:
 };
 
 TEST_F(ClipFilesTest, RemovingAClipTakesItsCutsAndTranscriptAndTrashesOnlyACopy) {
-    const VideoAsset copied = addGeneratedClip(project, app->store(), QStringLiteral("copied.mov"));
+    const VideoAsset copied = addGeneratedClip(project, env.store(), QStringLiteral("copied.mov"));
     const QString copiedFile = QDir(projectFolder()).filePath(QStringLiteral("source/copied.mov"));
     VideoAsset referenced = clipAsset(5);
     const QString ownFile = files.movie(QStringLiteral("own.mov"));
@@ -289,7 +289,7 @@ TEST_F(ClipFilesTest, ACopiedClipWhosePathLeadsOutOfTheProjectTrashesNothing) {
 }
 
 TEST_F(ClipFilesTest, AClipIsMissingWhenItsRecordingCannotBeFound) {
-    const VideoAsset copied = addGeneratedClip(project, app->store(), QStringLiteral("copied.mov"));
+    const VideoAsset copied = addGeneratedClip(project, env.store(), QStringLiteral("copied.mov"));
     auto vm = open();
     EXPECT_FALSE(vm->isAssetMissing(copied));
     ASSERT_TRUE(QFile::remove(QDir(projectFolder()).filePath(QStringLiteral("source/copied.mov"))));
@@ -448,7 +448,7 @@ TEST_F(ClipFilesTest, ImportSetsTheStatusTheClipsGiveAndSavesAtOnce) {
         finish(vm->importVideos({recording}));
 
         EXPECT_EQ(vm->project().status, testCase.status);
-        const StudioProject saved = app->store().load(project.id);
+        const StudioProject saved = env.store().load(project.id);
         EXPECT_EQ(saved.assets, vm->project().assets);
         EXPECT_EQ(saved.status, testCase.status);
     }
@@ -479,7 +479,7 @@ TEST_F(ClipFilesTest, AnImportCutShortByClosingLeavesNoCopiesBehind) {
                       QStringList{})
                 << folder.toStdString();
         }
-        EXPECT_TRUE(app->store().load(project.id).assets.isEmpty());
+        EXPECT_TRUE(env.store().load(project.id).assets.isEmpty());
         if (vm) {
             EXPECT_EQ(vm->activity(), std::nullopt);
         }
@@ -503,8 +503,9 @@ TEST_F(ClipFilesTest, ImportWithoutFilesOrWhileAJobRunsDoesNothing) {
 TEST_F(ClipFilesTest, ImportIntoAProjectWhoseFolderCannotBeMadeAddsNothing) {
     QFile blocker(env.home.filePath(QStringLiteral("not-a-folder")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    AppState blockedApp(env.services(), blocker.fileName() + QStringLiteral("/Projects"));
-    StudioViewModel vm(project, blockedApp, env.services().makePlayer());
+    StudioServices blocked = env.studioServices();
+    blocked.store = ProjectStore(blocker.fileName() + QStringLiteral("/Projects"));
+    StudioViewModel vm(project, std::move(blocked), env.services().makePlayer());
     QStringList shown;
     QObject::connect(&vm, &StudioViewModel::errorMessageChanged,
                      [&] { shown.append(vm.errorMessage().value_or(QString())); });

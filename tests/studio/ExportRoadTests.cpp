@@ -23,8 +23,7 @@ const QString kWriting = QStringLiteral("Exporting MP4");
 
 class ExportRoadTest : public ::testing::Test {
 protected:
-    ExportRoadTest()
-        : app(env.makeAppState()), destination(env.home.filePath(QStringLiteral("Exports"))) {
+    ExportRoadTest() : destination(env.home.filePath(QStringLiteral("Exports"))) {
         QDir().mkpath(destination);
         settings.presetID = QStringLiteral("tiktok");
         settings.resolution = ExportResolution::p720;
@@ -36,11 +35,11 @@ protected:
     // A saved project with one tiny recorded clip and one cut of all of it.
     StudioProject sampleProject() const {
         StudioProject project(QStringLiteral("Promo"), {});
-        app->store().ensureProjectFolders(project.id);
+        env.store().ensureProjectFolders(project.id);
         const QString relative = QStringLiteral("source/clip.mp4");
         fixtures::MovieFixtureOptions options;
         options.audio = true;
-        fixtures::writeMovieFixture(QDir(app->store().projectFolder(project.id)).filePath(relative),
+        fixtures::writeMovieFixture(QDir(env.store().projectFolder(project.id)).filePath(relative),
                                     options);
         VideoAsset asset;
         asset.id = QUuid::createUuid();
@@ -55,7 +54,7 @@ protected:
         cut.assetID = asset.id;
         cut.end = options.duration;
         project.timeline.segments.append(cut);
-        app->store().save(project);
+        env.store().save(project);
         return project;
     }
 
@@ -69,7 +68,8 @@ protected:
     }
 
     std::unique_ptr<StudioViewModel> open(const StudioProject& project) {
-        return std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
+        return std::make_unique<StudioViewModel>(project, env.studioServices(),
+                                                 env.services().makePlayer());
     }
 
     static void waitForTheJob(StudioViewModel& studio) {
@@ -82,7 +82,6 @@ protected:
     }
 
     StudioTestEnvironment env;
-    std::unique_ptr<AppState> app;
     QString destination;
     ExportSettings settings;
 };
@@ -128,7 +127,7 @@ TEST_F(ExportRoadTest, RecordsTheExportAtTheHeadOfTheListAndPublishesTheResult) 
     EXPECT_EQ(now.exports.last(), project.exports.first());
     EXPECT_EQ(now.status, ProjectStatus::completed);
     EXPECT_FALSE(studio->errorMessage());
-    const QList<ExportRecord> saved = app->store().load(now.id).exports;
+    const QList<ExportRecord> saved = env.store().load(now.id).exports;
     ASSERT_EQ(saved.size(), 2) << "the ending saves the project";
     EXPECT_EQ(saved.first().id, record.id);
 
@@ -231,7 +230,7 @@ TEST_F(ExportRoadTest, AControllerGoneBeforeTheEndRecordsNothingAndTheFileStays)
     // Let the export's ending reach the main thread.
     QTest::qWait(200);
     EXPECT_TRUE(QFileInfo(file).isFile());
-    EXPECT_TRUE(app->store().load(project.id).exports.isEmpty());
+    EXPECT_TRUE(env.store().load(project.id).exports.isEmpty());
 }
 
 } // namespace

@@ -69,8 +69,6 @@ struct ProjectShape {
 
 class LongJobSlotTest : public ::testing::Test {
 protected:
-    LongJobSlotTest() : app(env.makeAppState()) {}
-
     StudioProject makeProject(ProjectShape shape) const {
         StudioProject project(QStringLiteral("Rice cooker"), {});
         project.lastErrorMessage = kEarlierError;
@@ -99,7 +97,7 @@ protected:
     }
 
     void open(ProjectShape shape = {}) {
-        vm = std::make_unique<StudioViewModel>(makeProject(shape), *app,
+        vm = std::make_unique<StudioViewModel>(makeProject(shape), env.studioServices(),
                                                env.services().makePlayer());
     }
 
@@ -107,11 +105,10 @@ protected:
         return StudioTestEnvironment::waitUntil([&] { return !vm->activity().has_value(); });
     }
 
-    QString projectFile() const { return app->store().projectFile(vm->project().id); }
-    StudioProject saved() const { return app->store().load(vm->project().id); }
+    QString projectFile() const { return env.store().projectFile(vm->project().id); }
+    StudioProject saved() const { return env.store().load(vm->project().id); }
 
     StudioTestEnvironment env;
-    std::unique_ptr<AppState> app;
     std::unique_ptr<StudioViewModel> vm;
     DiagnosticsCapture diagnostics;
 };

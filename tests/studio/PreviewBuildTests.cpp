@@ -24,8 +24,8 @@ constexpr double kClipSeconds = 4;
 // A project with one generated 4 s clip, opened in the studio with the cuts a test asks for.
 class PreviewBuildTest : public ::testing::Test {
 protected:
-    PreviewBuildTest() : app(env.makeAppState()), project(QStringLiteral("Kettle"), {}) {
-        clip = testing::addGeneratedClip(project, app->store(), QStringLiteral("kettle.mp4"),
+    PreviewBuildTest() : project(QStringLiteral("Kettle"), {}) {
+        clip = testing::addGeneratedClip(project, env.store(), QStringLiteral("kettle.mp4"),
                                          {.duration = kClipSeconds});
         CaptionSegment caption;
         caption.text = QStringLiteral("Boils in a minute");
@@ -43,7 +43,8 @@ protected:
 
     void open(QList<VideoSegment> cuts) {
         project.timeline.segments = std::move(cuts);
-        vm = std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
+        vm = std::make_unique<StudioViewModel>(project, env.studioServices(),
+                                               env.services().makePlayer());
         QObject::connect(vm.get(), &StudioViewModel::previewDurationChanged,
                          [this] { ++durationsSet; });
         QObject::connect(vm.get(), &StudioViewModel::captionsChanged, [this] { ++captionRenders; });
@@ -65,11 +66,10 @@ protected:
     }
 
     QString clipFile() const {
-        return QDir(app->store().projectFolder(project.id)).filePath("source/kettle.mp4");
+        return QDir(env.store().projectFolder(project.id)).filePath("source/kettle.mp4");
     }
 
     StudioTestEnvironment env;
-    std::unique_ptr<AppState> app;
     StudioProject project;
     VideoAsset clip;
     std::unique_ptr<StudioViewModel> vm;

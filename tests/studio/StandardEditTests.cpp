@@ -178,11 +178,11 @@ protected:
     }
 
     std::unique_ptr<StudioViewModel> open() {
-        return std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
+        return std::make_unique<StudioViewModel>(project, env.studioServices(),
+                                                 env.services().makePlayer());
     }
 
     testing::StudioTestEnvironment env;
-    std::unique_ptr<AppState> app = env.makeAppState();
     StudioProject project{QStringLiteral("Standard"), ProductDetails{}};
 };
 

@@ -27,16 +27,16 @@ using testing::StudioTestEnvironment;
 
 class StudioLifecycleTest : public ::testing::Test {
 protected:
-    StudioLifecycleTest() : app(env.makeAppState()), project(QStringLiteral("Air fryer"), {}) {}
+    StudioLifecycleTest() : project(QStringLiteral("Air fryer"), {}) {}
 
     void open() {
-        vm = std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
+        vm = std::make_unique<StudioViewModel>(project, env.studioServices(),
+                                               env.services().makePlayer());
     }
 
-    QString projectFile() const { return app->store().projectFile(project.id); }
+    QString projectFile() const { return env.store().projectFile(project.id); }
 
     StudioTestEnvironment env;
-    std::unique_ptr<AppState> app;
     StudioProject project;
     std::unique_ptr<StudioViewModel> vm;
 };
@@ -68,7 +68,7 @@ TEST_F(StudioLifecycleTest, PositionReportsSetTheTimeWhenFiniteAndAlwaysThePlayi
 
 TEST_F(StudioLifecycleTest, OnlyTheEndOfWhatPlaysNowStopsPlaying) {
     project.timeline.segments = {testing::cutOf(
-        testing::addGeneratedClip(project, app->store(), QStringLiteral("fryer.mp4")), 0, 0.5)};
+        testing::addGeneratedClip(project, env.store(), QStringLiteral("fryer.mp4")), 0, 0.5)};
     open();
     ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return vm->isPreviewReady(); }));
     vm->setPlaying(true);
@@ -105,12 +105,12 @@ TEST_F(StudioLifecycleTest, ClipsFoundElsewhereAreWrittenWithTheirNewPlaceAndSav
     EXPECT_EQ(vm->project().assets[0].storage, lost.storage) << "an unfound clip keeps its place";
 
     ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return QFile::exists(projectFile()); }));
-    EXPECT_EQ(app->store().load(project.id).assets[1].storage.asReference()->lastKnownPath, moved);
+    EXPECT_EQ(env.store().load(project.id).assets[1].storage.asReference()->lastKnownPath, moved);
 }
 
 TEST_F(StudioLifecycleTest, ClosingSavesStopsTheJobAndThePlayerAndSilencesItsReports) {
     project.timeline.segments = {testing::cutOf(
-        testing::addGeneratedClip(project, app->store(), QStringLiteral("fryer.mp4")), 0, 0.5)};
+        testing::addGeneratedClip(project, env.store(), QStringLiteral("fryer.mp4")), 0, 0.5)};
     open();
     ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return vm->isPreviewReady(); }));
     vm->startActivity(QStringLiteral("Rendering video"), ProjectStatus::exporting,
@@ -118,7 +118,7 @@ TEST_F(StudioLifecycleTest, ClosingSavesStopsTheJobAndThePlayerAndSilencesItsRep
     vm->togglePlayback();
 
     vm->close();
-    EXPECT_EQ(app->store().load(project.id).status, ProjectStatus::exporting)
+    EXPECT_EQ(env.store().load(project.id).status, ProjectStatus::exporting)
         << "saved as it was when closed";
     EXPECT_EQ(vm->player().currentItem(), nullptr);
     EXPECT_EQ(vm->player().rate(), 0);
@@ -126,7 +126,7 @@ TEST_F(StudioLifecycleTest, ClosingSavesStopsTheJobAndThePlayerAndSilencesItsRep
     // The job ends through its cancellation ending, which saves once more.
     ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return !vm->activity().has_value(); }));
     EXPECT_EQ(vm->project().status, ProjectStatus::readyForEditing);
-    EXPECT_EQ(app->store().load(project.id).status, ProjectStatus::readyForEditing);
+    EXPECT_EQ(env.store().load(project.id).status, ProjectStatus::readyForEditing);
     EXPECT_EQ(vm->errorMessage(), std::nullopt);
 
     vm->setPlaying(true);

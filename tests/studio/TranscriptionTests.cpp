@@ -1,7 +1,7 @@
+#include "ai/AIProviderManager.h"
 #include "ai/speech/TranscriptionError.h"
 #include "ai/speech/TranscriptionProvider.h"
 #include "ai/support/ClipFixtures.h"
-#include "ai/vendors/AIProviderManager.h"
 #include "media/PreviewPlayer.h"
 #include "media/support/FixtureFolder.h"
 #include "model/Cancellation.h"
@@ -244,7 +244,8 @@ TEST(TranscriptionLanguageHintTest, FilipinoIsSentAsTagalogAndOnlyEnglishBesides
 class TranscriptionTest : public ::testing::Test {
 protected:
     std::unique_ptr<StudioViewModel> open() {
-        return std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
+        return std::make_unique<StudioViewModel>(project, env.studioServices(),
+                                                 env.services().makePlayer());
     }
 
     void storeOpenAIKey() {
@@ -253,7 +254,6 @@ protected:
     }
 
     StudioTestEnvironment env;
-    std::unique_ptr<AppState> app = env.makeAppState();
     StudioProject project{QStringLiteral("Speech"), ProductDetails{}};
 };
 
@@ -407,7 +407,7 @@ protected:
         spoken.audio = true;
         for (const char* name : {"one.mp4", "two.mp4", "three.mp4"}) {
             const VideoAsset clip =
-                addGeneratedClip(project, app->store(), QString::fromLatin1(name), spoken);
+                addGeneratedClip(project, env.store(), QString::fromLatin1(name), spoken);
             project.timeline.segments.append(cutOf(clip, 0, 0.5));
         }
         project.assets.append(clipAsset(4)); // on no cut: never sent
@@ -466,7 +466,25 @@ TEST_F(TranscriptionJobTest, StoresATranscriptPerClipAndMakesTheSubtitles) {
     EXPECT_TRUE(vm->notices().isEmpty());
     EXPECT_FALSE(vm->errorMessage().has_value());
     EXPECT_TRUE(scratchLeftovers().isEmpty());
-    EXPECT_EQ(app->store().load(project.id).transcripts, done.transcripts) << "saved at the end";
+    EXPECT_EQ(env.store().load(project.id).transcripts, done.transcripts) << "saved at the end";
+}
+
+TEST_F(TranscriptionJobTest, AKeyRemovedBeforeConfirmingIsNotSent) {
+    env.http->reply(transcriptionPath, 200,
+                    R"({"segments":[{"start":0,"end":0.45,"text":"Hello"}]})");
+    auto vm = open();
+    vm->requestTranscription();
+    ASSERT_TRUE(vm->confirmation().has_value());
+    env.secrets->remove(AIProviderManager::apiKeyAccount(QStringLiteral("openai")));
+
+    vm->confirmation()->action();
+
+    EXPECT_EQ(vm->errorMessage(),
+              QStringLiteral("Speech transcription needs an OpenAI API key. Add one in Settings "
+                             "\u203A AI Providers. You can still type captions by hand."));
+    EXPECT_FALSE(vm->activity().has_value());
+    EXPECT_TRUE(env.http->requests().isEmpty());
+    EXPECT_TRUE(vm->project().transcripts.isEmpty());
 }
 
 TEST_F(TranscriptionJobTest, TextWithoutTimingGivesTheEstimatedTimingNotice) {

@@ -36,7 +36,7 @@ QString voiceoverError(VoiceoverError::Kind kind) {
 
 class VoiceoverRoadTest : public ::testing::Test {
 protected:
-    VoiceoverRoadTest() : app(env.makeAppState()) {
+    VoiceoverRoadTest() {
         env.speech->voices = {
             {QStringLiteral("fil-1"), QStringLiteral("Bea"), QStringLiteral("fil"),
              SpeechEngine::VoiceQuality::standard},
@@ -75,11 +75,12 @@ protected:
     }
 
     std::unique_ptr<StudioViewModel> open(const StudioProject& project) {
-        return std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
+        return std::make_unique<StudioViewModel>(project, env.studioServices(),
+                                                 env.services().makePlayer());
     }
 
     QString audioFolder(const StudioProject& project) const {
-        return QDir(app->store().projectFolder(project.id)).filePath(QStringLiteral("audio"));
+        return QDir(env.store().projectFolder(project.id)).filePath(QStringLiteral("audio"));
     }
 
     QString audioPath(const StudioProject& project) const {
@@ -93,7 +94,7 @@ protected:
     }
 
     void storeOpenAIKey() {
-        app->providers().saveAPIKey(QStringLiteral("sk-test"), AIProviderDescriptor::openAI().id);
+        env.providers().saveAPIKey(QStringLiteral("sk-test"), AIProviderDescriptor::openAI().id);
     }
 
     QByteArray spokenAudio() const {
@@ -106,7 +107,6 @@ protected:
     }
 
     StudioTestEnvironment env;
-    std::unique_ptr<AppState> app;
     fixtures::FixtureFolder fixtures_;
 };
 
@@ -159,7 +159,7 @@ TEST_F(VoiceoverRoadTest, TheSystemVoiceNeedsNoKeyAndWritesAWaveFileWithTheFirst
     EXPECT_EQ(env.speech->rendered.first().voiceIdentifier, firstVoice);
     EXPECT_FALSE(studio->errorMessage());
     EXPECT_EQ(studio->project().status, ProjectStatus::readyForEditing);
-    EXPECT_EQ(app->store().load(studio->project().id).voiceover.audioFile, voiceover.audioFile)
+    EXPECT_EQ(env.store().load(studio->project().id).voiceover.audioFile, voiceover.audioFile)
         << "the job's ending saves the project";
 }
 
@@ -298,7 +298,7 @@ TEST_F(VoiceoverRoadTest, RemovingNeverDeletesOutsideTheAudioFolder) {
     StudioProject project = sampleProject();
     project.voiceover.audioFile = QStringLiteral("../outside.txt");
     const QString outside =
-        QDir(app->store().projectFolder(project.id)).filePath(QStringLiteral("outside.txt"));
+        QDir(env.store().projectFolder(project.id)).filePath(QStringLiteral("outside.txt"));
     ASSERT_TRUE(QDir().mkpath(audioFolder(project)));
     QFile file(outside);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

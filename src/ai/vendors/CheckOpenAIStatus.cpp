@@ -1,7 +1,7 @@
 #include "ai/vendors/CheckOpenAIStatus.h"
 
-#include "ai/http/HTTPStatus.h"
 #include "ai/vendors/AIError.h"
+#include "ai/vendors/HTTPStatus.h"
 #include "ai/vendors/VendorErrorReply.h"
 #include "storage/DiagnosticsLog.h"
 

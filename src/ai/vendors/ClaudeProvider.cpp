@@ -1,9 +1,9 @@
 #include "ai/vendors/ClaudeProvider.h"
 
-#include "ai/http/HTTPStatus.h"
 #include "ai/vendors/AIBaseURLs.h"
 #include "ai/vendors/AIError.h"
 #include "ai/vendors/AIRequestTimeouts.h"
+#include "ai/vendors/HTTPStatus.h"
 #include "ai/vendors/ModelListReply.h"
 #include "ai/vendors/VendorErrorReply.h"
 #include "ai/vendors/VendorJSON.h"

@@ -6,7 +6,9 @@
 #include "views/shared/FileManager.h"
 #include "views/shared/FileSizeText.h"
 #include "views/shared/SmallButton.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/SymbolImage.h"
+#include "views/shared/TypeScale.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -19,13 +21,8 @@
 namespace tavrin {
 
 namespace {
-constexpr int kSpacing = 12;
-constexpr int kLineSpacing = 2;
 constexpr double kSymbolPoints = 16;
 constexpr int kSymbolFrameWidth = 28;
-constexpr double kFileNamePoints = 13;
-constexpr double kDetailsPoints = 11;
-constexpr double kDatePoints = 10;
 
 const QString kSeparator = QStringLiteral(" · ");
 
@@ -71,9 +68,10 @@ ExportRow::ExportRow(const ExportEntry& entry, std::shared_ptr<FileManager> file
       movies_(std::move(movies)) {
     symbol_ = new SymbolImage(QString(), kSymbolPoints, SystemColor::accent);
     symbol_->setFixedWidth(kSymbolFrameWidth);
-    fileName_ = new ElidedLabel(QString(), kFileNamePoints, QFont::Medium, SystemColor::primary);
-    details_ = new ElidedLabel(QString(), kDetailsPoints, QFont::Normal, SystemColor::secondary);
-    date_ = new ToneLabel(QString(), kDatePoints, QFont::Normal, SystemColor::secondary);
+    fileName_ =
+        new ElidedLabel(QString(), TypeScale::headline, QFont::Medium, SystemColor::primary);
+    details_ = new ElidedLabel(QString(), TypeScale::detail, QFont::Normal, SystemColor::secondary);
+    date_ = new ToneLabel(QString(), TypeScale::note, QFont::Normal, SystemColor::secondary);
 
     showButton_ = new SmallButton(QStringLiteral("Show in Folder"));
     playButton_ = new SmallButton(QStringLiteral("Play Video"));
@@ -82,7 +80,7 @@ ExportRow::ExportRow(const ExportEntry& entry, std::shared_ptr<FileManager> file
     connect(playButton_, &QPushButton::clicked, this, &ExportRow::playVideo);
 
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(kLineSpacing);
+    texts->setSpacing(Spacing::tight);
     texts->addWidget(fileName_);
     texts->addWidget(details_);
     texts->addWidget(date_);
@@ -90,7 +88,7 @@ ExportRow::ExportRow(const ExportEntry& entry, std::shared_ptr<FileManager> file
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kSpacing);
+    row->setSpacing(Spacing::roomy);
     row->addWidget(symbol_, 0, Qt::AlignVCenter);
     row->addLayout(texts, 1);
     row->addWidget(showButton_, 0, Qt::AlignVCenter);

@@ -4,7 +4,9 @@
 #include "views/library/ExportRow.h"
 #include "views/library/PageList.h"
 #include "views/shared/EmptyStateView.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 
 #include <QGuiApplication>
 #include <QShowEvent>
@@ -13,19 +15,13 @@
 
 namespace tavrin {
 
-namespace {
-constexpr int kSideMargin = 28;
-constexpr int kTitleTop = 20;
-constexpr int kTitleBottom = 16;
-constexpr double kTitlePoints = 16;
-} // namespace
-
 ExportsView::ExportsView(AppState& app, std::shared_ptr<FileManager> fileManager,
                          std::shared_ptr<const MediaSourceLoader> movies, QWidget* parent)
     : QWidget(parent), app_(app), fileManager_(std::move(fileManager)), movies_(std::move(movies)) {
-    auto* title =
-        new ToneLabel(QStringLiteral("Exports"), kTitlePoints, QFont::Bold, SystemColor::primary);
-    title->setContentsMargins(kSideMargin, kTitleTop, kSideMargin, kTitleBottom);
+    auto* title = new ToneLabel(QStringLiteral("Exports"), TypeScale::title, QFont::Bold,
+                                SystemColor::primary);
+    title->setContentsMargins(Spacing::pageSide, Spacing::page, Spacing::pageSide,
+                              Spacing::section);
 
     emptyState_ =
         new EmptyStateView(QStringLiteral("square.and.arrow.up"), QStringLiteral("No exports yet"),

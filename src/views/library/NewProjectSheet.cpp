@@ -5,8 +5,10 @@
 #include "model/Preferences.h"
 #include "studio/AppState.h"
 #include "views/shared/ProminentButton.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -19,16 +21,8 @@ namespace tavrin {
 
 namespace {
 constexpr int kWidth = 460;
-constexpr int kPadding = 22;
-constexpr int kContentWidth = kWidth - 2 * kPadding;
-constexpr int kSpacing = 14;
-constexpr int kFieldSpacing = 4;
-constexpr int kVideoSourceSpacing = 6;
-constexpr double kTitlePoints = 16;
-constexpr double kLabelPoints = 11;
-constexpr double kEditorPoints = 12;
+constexpr int kContentWidth = kWidth - 2 * Spacing::sheet;
 constexpr int kEditorHeight = 64;
-constexpr double kNotePoints = 10;
 
 // Fields and the description editor get a visible rounded border on the dark palette too,
 // where the style's own frame nearly vanishes; the colours follow the palette.
@@ -39,11 +33,11 @@ const QString kFieldStyle = QStringLiteral(
     "#newProjectField:focus { border-color: palette(highlight); }");
 
 ToneLabel* groupLabel(const QString& text) {
-    return new ToneLabel(text, kLabelPoints, QFont::Medium, SystemColor::primary);
+    return new ToneLabel(text, TypeScale::detail, QFont::Medium, SystemColor::primary);
 }
 
 ToneLabel* note(const QString& text) {
-    auto* label = new ToneLabel(text, kNotePoints, QFont::Normal, SystemColor::secondary);
+    auto* label = new ToneLabel(text, TypeScale::note, QFont::Normal, SystemColor::secondary);
     label->setWordWrap(true);
     // As wide as the sheet's column, so the sheet is as tall as the wrapped lines need.
     label->setFixedWidth(kContentWidth);
@@ -81,10 +75,10 @@ NewProjectSheet::NewProjectSheet(AppState& app, RecordingsChooser chooseRecordin
     link_ = new QLineEdit;
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    layout->setSpacing(kSpacing);
+    layout->setContentsMargins(Spacing::sheet, Spacing::sheet, Spacing::sheet, Spacing::sheet);
+    layout->setSpacing(Spacing::loose);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(new ToneLabel(QStringLiteral("New Project"), kTitlePoints, QFont::Bold,
+    layout->addWidget(new ToneLabel(QStringLiteral("New Project"), TypeScale::title, QFont::Bold,
                                     SystemColor::primary));
     layout->addLayout(labeledField(QStringLiteral("Project Name"), name_,
                                    QStringLiteral("Mini Portable Fan Review")));
@@ -110,7 +104,7 @@ QLayout* NewProjectSheet::labeledField(const QString& label, QLineEdit* field,
     field->setPlaceholderText(placeholder);
     field->setAccessibleName(label);
     auto* group = new QVBoxLayout;
-    group->setSpacing(kFieldSpacing);
+    group->setSpacing(Spacing::snug);
     group->addWidget(groupLabel(label));
     group->addWidget(field);
     return group;
@@ -119,13 +113,13 @@ QLayout* NewProjectSheet::labeledField(const QString& label, QLineEdit* field,
 QLayout* NewProjectSheet::makeDescriptionGroup() {
     details_ = new QPlainTextEdit;
     details_->setObjectName(kFieldObjectName);
-    details_->setFont(systemFont(kEditorPoints));
+    details_->setFont(systemFont(TypeScale::body));
     details_->setFixedHeight(kEditorHeight);
     details_->setTabChangesFocus(true);
     details_->setAccessibleName(QStringLiteral("Product description"));
 
     auto* group = new QVBoxLayout;
-    group->setSpacing(kFieldSpacing);
+    group->setSpacing(Spacing::snug);
     group->addWidget(groupLabel(QStringLiteral("Product Description (optional)")));
     group->addWidget(details_);
     group->addWidget(note(QStringLiteral("Features and benefits. The AI uses only what you write "
@@ -137,10 +131,11 @@ QLayout* NewProjectSheet::makeVideoSourceGroup() {
     importButton_ = new QPushButton(QStringLiteral("Import Videos…"));
     importButton_->setAutoDefault(false);
     connect(importButton_, &QPushButton::clicked, this, &NewProjectSheet::importVideos);
-    videoCount_ = new ToneLabel(QString(), kLabelPoints, QFont::Normal, SystemColor::secondary);
+    videoCount_ =
+        new ToneLabel(QString(), TypeScale::detail, QFont::Normal, SystemColor::secondary);
 
     copyToggle_ = new QCheckBox(QStringLiteral("Copy videos into the project folder"));
-    copyToggle_->setFont(systemFont(kLabelPoints));
+    copyToggle_->setFont(systemFont(TypeScale::smallControl));
     connect(copyToggle_, &QCheckBox::toggled, this,
             [this](bool copy) { app_.preferences().setValue(PreferenceKey::copyOnImport, copy); });
     copyExplanation_ = note(QString());
@@ -150,7 +145,7 @@ QLayout* NewProjectSheet::makeVideoSourceGroup() {
     chooser->addWidget(videoCount_, 1);
 
     auto* group = new QVBoxLayout;
-    group->setSpacing(kVideoSourceSpacing);
+    group->setSpacing(Spacing::compact);
     group->addWidget(groupLabel(QStringLiteral("Video Source")));
     group->addLayout(chooser);
     group->addWidget(copyToggle_);

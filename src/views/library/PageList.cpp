@@ -1,15 +1,10 @@
 #include "views/library/PageList.h"
+#include "views/shared/Spacing.h"
 
 #include <QSet>
 #include <QVBoxLayout>
 
 namespace tavrin {
-
-namespace {
-constexpr int kSideMargin = 28;
-constexpr int kBottomMargin = 20;
-constexpr int kRowSpacing = 8;
-} // namespace
 
 PageList::PageList(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
@@ -20,8 +15,8 @@ PageList::PageList(QWidget* parent) : QScrollArea(parent) {
     // One holder for the list's whole life: a new one would scroll back to the top.
     auto* holder = new QWidget;
     auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(kSideMargin, 0, kSideMargin, kBottomMargin);
-    layout->setSpacing(kRowSpacing);
+    layout->setContentsMargins(Spacing::pageSide, 0, Spacing::pageSide, Spacing::page);
+    layout->setSpacing(Spacing::regular);
     layout->addStretch(1);
     setWidget(holder);
 }

@@ -5,10 +5,12 @@
 #include "views/shared/FileManager.h"
 #include "views/shared/RelativeTimeText.h"
 #include "views/shared/SmallButton.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/StatusBadge.h"
 #include "views/shared/SymbolIcon.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/ThumbnailView.h"
+#include "views/shared/TypeScale.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -22,19 +24,12 @@
 namespace tavrin {
 
 namespace {
-constexpr int kPadding = 10;
-constexpr int kSpacing = 12;
-constexpr int kLineSpacing = 4;
-constexpr int kStatusSpacing = 8;
 constexpr QSize kThumbnailSize{46, 64};
 constexpr double kThumbnailCornerRadius = 6;
 constexpr double kCornerRadius = 10;
 constexpr double kFillOpacity = 0.5;
 constexpr double kHoverFillOpacity = 0.8;
 constexpr double kOutlineOpacity = 0.08;
-constexpr double kNamePoints = 13;
-constexpr double kProductPoints = 11;
-constexpr double kStatusPoints = 10;
 constexpr int kMenuSymbolPixels = 18;
 } // namespace
 
@@ -69,8 +64,9 @@ ProjectRow::ProjectRow(AppState& app, StudioProject project,
     colorMenuSymbol();
 
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    layout->setSpacing(kSpacing);
+    layout->setContentsMargins(Spacing::comfortable, Spacing::comfortable, Spacing::comfortable,
+                               Spacing::comfortable);
+    layout->setSpacing(Spacing::roomy);
     layout->addWidget(thumbnail_);
     layout->addWidget(makeTexts(), 1);
     layout->addWidget(openButton_, 0, Qt::AlignVCenter);
@@ -80,18 +76,18 @@ ProjectRow::ProjectRow(AppState& app, StudioProject project,
 
 QWidget* ProjectRow::makeTexts() {
     status_ = new StatusBadge(project_.status);
-    clips_ = new ElidedLabel(QString(), kStatusPoints, QFont::Normal, SystemColor::secondary);
+    clips_ = new ElidedLabel(QString(), TypeScale::note, QFont::Normal, SystemColor::secondary);
     auto* status = new QHBoxLayout;
-    status->setSpacing(kStatusSpacing);
+    status->setSpacing(Spacing::regular);
     status->addWidget(status_);
     status->addWidget(clips_, 1);
 
-    name_ = new ElidedLabel(QString(), kNamePoints, QFont::DemiBold, SystemColor::primary);
-    product_ = new ElidedLabel(QString(), kProductPoints, QFont::Normal, SystemColor::secondary);
+    name_ = new ElidedLabel(QString(), TypeScale::headline, QFont::DemiBold, SystemColor::primary);
+    product_ = new ElidedLabel(QString(), TypeScale::detail, QFont::Normal, SystemColor::secondary);
     auto* texts = new QWidget;
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kLineSpacing);
+    column->setSpacing(Spacing::snug);
     column->addStretch(1);
     column->addWidget(name_);
     column->addWidget(product_);

@@ -6,7 +6,9 @@
 #include "views/shared/EmptyStateView.h"
 #include "views/shared/PlainText.h"
 #include "views/shared/ProminentButton.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -18,10 +20,6 @@
 namespace tavrin {
 
 namespace {
-constexpr int kSideMargin = 28;
-constexpr int kHeaderTop = 20;
-constexpr int kHeaderBottom = 16;
-constexpr double kTitlePoints = 16;
 // The rename field is as wide as a typical project name needs.
 constexpr int kRenameFieldWidth = 320;
 
@@ -72,9 +70,10 @@ ProjectsView::ProjectsView(AppState& app, std::shared_ptr<FileManager> fileManag
 QWidget* ProjectsView::makeHeader() {
     auto* header = new QWidget;
     auto* layout = new QHBoxLayout(header);
-    layout->setContentsMargins(kSideMargin, kHeaderTop, kSideMargin, kHeaderBottom);
-    layout->addWidget(
-        new ToneLabel(QStringLiteral("Projects"), kTitlePoints, QFont::Bold, SystemColor::primary));
+    layout->setContentsMargins(Spacing::pageSide, Spacing::page, Spacing::pageSide,
+                               Spacing::section);
+    layout->addWidget(new ToneLabel(QStringLiteral("Projects"), TypeScale::title, QFont::Bold,
+                                    SystemColor::primary));
     layout->addStretch(1);
     QPushButton* newProject = newProjectButton(QStringLiteral("plus"));
     connect(newProject, &QPushButton::clicked, this, &ProjectsView::newProjectRequested);

@@ -2,7 +2,6 @@
 
 #include "model/PreferenceKey.h"
 #include "model/PreferenceStore.h"
-#include "storage/SecretStore.h"
 #include "views/settings/FailureMessage.h"
 
 #include <QCoreApplication>
@@ -42,10 +41,10 @@ struct AIProviderSetup::TestOutcome {
     std::exception_ptr error;
 };
 
-AIProviderSetup::AIProviderSetup(PreferenceStore& preferences, std::shared_ptr<SecretStore> secrets,
-                                 AIProviderManager providers, QObject* parent)
-    : QObject(parent), preferences_(preferences), secrets_(std::move(secrets)),
-      providers_(std::move(providers)), shownProviderID_(providerID()) {
+AIProviderSetup::AIProviderSetup(PreferenceStore& preferences, AIProviderManager providers,
+                                 QObject* parent)
+    : QObject(parent), preferences_(preferences), providers_(std::move(providers)),
+      shownProviderID_(providerID()) {
     connect(&preferences_, &PreferenceStore::changed, this, [this](const QString& key) {
         if (key != PreferenceKey::aiProviderID || providerID() == shownProviderID_)
             return;
@@ -128,13 +127,12 @@ bool AIProviderSetup::storeKey(const QString& key, const QString& id) {
 void AIProviderSetup::removeKey() {
     const QString id = providerID();
     try {
-        secrets_->remove(AIProviderManager::apiKeyAccount(id));
+        providers_.removeAPIKey(id);
     } catch (...) {
         readStoredKey();
         setState(ConnectionState::failed(failureMessage(std::current_exception())));
         return;
     }
-    preferences_.setValue(PreferenceKey::aiVerified(id), false);
     keyInput_.clear();
     models_.clear();
     readStoredKey();
@@ -200,7 +198,7 @@ void AIProviderSetup::chooseModelFromList() {
 }
 
 void AIProviderSetup::readStoredKey() {
-    keyStored_ = providers_.apiKeyForProvider(providerID()).has_value();
+    keyStored_ = providers_.hasAPIKey(providerID());
     emit storedKeysChanged();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ai/AIProviderManager.h"
 #include "ai/vendors/AIModelInfo.h"
 #include "ai/vendors/AIProviderDescriptor.h"
-#include "ai/vendors/AIProviderManager.h"
 #include "views/settings/ConnectionState.h"
 
 #include <QList>
@@ -15,7 +15,6 @@
 namespace tavrin {
 
 class PreferenceStore;
-class SecretStore;
 
 // The key and model work of the AI Providers page for the provider chosen in
 // "ai.providerID": the typed key, the status line, the loaded model list and the chosen
@@ -26,8 +25,8 @@ class AIProviderSetup : public QObject {
     Q_OBJECT
 
 public:
-    AIProviderSetup(PreferenceStore& preferences, std::shared_ptr<SecretStore> secrets,
-                    AIProviderManager providers, QObject* parent = nullptr);
+    AIProviderSetup(PreferenceStore& preferences, AIProviderManager providers,
+                    QObject* parent = nullptr);
     // A test still running is stopped; its result is dropped.
     ~AIProviderSetup() override;
 
@@ -78,7 +77,6 @@ private:
     bool storeKey(const QString& key, const QString& id);
 
     PreferenceStore& preferences_;
-    std::shared_ptr<SecretStore> secrets_;
     AIProviderManager providers_;
     QString keyInput_;
     ConnectionState state_;

@@ -7,7 +7,9 @@
 #include "views/settings/PreferenceBinding.h"
 #include "views/settings/SettingsPageLayout.h"
 #include "views/shared/PickerOptions.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -22,17 +24,11 @@
 namespace tavrin {
 namespace {
 
-constexpr double kCardPoints = 12;
-constexpr double kHintPoints = 10;
-constexpr double kNotePoints = 11;
 constexpr int kPickerWidth = 220;
 constexpr int kKeyFieldMaxWidth = 320;
 constexpr int kCostPickerWidth = 90;
 constexpr int kLanguagePickerWidth = 110;
 constexpr int kModelFieldWidth = 200;
-constexpr int kProviderStackSpacing = 12;
-constexpr int kStepsSpacing = 6;
-constexpr int kCapabilitySpacing = 8;
 constexpr double kDefaultCostWarningUSD = 1.0;
 
 const QString kStoredKeyPlaceholder =
@@ -60,7 +56,7 @@ const QList<CapabilityEntry>& capabilityEntries() {
 
 // The card's content: a column of items at the card's text size.
 QVBoxLayout* cardColumn(SettingsCard& card, int spacing) {
-    card.setFont(systemFont(kCardPoints));
+    card.setFont(systemFont(TypeScale::body));
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);
@@ -70,7 +66,7 @@ QVBoxLayout* cardColumn(SettingsCard& card, int spacing) {
 
 // The width of the widest label, so the controls of labelled rows line up.
 int labelColumnWidth(const QStringList& labels) {
-    const QFontMetrics metrics(systemFont(kCardPoints));
+    const QFontMetrics metrics(systemFont(TypeScale::body));
     int widest = 0;
     for (const QString& label : labels)
         widest = std::max(widest, metrics.horizontalAdvance(label));
@@ -82,7 +78,7 @@ QWidget* labelledRow(const QString& label, QWidget* control, int labelWidth) {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    auto* title = new ToneLabel(label, kCardPoints, QFont::Normal, SystemColor::primary);
+    auto* title = new ToneLabel(label, TypeScale::body, QFont::Normal, SystemColor::primary);
     title->setMinimumWidth(labelWidth);
     line->addWidget(title);
     // A control that asks for the width gets it; others keep their own width at the left.
@@ -104,10 +100,9 @@ void tintButton(QPushButton& button, QPalette::ColorRole role, const QColor& col
 } // namespace
 
 AIProvidersSettingsPage::AIProvidersSettingsPage(PreferenceStore& preferences,
-                                                 std::shared_ptr<SecretStore> secrets,
                                                  AIProviderManager providers, QWidget* parent)
     : QWidget(parent), preferences_(preferences), providers_(providers),
-      setup_(new AIProviderSetup(preferences, std::move(secrets), std::move(providers), this)) {
+      setup_(new AIProviderSetup(preferences, std::move(providers), this)) {
     QVBoxLayout* page = makePageStack(*this);
     addProviderSection(*page);
     addSetupStepsSection(*page);
@@ -127,7 +122,7 @@ AIProvidersSettingsPage::AIProvidersSettingsPage(PreferenceStore& preferences,
 
 void AIProvidersSettingsPage::addProviderSection(QVBoxLayout& page) {
     SettingsCard* card = addSection(page, QStringLiteral("Primary AI provider"));
-    QVBoxLayout* column = cardColumn(*card, kProviderStackSpacing);
+    QVBoxLayout* column = cardColumn(*card, Spacing::roomy);
     const int labelWidth = labelColumnWidth({QStringLiteral("Provider"), QStringLiteral("API Key"),
                                              QStringLiteral("Model"), QStringLiteral("Status")});
 
@@ -151,8 +146,9 @@ void AIProvidersSettingsPage::addProviderSection(QVBoxLayout& page) {
     });
     column->addWidget(labelledRow(QStringLiteral("Model"), modelPicker_, labelWidth));
 
-    modelHint_ = makeNote(
-        QStringLiteral("Test the connection to load the models your key can use."), kHintPoints);
+    modelHint_ =
+        makeNote(QStringLiteral("Test the connection to load the models your key can use."),
+                 TypeScale::note);
     column->addWidget(modelHint_);
 
     testButton_ = new QPushButton(QStringLiteral("Test Connection"));
@@ -166,7 +162,7 @@ void AIProvidersSettingsPage::addProviderSection(QVBoxLayout& page) {
     connect(saveButton_, &QPushButton::clicked, setup_, &AIProviderSetup::saveKey);
     connect(removeButton_, &QPushButton::clicked, setup_, &AIProviderSetup::removeKey);
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    buttons->setSpacing(Spacing::regular);
     for (QPushButton* button : {testButton_, saveButton_, removeButton_}) {
         button->setAutoDefault(false);
         buttons->addWidget(button, 0, Qt::AlignVCenter);
@@ -181,22 +177,22 @@ void AIProvidersSettingsPage::addProviderSection(QVBoxLayout& page) {
 
 void AIProvidersSettingsPage::addSetupStepsSection(QVBoxLayout& page) {
     SettingsCard* card = addSection(page, QStringLiteral("How to get an API key"));
-    QVBoxLayout* column = cardColumn(*card, kStepsSpacing);
+    QVBoxLayout* column = cardColumn(*card, Spacing::compact);
     steps_ = new QVBoxLayout;
-    steps_->setSpacing(kStepsSpacing);
+    steps_->setSpacing(Spacing::compact);
     column->addLayout(steps_);
     consoleLink_ = new QLabel;
     consoleLink_->setTextFormat(Qt::RichText);
     consoleLink_->setTextInteractionFlags(Qt::TextBrowserInteraction);
     consoleLink_->setOpenExternalLinks(true);
     column->addWidget(consoleLink_);
-    keyNote_ = makeNote(QString(), kNotePoints);
+    keyNote_ = makeNote(QString(), TypeScale::detail);
     column->addWidget(keyNote_);
 }
 
 void AIProvidersSettingsPage::addCapabilitiesSection(QVBoxLayout& page) {
     SettingsCard* card = addSection(page, QStringLiteral("Capabilities"));
-    QVBoxLayout* column = cardColumn(*card, kCapabilitySpacing);
+    QVBoxLayout* column = cardColumn(*card, Spacing::regular);
     for (const CapabilityEntry& entry : capabilityEntries()) {
         auto* line = new CapabilityLine(entry.title, entry.note);
         capabilities_.append(line);
@@ -204,7 +200,7 @@ void AIProvidersSettingsPage::addCapabilitiesSection(QVBoxLayout& page) {
     }
     column->addWidget(makeNote(QStringLiteral("Listed from each provider’s published features. A "
                                               "particular model may still decline a request."),
-                               kHintPoints));
+                               TypeScale::note));
 }
 
 void AIProvidersSettingsPage::addCostSection(QVBoxLayout& page) {
@@ -236,7 +232,7 @@ void AIProvidersSettingsPage::addCostSection(QVBoxLayout& page) {
 
 void AIProvidersSettingsPage::addSpeechModels(QVBoxLayout& page) {
     auto* group = new QWidget;
-    group->setFont(systemFont(kCardPoints));
+    group->setFont(systemFont(TypeScale::body));
     auto* column = new QVBoxLayout(group);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -252,8 +248,8 @@ void AIProvidersSettingsPage::addSpeechModels(QVBoxLayout& page) {
 
     auto* content = new QWidget;
     auto* fields = new QVBoxLayout(content);
-    fields->setContentsMargins(0, 8, 0, 0);
-    fields->setSpacing(8);
+    fields->setContentsMargins(0, Spacing::regular, 0, 0);
+    fields->setSpacing(Spacing::regular);
     const int labelWidth =
         labelColumnWidth({QStringLiteral("Transcription"), QStringLiteral("Voiceover")});
     const auto addModelField = [&](const QString& label, const QString& key,
@@ -274,7 +270,7 @@ void AIProvidersSettingsPage::addSpeechModels(QVBoxLayout& page) {
                        "that whisper-1 and gpt-4o-mini-tts will be retired in early 2027; change "
                        "these names here when you move to their replacements. Only whisper-1 "
                        "returns caption timing; with other models timing is estimated."),
-        kHintPoints));
+        TypeScale::note));
     content->setVisible(false);
     column->addWidget(content);
 
@@ -333,7 +329,7 @@ void AIProvidersSettingsPage::showProvider() {
     for (qsizetype index = 0; index < provider.setupSteps.size(); ++index) {
         steps_->addWidget(
             makeNote(QStringLiteral("%1. %2").arg(index + 1).arg(provider.setupSteps[index]),
-                     kCardPoints, false));
+                     TypeScale::body, false));
     }
     consoleLink_->setText(
         QStringLiteral("<a href=\"%1\" style=\"color: %2\">%3</a>")

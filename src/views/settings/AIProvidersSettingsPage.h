@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/vendors/AIProviderManager.h"
+#include "ai/AIProviderManager.h"
 #include "views/settings/AIProviderSetup.h"
 
 #include <QList>
@@ -21,7 +21,6 @@ namespace tavrin {
 class CapabilityLine;
 class ConnectionStatusLine;
 class PreferenceStore;
-class SecretStore;
 
 // The "AI Providers" settings page: the provider for written output and image analysis,
 // its API key (typed, saved, tested, removed) and model, what the configured providers
@@ -30,8 +29,8 @@ class AIProvidersSettingsPage : public QWidget {
     Q_OBJECT
 
 public:
-    AIProvidersSettingsPage(PreferenceStore& preferences, std::shared_ptr<SecretStore> secrets,
-                            AIProviderManager providers, QWidget* parent = nullptr);
+    AIProvidersSettingsPage(PreferenceStore& preferences, AIProviderManager providers,
+                            QWidget* parent = nullptr);
 
     AIProviderSetup& setup() { return *setup_; }
 

@@ -24,7 +24,6 @@ private:
 SettingsContext appSettingsContext(AppState& app) {
     return SettingsContext{
         .preferences = &app.preferences(),
-        .secrets = app.secrets(),
         .providers = app.providers(),
         .workspace = std::make_shared<AppWorkspaceActions>(app),
         .chooseFolder = chooseFolder,

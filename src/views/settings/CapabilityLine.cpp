@@ -1,8 +1,10 @@
 #include "views/settings/CapabilityLine.h"
 
 #include "views/settings/SettingsPageLayout.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/SymbolImage.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,23 +13,20 @@
 namespace tavrin {
 namespace {
 
-constexpr double kTitlePoints = 12;
-constexpr double kNotePoints = 11;
 constexpr int kNoteIndent = 24;
-constexpr int kMarkSpacing = 6;
 
 } // namespace
 
 CapabilityLine::CapabilityLine(const QString& title, const QString& note, QWidget* parent)
     : QWidget(parent), title_(title),
-      mark_(new SymbolImage(QStringLiteral("xmark"), kTitlePoints, SystemColor::secondary)),
-      titleLabel_(new ToneLabel(title, kTitlePoints, QFont::Normal, SystemColor::secondary)),
-      note_(makeNote(note, kNotePoints)) {
+      mark_(new SymbolImage(QStringLiteral("xmark"), TypeScale::body, SystemColor::secondary)),
+      titleLabel_(new ToneLabel(title, TypeScale::body, QFont::Normal, SystemColor::secondary)),
+      note_(makeNote(note, TypeScale::detail)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(Spacing::tight);
     auto* line = new QHBoxLayout;
-    line->setSpacing(kMarkSpacing);
+    line->setSpacing(Spacing::compact);
     line->addWidget(mark_);
     line->addWidget(titleLabel_, 1);
     column->addLayout(line);
@@ -42,7 +41,7 @@ void CapabilityLine::setAvailable(bool available) {
     mark_->setSymbol(available ? QStringLiteral("checkmark") : QStringLiteral("xmark"));
     mark_->setColor(color);
     titleLabel_->setColor(color);
-    titleLabel_->setFont(systemFont(kTitlePoints, available ? QFont::Medium : QFont::Normal));
+    titleLabel_->setFont(systemFont(TypeScale::body, available ? QFont::Medium : QFont::Normal));
     note_->setVisible(showsNote());
     setAccessibleName(
         title_ + (available ? QStringLiteral(": available") : QStringLiteral(": not available")));

@@ -1,7 +1,9 @@
 #include "views/settings/ConnectionStatusLine.h"
 
+#include "views/shared/Spacing.h"
 #include "views/shared/SymbolImage.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -9,8 +11,6 @@
 namespace tavrin {
 namespace {
 
-constexpr double kStatusPoints = 12;
-constexpr int kItemSpacing = 6;
 constexpr QSize kSpinnerSize(40, 8);
 
 struct StatusLook {
@@ -42,12 +42,12 @@ StatusLook lookOf(const ConnectionState& state) {
 } // namespace
 
 ConnectionStatusLine::ConnectionStatusLine(QWidget* parent)
-    : QWidget(parent), icon_(new SymbolImage(QString(), kStatusPoints, SystemColor::secondary)),
+    : QWidget(parent), icon_(new SymbolImage(QString(), TypeScale::body, SystemColor::secondary)),
       spinner_(new QProgressBar),
-      text_(new ToneLabel(QString(), kStatusPoints, QFont::Normal, SystemColor::secondary)) {
+      text_(new ToneLabel(QString(), TypeScale::body, QFont::Normal, SystemColor::secondary)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kItemSpacing);
+    row->setSpacing(Spacing::compact);
     spinner_->setRange(0, 0);
     spinner_->setTextVisible(false);
     spinner_->setFixedSize(kSpinnerSize);

@@ -9,6 +9,7 @@
 #include "views/settings/SettingsPageLayout.h"
 #include "views/shared/AbbreviatedPath.h"
 #include "views/shared/PickerOptions.h"
+#include "views/shared/TypeScale.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kWidePickerWidth = 190;
 constexpr int kResolutionPickerWidth = 130;
-constexpr double kFootnotePoints = 11;
 const QString kDefaultPresetID = QStringLiteral("shopee");
 
 } // namespace
@@ -35,7 +35,7 @@ ExportSettingsPage::ExportSettingsPage(PreferenceStore& preferences, FolderChoos
         QStringLiteral("All platforms receive an MP4 with H.264 video and AAC audio. Presets "
                        "differ only in where text is kept clear of the platform’s own controls. "
                        "Platform requirements change, so confirm current limits before posting."),
-        kFootnotePoints));
+        TypeScale::detail));
 }
 
 void ExportSettingsPage::addDestinationSection(QVBoxLayout& page) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/vendors/AIProviderManager.h"
+#include "ai/AIProviderManager.h"
 #include "views/shared/FolderChooser.h"
 
 #include <memory>
@@ -8,7 +8,6 @@
 namespace tavrin {
 
 class PreferenceStore;
-class SecretStore;
 class SpeechEngine;
 class WorkspaceActions;
 
@@ -17,9 +16,8 @@ class WorkspaceActions;
 struct SettingsContext {
     // The user's preferences; every control reads and writes its key here.
     PreferenceStore* preferences = nullptr;
-    // Where API keys live; Remove Key deletes from it directly.
-    std::shared_ptr<SecretStore> secrets;
-    // Built on the same secret store and preferences.
+    // Keys (saved, tested, removed), models and the voice list; built on the same
+    // preferences.
     AIProviderManager providers;
     // Project location and preview caches (General page).
     std::shared_ptr<WorkspaceActions> workspace;

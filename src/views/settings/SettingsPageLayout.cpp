@@ -2,7 +2,9 @@
 
 #include "views/settings/SegmentedPicker.h"
 #include "views/shared/SectionLabel.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,17 +16,14 @@
 namespace tavrin {
 namespace {
 
-constexpr int kBlockSpacing = 20;
 constexpr int kRowDividerInset = 42;
-constexpr int kButtonSpacing = 6;
-constexpr double kSmallControlPoints = 11;
 
 } // namespace
 
 QVBoxLayout* makePageStack(QWidget& page) {
     auto* stack = new QVBoxLayout(&page);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(kBlockSpacing);
+    stack->setSpacing(Spacing::page);
     return stack;
 }
 
@@ -32,7 +31,7 @@ SettingsCard* addSection(QVBoxLayout& page, const QString& heading) {
     auto* block = new QWidget;
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    column->setSpacing(Spacing::compact);
     column->addWidget(new SectionLabel(heading));
     auto* card = new SettingsCard;
     column->addWidget(card);
@@ -70,7 +69,7 @@ QCheckBox* makeSwitch(const QString& accessibleName) {
 
 QPushButton* makeSmallButton(const QString& title) {
     auto* button = new QPushButton(title);
-    button->setFont(systemFont(kSmallControlPoints));
+    button->setFont(systemFont(TypeScale::smallControl));
     button->setAutoDefault(false);
     return button;
 }
@@ -79,7 +78,7 @@ QWidget* makeButtonStack(const QList<QPushButton*>& buttons) {
     auto* stack = new QWidget;
     auto* row = new QHBoxLayout(stack);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kButtonSpacing);
+    row->setSpacing(Spacing::compact);
     for (QPushButton* button : buttons)
         row->addWidget(button);
     return stack;

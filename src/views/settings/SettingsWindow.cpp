@@ -6,7 +6,9 @@
 #include "views/settings/VoiceCaptionsSettingsPage.h"
 #include "views/shared/SidebarBackground.h"
 #include "views/shared/SidebarButton.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,14 +19,6 @@ namespace tavrin {
 namespace {
 
 constexpr int kSidebarWidth = 180;
-constexpr int kSidebarSidePadding = 16;
-constexpr int kSidebarTopPadding = 20;
-constexpr int kSidebarRowSpacing = 4;
-constexpr int kPagePadding = 28;
-constexpr int kTitleTopPadding = 20;
-constexpr int kTitleBottomPadding = 16;
-constexpr int kPageBottomPadding = 20;
-constexpr double kHeadingPoints = 16;
 
 } // namespace
 
@@ -48,16 +42,16 @@ SettingsWindow::SettingsWindow(SettingsContext context, QWidget* parent)
 
 QWidget* SettingsWindow::makeSidebar() {
     auto* sidebar = new SidebarBackground;
-    sidebar->setFixedWidth(kSidebarWidth + 2 * kSidebarSidePadding);
+    sidebar->setFixedWidth(kSidebarWidth + 2 * Spacing::section);
     auto* rows = new QVBoxLayout(sidebar);
-    rows->setContentsMargins(kSidebarSidePadding, kSidebarTopPadding, kSidebarSidePadding, 0);
-    rows->setSpacing(kSidebarRowSpacing);
-    rows->addWidget(new ToneLabel(QStringLiteral("Settings"), kHeadingPoints, QFont::Bold,
+    rows->setContentsMargins(Spacing::section, Spacing::page, Spacing::section, 0);
+    rows->setSpacing(Spacing::snug);
+    rows->addWidget(new ToneLabel(QStringLiteral("Settings"), TypeScale::title, QFont::Bold,
                                   SystemColor::primary));
-    rows->addSpacing(2);
-    rows->addWidget(new ToneLabel(QStringLiteral("LOCAL PREFERENCES"), 9, QFont::DemiBold,
-                                  SystemColor::secondary));
-    rows->addSpacing(8);
+    rows->addSpacing(Spacing::tight);
+    rows->addWidget(new ToneLabel(QStringLiteral("LOCAL PREFERENCES"), TypeScale::micro,
+                                  QFont::DemiBold, SystemColor::secondary));
+    rows->addSpacing(Spacing::regular);
     for (const SettingsTab tab : allSettingsTabs()) {
         auto* button = new SidebarButton(settingsTabTitle(tab), settingsTabSymbol(tab));
         connect(button, &SidebarButton::clicked, this, [this, tab] { selectTab(tab); });
@@ -74,8 +68,9 @@ QWidget* SettingsWindow::makeContentColumn() {
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
-    title_ = new ToneLabel(QString(), kHeadingPoints, QFont::Bold, SystemColor::primary);
-    title_->setContentsMargins(kPagePadding, kTitleTopPadding, kPagePadding, kTitleBottomPadding);
+    title_ = new ToneLabel(QString(), TypeScale::title, QFont::Bold, SystemColor::primary);
+    title_->setContentsMargins(Spacing::pageSide, Spacing::page, Spacing::pageSide,
+                               Spacing::section);
     stack->addWidget(title_);
 
     auto* scroller = new QScrollArea;
@@ -84,7 +79,7 @@ QWidget* SettingsWindow::makeContentColumn() {
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* holder = new QWidget;
     pageStack_ = new QVBoxLayout(holder);
-    pageStack_->setContentsMargins(kPagePadding, 0, kPagePadding, kPageBottomPadding);
+    pageStack_->setContentsMargins(Spacing::pageSide, 0, Spacing::pageSide, Spacing::page);
     pageStack_->setSpacing(0);
     // Keeps a short page at the top of a tall window.
     pageStack_->addStretch(1);
@@ -116,10 +111,10 @@ QWidget* SettingsWindow::makePage(SettingsTab tab) {
         return new GeneralSettingsPage(*context_.preferences, *context_.workspace,
                                        context_.chooseFolder);
     case SettingsTab::aiProviders:
-        return new AIProvidersSettingsPage(*context_.preferences, context_.secrets,
-                                           context_.providers);
+        return new AIProvidersSettingsPage(*context_.preferences, context_.providers);
     case SettingsTab::voiceCaptions:
-        return new VoiceCaptionsSettingsPage(*context_.preferences, context_.speechEngine);
+        return new VoiceCaptionsSettingsPage(*context_.preferences, context_.providers,
+                                             context_.speechEngine);
     case SettingsTab::exportVideo:
         return new ExportSettingsPage(*context_.preferences, context_.chooseFolder);
     }

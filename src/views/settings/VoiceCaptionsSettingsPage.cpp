@@ -1,8 +1,6 @@
 #include "views/settings/VoiceCaptionsSettingsPage.h"
 
-#include "ai/speech/OpenAIVoiceoverService.h"
 #include "ai/speech/SystemVoiceoverService.h"
-#include "ai/vendors/AIBaseURLs.h"
 #include "model/AudioMode.h"
 #include "model/CaptionPosition.h"
 #include "model/CaptionPreset.h"
@@ -12,6 +10,7 @@
 #include "views/settings/SegmentedPicker.h"
 #include "views/settings/SettingsPageLayout.h"
 #include "views/shared/PickerOptions.h"
+#include "views/shared/TypeScale.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -38,17 +37,6 @@ constexpr double kPercentRoundingSlack = 1e-9;
 const QString kOpenAIVoiceSource = QStringLiteral("openai");
 const QString kSystemVoiceSource = QStringLiteral("system");
 const QString kDefaultLanguage = QStringLiteral("fil");
-// The voice list needs no key and no request; the source is built only to list voices.
-const QString kListingSpeechModel = QStringLiteral("gpt-4o-mini-tts");
-
-std::unique_ptr<VoiceoverProvider> voiceSource(const QString& sourceID,
-                                               std::shared_ptr<SpeechEngine> engine) {
-    if (sourceID == kSystemVoiceSource)
-        return std::make_unique<SystemVoiceoverService>(std::move(engine));
-    return std::make_unique<OpenAIVoiceoverService>(QString(), kListingSpeechModel, nullptr,
-                                                    AIBaseURLs::defaults().openAI);
-}
-
 QString sizeSubtitle(double scale) {
     const int percent = int(std::trunc(scale * 100 + kPercentRoundingSlack));
     return QString::number(percent) + QStringLiteral("% of the template size.");
@@ -57,13 +45,15 @@ QString sizeSubtitle(double scale) {
 } // namespace
 
 VoiceCaptionsSettingsPage::VoiceCaptionsSettingsPage(PreferenceStore& preferences,
+                                                     AIProviderManager providers,
                                                      std::shared_ptr<SpeechEngine> speechEngine,
                                                      QWidget* parent)
-    : QWidget(parent), preferences_(preferences), speechEngine_(std::move(speechEngine)) {
+    : QWidget(parent), preferences_(preferences), providers_(std::move(providers)),
+      speechEngine_(std::move(speechEngine)) {
     QVBoxLayout* page = makePageStack(*this);
     page->addWidget(makeNote(
         QStringLiteral("Defaults for new projects. Each project can be changed in the Studio."),
-        12));
+        TypeScale::body));
     addVoiceSection(*page);
     addCaptionsSection(*page);
     resetVoiceWhenSourceChanges();
@@ -74,9 +64,11 @@ QList<VoiceOption> VoiceCaptionsSettingsPage::voiceOptions() const {
         preferenceText(preferences_, PreferenceKey::voiceProvider, kOpenAIVoiceSource);
     const QString language =
         preferenceText(preferences_, PreferenceKey::voiceLanguage, kDefaultLanguage);
-    if (source == kSystemVoiceSource && !speechEngine_)
+    if (source != kSystemVoiceSource)
+        return providers_.makeVoiceLister()->voices(language);
+    if (!speechEngine_)
         return {};
-    return voiceSource(source, speechEngine_)->voices(language);
+    return SystemVoiceoverService(speechEngine_).voices(language);
 }
 
 void VoiceCaptionsSettingsPage::addVoiceSection(QVBoxLayout& page) {

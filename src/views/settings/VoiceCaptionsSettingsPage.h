@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/AIProviderManager.h"
 #include "ai/speech/VoiceOption.h"
 
 #include <QList>
@@ -21,8 +22,9 @@ class VoiceCaptionsSettingsPage : public QWidget {
     Q_OBJECT
 
 public:
-    // `speechEngine` is asked only for the system voice's installed voices.
-    VoiceCaptionsSettingsPage(PreferenceStore& preferences,
+    // `providers` gives OpenAI's voices and `speechEngine` the system voice's installed
+    // ones; both are asked only to list them.
+    VoiceCaptionsSettingsPage(PreferenceStore& preferences, AIProviderManager providers,
                               std::shared_ptr<SpeechEngine> speechEngine,
                               QWidget* parent = nullptr);
 
@@ -37,6 +39,7 @@ private:
     void resetVoiceWhenSourceChanges();
 
     PreferenceStore& preferences_;
+    AIProviderManager providers_;
     std::shared_ptr<SpeechEngine> speechEngine_;
     QString shownVoiceProvider_;
 };

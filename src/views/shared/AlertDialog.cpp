@@ -1,6 +1,8 @@
 #include "views/shared/AlertDialog.h"
 
+#include "views/shared/Spacing.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -8,18 +10,13 @@
 namespace tavrin {
 
 namespace {
-constexpr int kPadding = 20;
-constexpr int kSpacing = 8;
-constexpr int kButtonsSpacing = 16;
 constexpr int kWidth = 360;
-constexpr double kTitlePoints = 13;
-constexpr double kMessagePoints = 11;
 } // namespace
 
 AlertDialog::AlertDialog(const QString& title, const QString& message, QWidget* parent)
     : QDialog(parent),
-      title_(new ToneLabel(title, kTitlePoints, QFont::Bold, SystemColor::primary)),
-      message_(new ToneLabel(message, kMessagePoints, QFont::Normal, SystemColor::primary)),
+      title_(new ToneLabel(title, TypeScale::headline, QFont::Bold, SystemColor::primary)),
+      message_(new ToneLabel(message, TypeScale::detail, QFont::Normal, SystemColor::primary)),
       buttons_(new QDialogButtonBox(Qt::Horizontal)) {
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);
@@ -28,11 +25,12 @@ AlertDialog::AlertDialog(const QString& title, const QString& message, QWidget* 
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    layout->setSpacing(kSpacing);
+    layout->setContentsMargins(Spacing::page, Spacing::page, Spacing::page, Spacing::page);
+    layout->setSpacing(Spacing::regular);
     layout->addWidget(title_);
     layout->addWidget(message_);
-    layout->addSpacing(kButtonsSpacing - kSpacing);
+    // The buttons stand further off than the texts do from each other.
+    layout->addSpacing(Spacing::section - Spacing::regular);
     layout->addWidget(buttons_);
     setFixedWidth(kWidth);
 

@@ -1,5 +1,6 @@
 #include "views/shared/CardDivider.h"
 
+#include "views/shared/Spacing.h"
 #include "views/shared/SystemColor.h"
 
 #include <QPainter>
@@ -7,13 +8,12 @@
 namespace tavrin {
 
 namespace {
-constexpr int kPadding = 4;
 constexpr int kLineWidth = 1;
 constexpr double kLineOpacity = 0.12;
 } // namespace
 
 CardDivider::CardDivider(double inset, QWidget* parent) : QWidget(parent), inset_(inset) {
-    setFixedHeight(kPadding + kLineWidth + kPadding);
+    setFixedHeight(Spacing::snug + kLineWidth + Spacing::snug);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -21,7 +21,7 @@ void CardDivider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QColor line = withOpacity(systemColor(SystemColor::primary, palette()), kLineOpacity);
     const double left = layoutDirection() == Qt::LeftToRight ? inset_ : 0;
-    painter.fillRect(QRectF(left, kPadding, width() - inset_, kLineWidth), line);
+    painter.fillRect(QRectF(left, Spacing::snug, width() - inset_, kLineWidth), line);
 }
 
 } // namespace tavrin

@@ -1,7 +1,9 @@
 #include "views/shared/EmptyStateView.h"
 
+#include "views/shared/Spacing.h"
 #include "views/shared/SymbolImage.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -10,12 +12,8 @@ namespace tavrin {
 
 namespace {
 constexpr int kPadding = 24;
-constexpr int kSpacing = 10;
-constexpr int kActionsPadding = 6;
 constexpr double kSymbolPoints = 34;
 constexpr double kSymbolOpacity = 0.6;
-constexpr double kTitlePoints = 15;
-constexpr double kMessagePoints = 12;
 constexpr int kMessageMaxWidth = 360;
 } // namespace
 
@@ -24,16 +22,17 @@ EmptyStateView::EmptyStateView(const QString& icon, const QString& title, const 
     : QWidget(parent) {
     auto* symbol = new SymbolImage(icon, kSymbolPoints, SystemColor::secondary);
     symbol->setOpacity(kSymbolOpacity);
-    auto* titleLabel = new ToneLabel(title, kTitlePoints, QFont::DemiBold, SystemColor::primary);
+    auto* titleLabel =
+        new ToneLabel(title, TypeScale::emptyStateTitle, QFont::DemiBold, SystemColor::primary);
     auto* messageLabel =
-        new ToneLabel(message, kMessagePoints, QFont::Normal, SystemColor::secondary);
+        new ToneLabel(message, TypeScale::body, QFont::Normal, SystemColor::secondary);
     messageLabel->setWordWrap(true);
     messageLabel->setAlignment(Qt::AlignHCenter);
     messageLabel->setMaximumWidth(kMessageMaxWidth);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    layout->setSpacing(kSpacing);
+    layout->setSpacing(Spacing::comfortable);
     layout->addStretch(1);
     layout->addWidget(symbol, 0, Qt::AlignHCenter);
     layout->addWidget(titleLabel, 0, Qt::AlignHCenter);
@@ -45,7 +44,7 @@ EmptyStateView::EmptyStateView(const QString& icon, const QString& title, const 
     messageRow->addStretch(1);
     layout->addLayout(messageRow);
     if (actions) {
-        layout->addSpacing(kActionsPadding);
+        layout->addSpacing(Spacing::compact);
         layout->addWidget(actions, 0, Qt::AlignHCenter);
     }
     layout->addStretch(1);

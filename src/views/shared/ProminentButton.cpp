@@ -3,6 +3,7 @@
 #include "views/shared/SymbolIcon.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/SystemFont.h"
+#include "views/shared/TypeScale.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -17,7 +18,6 @@ int textAdvance(const QFont& font, const QString& text) {
     return qCeil(QFontMetricsF(font).horizontalAdvance(text));
 }
 
-constexpr double kPoints = 13;
 constexpr int kHorizontalPadding = 12;
 constexpr int kVerticalPadding = 5;
 constexpr int kSymbolSpacing = 6;
@@ -32,14 +32,15 @@ ProminentButton::ProminentButton(const QString& text, QWidget* parent)
 
 ProminentButton::ProminentButton(const QString& symbol, const QString& text, QWidget* parent)
     : QPushButton(text, parent), symbol_(symbol) {
-    setFont(systemFont(kPoints, QFont::Medium));
+    setFont(systemFont(TypeScale::control, QFont::Medium));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
 }
 
 QSize ProminentButton::sizeHint() const {
     const QFontMetrics metrics(font());
-    const int symbolWidth = symbol_.isEmpty() ? 0 : symbolPixelSize(kPoints) + kSymbolSpacing;
+    const int symbolWidth =
+        symbol_.isEmpty() ? 0 : symbolPixelSize(TypeScale::control) + kSymbolSpacing;
     return QSize(kHorizontalPadding + symbolWidth + textAdvance(font(), text()) +
                      kHorizontalPadding,
                  kVerticalPadding + metrics.height() + kVerticalPadding);
@@ -65,13 +66,14 @@ void ProminentButton::paintEvent(QPaintEvent*) {
 
     // Symbol and text are centred together in the button.
     const QFontMetrics metrics(font());
-    const int symbolSide = symbol_.isEmpty() ? 0 : symbolPixelSize(kPoints);
+    const int symbolSide = symbol_.isEmpty() ? 0 : symbolPixelSize(TypeScale::control);
     const int symbolWidth = symbol_.isEmpty() ? 0 : symbolSide + kSymbolSpacing;
     const int textWidth =
         std::min(textAdvance(font(), text()), width() - 2 * kHorizontalPadding - symbolWidth);
     int left = (width() - symbolWidth - textWidth) / 2;
     if (!symbol_.isEmpty()) {
-        paintSymbol(painter, QRect(left, 0, symbolSide, height()), symbol_, Qt::white, kPoints);
+        paintSymbol(painter, QRect(left, 0, symbolSide, height()), symbol_, Qt::white,
+                    TypeScale::control);
         left += symbolWidth;
     }
     painter.setFont(font());

@@ -1,5 +1,6 @@
 #include "views/shared/SettingsCard.h"
 
+#include "views/shared/Spacing.h"
 #include "views/shared/SystemColor.h"
 
 #include <QPainter>
@@ -9,14 +10,13 @@
 namespace tavrin {
 
 namespace {
-constexpr int kPadding = 14;
 constexpr double kCornerRadius = 10;
 constexpr double kFillOpacity = 0.5;
 constexpr double kOutlineOpacity = 0.08;
 } // namespace
 
 SettingsCard::SettingsCard(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
-    layout_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout_->setContentsMargins(Spacing::loose, Spacing::loose, Spacing::loose, Spacing::loose);
     layout_->setSpacing(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }

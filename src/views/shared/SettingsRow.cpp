@@ -1,7 +1,9 @@
 #include "views/shared/SettingsRow.h"
 
+#include "views/shared/Spacing.h"
 #include "views/shared/SymbolTile.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -9,25 +11,22 @@
 namespace tavrin {
 
 namespace {
-constexpr int kItemSpacing = 12;
 constexpr int kVerticalPadding = 5;
-constexpr int kLineSpacing = 2;
-constexpr int kMinimumGap = 8;
-constexpr double kTitlePoints = 13;
-constexpr double kSubtitlePoints = 11;
+// The least room between the texts and the control, on top of the usual gaps.
+constexpr int kMinimumGap = Spacing::regular;
 } // namespace
 
 SettingsRow::SettingsRow(const QString& icon, SystemColor iconColor, const QString& title,
                          const QString& subtitle, QWidget* trailing, QWidget* parent)
     : QWidget(parent), tile_(new SymbolTile(icon, iconColor)),
-      title_(new ToneLabel(title, kTitlePoints, QFont::Medium, SystemColor::primary)),
-      subtitle_(new ToneLabel(QString(), kSubtitlePoints, QFont::Normal, SystemColor::secondary)),
+      title_(new ToneLabel(title, TypeScale::headline, QFont::Medium, SystemColor::primary)),
+      subtitle_(new ToneLabel(QString(), TypeScale::detail, QFont::Normal, SystemColor::secondary)),
       trailing_(trailing) {
     subtitle_->setWordWrap(true);
 
     auto* lines = new QVBoxLayout;
     lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(kLineSpacing);
+    lines->setSpacing(Spacing::tight);
     lines->addWidget(title_);
     lines->addWidget(subtitle_);
 
@@ -35,11 +34,11 @@ SettingsRow::SettingsRow(const QString& icon, SystemColor iconColor, const QStri
     row->setContentsMargins(0, kVerticalPadding, 0, kVerticalPadding);
     row->setSpacing(0);
     row->addWidget(tile_, 0, Qt::AlignVCenter);
-    row->addSpacing(kItemSpacing);
+    row->addSpacing(Spacing::roomy);
     // The text column takes the free width, so a long subtitle wraps instead of pushing the
     // control away; the gap before the control is then the row's flexible space.
     row->addLayout(lines, 1);
-    row->addSpacing(kItemSpacing + kMinimumGap + kItemSpacing);
+    row->addSpacing(Spacing::roomy + kMinimumGap + Spacing::roomy);
     if (trailing_)
         row->addWidget(trailing_, 0, Qt::AlignVCenter);
 

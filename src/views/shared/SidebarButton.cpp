@@ -1,8 +1,10 @@
 #include "views/shared/SidebarButton.h"
 
+#include "views/shared/Spacing.h"
 #include "views/shared/SymbolIcon.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/SystemFont.h"
+#include "views/shared/TypeScale.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -10,10 +12,8 @@
 namespace tavrin {
 
 namespace {
-constexpr double kPoints = 13;
 constexpr int kSymbolFrameWidth = 18;
 constexpr int kSpacing = 10;
-constexpr int kHorizontalPadding = 10;
 constexpr int kVerticalPadding = 8;
 constexpr double kCornerRadius = 8;
 constexpr double kSelectedOpacity = 0.85;
@@ -21,7 +21,7 @@ constexpr double kPressedOpacity = 0.7;
 constexpr double kFocusOpacity = 0.6;
 
 QFont titleFont(bool selected) {
-    return systemFont(kPoints, selected ? QFont::DemiBold : QFont::Normal);
+    return systemFont(TypeScale::headline, selected ? QFont::DemiBold : QFont::Normal);
 }
 } // namespace
 
@@ -40,14 +40,15 @@ void SidebarButton::setSelected(bool selected) {
 QSize SidebarButton::sizeHint() const {
     // Measured in the selected weight so the row does not change width when selected.
     const QFontMetrics metrics(titleFont(true));
-    const int content = std::max(metrics.height(), symbolPixelSize(kPoints));
-    return QSize(kHorizontalPadding + kSymbolFrameWidth + kSpacing +
-                     metrics.horizontalAdvance(text()) + kHorizontalPadding,
+    const int content = std::max(metrics.height(), symbolPixelSize(TypeScale::headline));
+    return QSize(Spacing::sidebarInset + kSymbolFrameWidth + kSpacing +
+                     metrics.horizontalAdvance(text()) + Spacing::sidebarInset,
                  kVerticalPadding + content + kVerticalPadding);
 }
 
 QSize SidebarButton::minimumSizeHint() const {
-    return QSize(kHorizontalPadding + kSymbolFrameWidth + kHorizontalPadding, sizeHint().height());
+    return QSize(Spacing::sidebarInset + kSymbolFrameWidth + Spacing::sidebarInset,
+                 sizeHint().height());
 }
 
 void SidebarButton::paintEvent(QPaintEvent*) {
@@ -71,12 +72,12 @@ void SidebarButton::paintEvent(QPaintEvent*) {
     const QColor symbolColor =
         selected ? Qt::white : systemColor(SystemColor::secondary, palette());
     const QColor titleColor = selected ? Qt::white : systemColor(SystemColor::primary, palette());
-    const QRect symbolFrame(kHorizontalPadding, 0, kSymbolFrameWidth, height());
-    paintSymbol(painter, symbolFrame, icon_, symbolColor, kPoints,
+    const QRect symbolFrame(Spacing::sidebarInset, 0, kSymbolFrameWidth, height());
+    paintSymbol(painter, symbolFrame, icon_, symbolColor, TypeScale::headline,
                 isEnabled() ? QIcon::Normal : QIcon::Disabled);
 
     const int textLeft = symbolFrame.right() + 1 + kSpacing;
-    const QRect textRect(textLeft, 0, width() - textLeft - kHorizontalPadding, height());
+    const QRect textRect(textLeft, 0, width() - textLeft - Spacing::sidebarInset, height());
     painter.setFont(titleFont(selected));
     painter.setPen(titleColor);
     const QString shown =

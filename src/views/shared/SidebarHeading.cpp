@@ -1,21 +1,19 @@
 #include "views/shared/SidebarHeading.h"
 
+#include "views/shared/Spacing.h"
 #include "views/shared/SystemFont.h"
+#include "views/shared/TypeScale.h"
 
 namespace tavrin {
 
 namespace {
-constexpr double kPoints = 9;
 constexpr double kTracking = 0.6;
-constexpr int kLeading = 10;
-constexpr int kAbove = 10;
-constexpr int kBelow = 4;
 } // namespace
 
 SidebarHeading::SidebarHeading(const QString& text, QWidget* parent)
-    : ToneLabel(text, kPoints, QFont::DemiBold, SystemColor::secondary, parent) {
-    setFont(trackedSystemFont(kPoints, QFont::DemiBold, kTracking));
-    setContentsMargins(kLeading, kAbove, 0, kBelow);
+    : ToneLabel(text, TypeScale::micro, QFont::DemiBold, SystemColor::secondary, parent) {
+    setFont(trackedSystemFont(TypeScale::micro, QFont::DemiBold, kTracking));
+    setContentsMargins(Spacing::sidebarInset, Spacing::comfortable, 0, Spacing::snug);
 }
 
 } // namespace tavrin

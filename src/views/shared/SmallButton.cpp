@@ -1,6 +1,7 @@
 #include "views/shared/SmallButton.h"
 
 #include "views/shared/SystemFont.h"
+#include "views/shared/TypeScale.h"
 
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -8,7 +9,6 @@
 namespace tavrin {
 
 namespace {
-constexpr double kPoints = 11;
 // Between the symbol and the title, as the style draws them.
 constexpr int kIconSpacing = 4;
 // Room on each side of the content, inside the frame.
@@ -16,7 +16,7 @@ constexpr int kSidePadding = 6;
 } // namespace
 
 SmallButton::SmallButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
-    setFont(systemFont(kPoints));
+    setFont(systemFont(TypeScale::smallControl));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAutoDefault(false);
 }

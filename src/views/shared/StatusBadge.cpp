@@ -1,6 +1,7 @@
 #include "views/shared/StatusBadge.h"
 
 #include "views/shared/SymbolLabel.h"
+#include "views/shared/TypeScale.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -10,7 +11,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr double kPoints = 10;
 constexpr int kHorizontalPadding = 7;
 constexpr int kVerticalPadding = 3;
 constexpr double kFillOpacity = 0.12;
@@ -50,8 +50,8 @@ BadgeLook lookOf(ProjectStatus status) {
 
 StatusBadge::StatusBadge(ProjectStatus status, QWidget* parent)
     : QWidget(parent), status_(status),
-      label_(
-          new SymbolLabel(QString(), QString(), kPoints, QFont::Medium, SystemColor::secondary)) {
+      label_(new SymbolLabel(QString(), QString(), TypeScale::label, QFont::Medium,
+                             SystemColor::secondary)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(kHorizontalPadding, kVerticalPadding, kHorizontalPadding,
                                kVerticalPadding);

@@ -1,30 +1,26 @@
 #include "views/studio/AnalysisSummary.h"
 
+#include "views/shared/Spacing.h"
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 
 #include <QVBoxLayout>
 
 namespace tavrin {
-
-namespace {
-constexpr int kSpacing = 4;
-constexpr double kSummaryPoints = 11;
-constexpr double kNotePoints = 10;
-} // namespace
 
 AnalysisSummary::AnalysisSummary(FootageAnalysis analysis, QWidget* parent)
     : QWidget(parent), analysis_(std::move(analysis)),
       basis_(new ToneLabel(
           QStringLiteral("Based on %1 sampled frames · ").arg(qint64(analysis_.frameCount)) +
               analysis_.model,
-          kNotePoints, QFont::Normal, SystemColor::secondary)) {
+          TypeScale::note, QFont::Normal, SystemColor::secondary)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kSpacing);
+    column->setSpacing(Spacing::snug);
 
     auto* summary =
-        new ToneLabel(analysis_.summary, kSummaryPoints, QFont::Normal, SystemColor::primary);
+        new ToneLabel(analysis_.summary, TypeScale::detail, QFont::Normal, SystemColor::primary);
     summary->setWordWrap(true);
     column->addWidget(summary);
     basis_->setWordWrap(true);
@@ -32,7 +28,7 @@ AnalysisSummary::AnalysisSummary(FootageAnalysis analysis, QWidget* parent)
 
     const auto addNote = [&](const QString& symbol, const QString& text) {
         auto* note =
-            new SymbolLabel(symbol, text, kNotePoints, QFont::Normal, SystemColor::secondary);
+            new SymbolLabel(symbol, text, TypeScale::note, QFont::Normal, SystemColor::secondary);
         note->setWordWrap(true);
         column->addWidget(note);
         notes_.append(note);

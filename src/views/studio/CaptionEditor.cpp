@@ -1,10 +1,12 @@
 #include "views/studio/CaptionEditor.h"
 
 #include "views/shared/PickerOptions.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 #include "views/studio/CaptionTimeField.h"
 #include "views/studio/GrowingTextField.h"
 #include "views/studio/SymbolButton.h"
@@ -22,15 +24,9 @@
 namespace tavrin {
 
 namespace {
-constexpr int kPadding = 8;
-constexpr int kSpacing = 6;
 constexpr double kCornerRadius = 8;
 constexpr double kFillOpacity = 0.03;
 constexpr double kOutlineOpacity = 0.08;
-constexpr double kKindPoints = 10;
-constexpr double kTextPoints = 12;
-constexpr double kTimesPoints = 11;
-constexpr int kTimesSpacing = 6;
 constexpr int kTimeLabelSpacing = 3;
 constexpr int kPositionWidth = 84;
 constexpr int kMinimumTextLines = 1;
@@ -59,7 +55,7 @@ QWidget* makeTimeField(const QString& label, CaptionTimeField* field) {
     auto* row = new QHBoxLayout(pair);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kTimeLabelSpacing);
-    row->addWidget(new ToneLabel(label, kTimesPoints, QFont::Normal, SystemColor::secondary));
+    row->addWidget(new ToneLabel(label, TypeScale::detail, QFont::Normal, SystemColor::secondary));
     row->addWidget(field);
     return pair;
 }
@@ -71,11 +67,12 @@ CaptionEditor::CaptionEditor(QWidget* parent)
       from_(new CaptionTimeField(QStringLiteral("From"))),
       to_(new CaptionTimeField(QStringLiteral("To"))), position_(new QComboBox) {
     auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    stack->setSpacing(kSpacing);
+    stack->setContentsMargins(Spacing::regular, Spacing::regular, Spacing::regular,
+                              Spacing::regular);
+    stack->setSpacing(Spacing::compact);
     stack->addWidget(makeHeader());
 
-    text_->setFont(systemFont(kTextPoints));
+    text_->setFont(systemFont(TypeScale::body));
     text_->setAccessibleName(QStringLiteral("Text"));
     text_->installEventFilter(this);
     stack->addWidget(text_);
@@ -88,7 +85,7 @@ QWidget* CaptionEditor::makeHeader() {
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    kind_ = new SymbolLabel(kindSymbol(caption_.kind), kindWord(caption_.kind), kKindPoints,
+    kind_ = new SymbolLabel(kindSymbol(caption_.kind), kindWord(caption_.kind), TypeScale::label,
                             QFont::Medium, SystemColor::secondary);
     row->addWidget(kind_);
     row->addStretch(1);
@@ -105,10 +102,10 @@ QWidget* CaptionEditor::makeTimesRow() {
     auto* times = new QWidget;
     auto* row = new QHBoxLayout(times);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kTimesSpacing);
+    row->setSpacing(Spacing::compact);
     row->addWidget(makeTimeField(QStringLiteral("From"), from_));
     row->addWidget(makeTimeField(QStringLiteral("To"), to_));
-    position_->setFont(systemFont(kTimesPoints));
+    position_->setFont(systemFont(TypeScale::detail));
     position_->setFixedWidth(kPositionWidth);
     position_->setAccessibleName(QStringLiteral("Text position"));
     addTaggedChoice(*position_, QStringLiteral("Auto"), QString());

@@ -1,6 +1,7 @@
 #include "views/studio/CaptionTimeField.h"
 
 #include "views/shared/SystemFont.h"
+#include "views/shared/TypeScale.h"
 
 #include <QEvent>
 #include <QLocale>
@@ -11,7 +12,6 @@
 namespace tavrin {
 
 namespace {
-constexpr double kPoints = 11;
 constexpr int kDecimals = 1;
 
 // The typed number as the field shows numbers: one decimal.
@@ -22,7 +22,7 @@ double toShownPrecision(double value) {
 } // namespace
 
 CaptionTimeField::CaptionTimeField(const QString& label, QWidget* parent) : QLineEdit(parent) {
-    setFont(systemFont(kPoints));
+    setFont(systemFont(TypeScale::detail));
     setFixedWidth(kWidth);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setAccessibleName(label + QStringLiteral(" time in seconds"));

@@ -8,9 +8,11 @@
 #include "views/shared/SectionLabel.h"
 #include "views/shared/SettingsCard.h"
 #include "views/shared/SmallButton.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/SymbolIcon.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 #include "views/studio/CaptionEditor.h"
 #include "views/studio/ColorSwatch.h"
 #include "views/studio/ProjectEdit.h"
@@ -31,10 +33,6 @@
 namespace tavrin {
 
 namespace {
-constexpr double kCardPoints = 12;
-constexpr double kNotePoints = 10;
-constexpr double kEmptyNotePoints = 11;
-constexpr int kCardSpacing = 8;
 
 bool hasSubtitle(const QList<CaptionSegment>& captions) {
     return std::any_of(captions.begin(), captions.end(),
@@ -74,7 +72,7 @@ CaptionsTab::CaptionsTab(StudioViewModel& studio, QWidget* parent)
     column->addWidget(makeTextHeader());
     emptyNote_ = new ToneLabel(
         QStringLiteral("No text yet. Add a hook or label, or generate captions from speech."),
-        kEmptyNotePoints, QFont::Normal, SystemColor::secondary);
+        TypeScale::detail, QFont::Normal, SystemColor::secondary);
     emptyNote_->setWordWrap(true);
     column->addWidget(emptyNote_);
     editorList_ = new QWidget;
@@ -100,39 +98,39 @@ QList<CaptionEditor*> CaptionsTab::captionEditors() const {
 }
 
 QWidget* CaptionsTab::makeSpokenCard() {
-    SettingsCard* card = makeSpacedCard(kCardSpacing, kCardPoints);
+    SettingsCard* card = makeSpacedCard(Spacing::regular, TypeScale::body);
     transcribe_ = new QPushButton;
     transcribe_->setAutoDefault(false);
-    transcribe_->setFont(systemFont(kCardPoints));
+    transcribe_->setFont(systemFont(TypeScale::body));
     transcribe_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     card->addWidget(transcribe_);
     card->addWidget(makeWrappingNote(
         QStringLiteral("Turns speech in your clips into captions with OpenAI speech-to-text. "
                        "Requires internet. Recognition is not perfect, so review the result."),
-        kNotePoints, SystemColor::secondary));
+        TypeScale::note, SystemColor::secondary));
     showCaptions_ = new QCheckBox(QStringLiteral("Show spoken captions"));
-    showCaptions_->setFont(systemFont(kCardPoints));
+    showCaptions_->setFont(systemFont(TypeScale::body));
     card->addWidget(showCaptions_);
     return card;
 }
 
 QWidget* CaptionsTab::makeAppearanceCard() {
-    SettingsCard* card = makeSpacedCard(kCardSpacing, kCardPoints);
+    SettingsCard* card = makeSpacedCard(Spacing::regular, TypeScale::body);
     style_ = new QComboBox;
     enumPickerOptions<CaptionPreset>(*style_);
-    card->addWidget(makeTitledPicker(QStringLiteral("Style"), style_, kCardPoints));
+    card->addWidget(makeTitledPicker(QStringLiteral("Style"), style_, TypeScale::body));
     position_ = new QComboBox;
     enumPickerOptions<CaptionPosition>(*position_);
-    card->addWidget(makeTitledPicker(QStringLiteral("Position"), position_, kCardPoints));
+    card->addWidget(makeTitledPicker(QStringLiteral("Position"), position_, TypeScale::body));
     card->addWidget(makeSizeRow());
     card->addWidget(makeColorRow());
     safeArea_ = new QComboBox;
     presetPickerOptions(*safeArea_);
-    card->addWidget(makeTitledPicker(QStringLiteral("Safe area for"), safeArea_, kCardPoints));
+    card->addWidget(makeTitledPicker(QStringLiteral("Safe area for"), safeArea_, TypeScale::body));
     card->addWidget(makeWrappingNote(
         QStringLiteral("Keeps text clear of the platform’s own buttons and caption. Applies to "
                        "the preview; choose the platform again when exporting."),
-        kNotePoints, SystemColor::secondary));
+        TypeScale::note, SystemColor::secondary));
     return card;
 }
 
@@ -140,8 +138,8 @@ QWidget* CaptionsTab::makeSizeRow() {
     auto* sizeRow = new QWidget;
     auto* row = new QHBoxLayout(sizeRow);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(
-        new ToneLabel(QStringLiteral("Size"), kCardPoints, QFont::Normal, SystemColor::primary));
+    row->addWidget(new ToneLabel(QStringLiteral("Size"), TypeScale::body, QFont::Normal,
+                                 SystemColor::primary));
     size_ = new QSlider(Qt::Horizontal);
     size_->setRange(0, kSizeSliderSteps);
     size_->setAccessibleName(QStringLiteral("Caption size"));
@@ -153,8 +151,8 @@ QWidget* CaptionsTab::makeColorRow() {
     auto* colorRow = new QWidget;
     auto* row = new QHBoxLayout(colorRow);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(
-        new ToneLabel(QStringLiteral("Color"), kCardPoints, QFont::Normal, SystemColor::primary));
+    row->addWidget(new ToneLabel(QStringLiteral("Color"), TypeScale::body, QFont::Normal,
+                                 SystemColor::primary));
     row->addStretch(1);
     for (const QString& hex : swatchColors()) {
         auto* swatch = new ColorSwatch(hex);

@@ -3,8 +3,10 @@
 #include "studio/StudioViewModel.h"
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/SmallButton.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/ThumbnailView.h"
+#include "views/shared/TypeScale.h"
 #include "views/studio/StudioTaskStarters.h"
 #include "views/studio/SymbolButton.h"
 #include "views/studio/VideoTabTexts.h"
@@ -16,12 +18,8 @@ namespace tavrin {
 
 namespace {
 // Also the least gap between the texts and the buttons.
-constexpr int kSpacing = 8;
-constexpr int kLineSpacing = 2;
 constexpr QSize kThumbnailSize(30, 42);
 constexpr double kThumbnailCornerRadius = 4;
-constexpr double kNamePoints = 11;
-constexpr double kDetailPoints = 10;
 constexpr double kButtonSymbolPoints = 13;
 } // namespace
 
@@ -29,12 +27,12 @@ ClipRow::ClipRow(StudioViewModel& studio, VideoAsset clip, RecordingsChooser cho
                  QWidget* parent)
     : QWidget(parent), studio_(studio), clip_(std::move(clip)),
       chooseRecordings_(std::move(chooseRecordings)), thumbnail_(new ThumbnailView),
-      name_(new ElidedLabel({}, kNamePoints, QFont::Medium, SystemColor::primary)),
+      name_(new ElidedLabel({}, TypeScale::detail, QFont::Medium, SystemColor::primary)),
       missing_(new SymbolLabel(QStringLiteral("exclamationmark.triangle.fill"),
-                               QStringLiteral("File not found"), kDetailPoints, QFont::Normal,
+                               QStringLiteral("File not found"), TypeScale::note, QFont::Normal,
                                SystemColor::orange)),
-      details_(new ElidedLabel({}, kDetailPoints, QFont::Normal, SystemColor::secondary)),
-      audio_(new SymbolLabel({}, {}, kDetailPoints, QFont::Normal, SystemColor::secondary)),
+      details_(new ElidedLabel({}, TypeScale::note, QFont::Normal, SystemColor::secondary)),
+      audio_(new SymbolLabel({}, {}, TypeScale::note, QFont::Normal, SystemColor::secondary)),
       relink_(new SmallButton(QStringLiteral("Relink…"))),
       add_(new SymbolButton(QStringLiteral("plus.rectangle.on.rectangle"), SystemColor::accent,
                             kButtonSymbolPoints)),
@@ -44,7 +42,7 @@ ClipRow::ClipRow(StudioViewModel& studio, VideoAsset clip, RecordingsChooser cho
     thumbnail_->setCornerRadius(kThumbnailCornerRadius);
 
     auto* text = new QVBoxLayout;
-    text->setSpacing(kLineSpacing);
+    text->setSpacing(Spacing::tight);
     text->addWidget(name_);
     text->addWidget(missing_);
     text->addWidget(details_);
@@ -58,7 +56,7 @@ ClipRow::ClipRow(StudioViewModel& studio, VideoAsset clip, RecordingsChooser cho
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kSpacing);
+    row->setSpacing(Spacing::regular);
     row->addWidget(thumbnail_, 0, Qt::AlignVCenter);
     row->addLayout(text, 1);
     row->addWidget(relink_, 0, Qt::AlignVCenter);

@@ -2,10 +2,12 @@
 
 #include "model/VideoConcept.h"
 #include "views/shared/SmallButton.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 #include "views/studio/GrowingTextField.h"
 #include "views/studio/VideoTabTexts.h"
 
@@ -18,12 +20,7 @@
 namespace tavrin {
 
 namespace {
-constexpr int kSpacing = 6;
-constexpr int kPadding = 10;
 constexpr double kCornerRadius = 8;
-constexpr double kNamePoints = 12;
-constexpr double kTextPoints = 11;
-constexpr double kSmallPoints = 10;
 constexpr int kHookMinimumLines = 1;
 constexpr int kHookMaximumLines = 3;
 constexpr double kSelectedFillOpacity = 0.1;
@@ -37,20 +34,22 @@ QString quoted(const QString& text) {
 } // namespace
 
 ConceptCard::ConceptCard(QWidget* parent)
-    : QWidget(parent), name_(new ToneLabel({}, kNamePoints, QFont::DemiBold, SystemColor::primary)),
-      length_(new ToneLabel({}, kSmallPoints, QFont::Normal, SystemColor::secondary)),
-      summary_(new ToneLabel({}, kTextPoints, QFont::Normal, SystemColor::secondary)),
-      hook_(new ToneLabel({}, kTextPoints, QFont::Normal, SystemColor::primary)),
+    : QWidget(parent),
+      name_(new ToneLabel({}, TypeScale::body, QFont::DemiBold, SystemColor::primary)),
+      length_(new ToneLabel({}, TypeScale::note, QFont::Normal, SystemColor::secondary)),
+      summary_(new ToneLabel({}, TypeScale::detail, QFont::Normal, SystemColor::secondary)),
+      hook_(new ToneLabel({}, TypeScale::detail, QFont::Normal, SystemColor::primary)),
       hookField_(new GrowingTextField(QStringLiteral("Opening hook"), kHookMinimumLines,
                                       kHookMaximumLines)),
-      footageNote_(new SymbolLabel(QStringLiteral("exclamationmark.circle"), {}, kSmallPoints,
+      footageNote_(new SymbolLabel(QStringLiteral("exclamationmark.circle"), {}, TypeScale::note,
                                    QFont::Normal, SystemColor::orange)),
       select_(new SmallButton(QStringLiteral("Select"))),
       selected_(new SymbolLabel(QStringLiteral("checkmark.circle.fill"), QStringLiteral("Selected"),
-                                kTextPoints, QFont::Medium, SystemColor::accent)) {
+                                TypeScale::detail, QFont::Medium, SystemColor::accent)) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    column->setSpacing(kSpacing);
+    column->setContentsMargins(Spacing::comfortable, Spacing::comfortable, Spacing::comfortable,
+                               Spacing::comfortable);
+    column->setSpacing(Spacing::compact);
 
     auto* heading = new QHBoxLayout;
     name_->setWordWrap(true);
@@ -60,7 +59,7 @@ ConceptCard::ConceptCard(QWidget* parent)
     summary_->setWordWrap(true);
     column->addWidget(summary_);
 
-    hookField_->setFont(systemFont(kTextPoints));
+    hookField_->setFont(systemFont(TypeScale::detail));
     hookField_->setAccessibleName(QStringLiteral("Opening hook"));
     connect(hookField_, &GrowingTextField::textEdited, this, &ConceptCard::hookEdited);
     column->addWidget(hookField_);

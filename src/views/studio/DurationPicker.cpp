@@ -1,8 +1,10 @@
 #include "views/studio/DurationPicker.h"
 
 #include "views/shared/PickerOptions.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 #include "views/studio/VideoTabTexts.h"
 
 #include <QComboBox>
@@ -18,12 +20,7 @@
 namespace tavrin {
 
 namespace {
-constexpr int kSpacing = 6;
-constexpr int kTitleSpacing = 8;
-constexpr double kTitlePoints = 12;
-constexpr double kValuePoints = 11;
 constexpr int kValueWidth = 40;
-constexpr double kNotePoints = 10;
 
 QFont monospacedFont(double points) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -39,8 +36,8 @@ const QList<double>& DurationPicker::presets() {
 }
 
 DurationPicker::DurationPicker(QWidget* parent)
-    : QWidget(parent), title_(new ToneLabel(QStringLiteral("Duration"), kTitlePoints, QFont::Normal,
-                                            SystemColor::primary)),
+    : QWidget(parent), title_(new ToneLabel(QStringLiteral("Duration"), TypeScale::body,
+                                            QFont::Normal, SystemColor::primary)),
       picker_(new QComboBox), sliderRow_(new QWidget), slider_(new QSlider(Qt::Horizontal)),
       sliderValue_(new QLabel) {
     for (const double preset : presets())
@@ -60,7 +57,7 @@ DurationPicker::DurationPicker(QWidget* parent)
     // A drag that passes a preset keeps its row; letting go on a preset hides it.
     connect(slider_, &QSlider::sliderReleased, this, &DurationPicker::showSliderRow);
     sliderValue_->setTextFormat(Qt::PlainText);
-    sliderValue_->setFont(monospacedFont(kValuePoints));
+    sliderValue_->setFont(monospacedFont(TypeScale::detail));
     sliderValue_->setFixedWidth(kValueWidth);
     auto* sliderLayout = new QHBoxLayout(sliderRow_);
     sliderLayout->setContentsMargins(0, 0, 0, 0);
@@ -68,18 +65,18 @@ DurationPicker::DurationPicker(QWidget* parent)
     sliderLayout->addWidget(sliderValue_, 0, Qt::AlignVCenter);
 
     auto* pickerRow = new QHBoxLayout;
-    pickerRow->setSpacing(kTitleSpacing);
+    pickerRow->setSpacing(Spacing::regular);
     pickerRow->addWidget(title_);
     pickerRow->addWidget(picker_, 1);
 
     auto* note = new ToneLabel(QStringLiteral("A target for the edit. Check your platform’s "
                                               "current length limits before posting."),
-                               kNotePoints, QFont::Normal, SystemColor::secondary);
+                               TypeScale::note, QFont::Normal, SystemColor::secondary);
     note->setWordWrap(true);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kSpacing);
+    column->setSpacing(Spacing::compact);
     column->addLayout(pickerRow);
     column->addWidget(sliderRow_);
     column->addWidget(note);

@@ -4,7 +4,6 @@
 #include "media/VideoExportService.h"
 #include "model/ExportPreset.h"
 #include "model/Preferences.h"
-#include "studio/AppState.h"
 #include "studio/StudioViewModel.h"
 #include "views/shared/AbbreviatedPath.h"
 #include "views/shared/DesktopFileManager.h"
@@ -15,10 +14,12 @@
 #include "views/shared/ProminentButton.h"
 #include "views/shared/SettingsCard.h"
 #include "views/shared/SmallButton.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/SymbolImage.h"
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,38 +41,9 @@ namespace tavrin {
 namespace {
 
 constexpr int kSheetWidth = 440;
-constexpr int kSheetPadding = 22;
-constexpr int kSheetSpacing = 16;
-constexpr double kTitlePoints = 16;
-
-constexpr int kCardSpacing = 10;
-constexpr int kLabelSpacing = 10;
-constexpr double kFormPoints = 12;
-constexpr double kNotePoints = 10;
-
-constexpr int kSummarySpacing = 16;
-constexpr int kSummaryLineSpacing = 2;
-constexpr double kSummaryCaptionPoints = 10;
-constexpr double kSummaryValuePoints = 12;
-
-constexpr double kAdvancedPoints = 12;
-constexpr double kAdvancedContentPoints = 11;
-constexpr int kAdvancedSpacing = 6;
-constexpr int kAdvancedTopPadding = 6;
-
-constexpr double kWarningPoints = 11;
-
-constexpr int kProgressSpacing = 12;
-constexpr double kProgressTextPoints = 11;
+constexpr double kCheckmarkPoints = 26;
 // The bar's steps: fine enough that every whole percent moves it.
 constexpr int kProgressSteps = 1000;
-
-constexpr int kResultSpacing = 14;
-constexpr int kResultHeaderSpacing = 10;
-constexpr double kCheckmarkPoints = 26;
-constexpr double kResultFileNamePoints = 12;
-constexpr double kResultDetailPoints = 11;
-
 constexpr int kBitsPerMegabit = 1000000;
 
 const QString kDefaultPresetID = QStringLiteral("shopee");
@@ -122,21 +94,21 @@ QPushButton* plainButton(const QString& text, const QString& name) {
 }
 
 ToneLabel* formLabel(const QString& text) {
-    return new ToneLabel(text, kFormPoints, QFont::Normal, SystemColor::primary);
+    return new ToneLabel(text, TypeScale::body, QFont::Normal, SystemColor::primary);
 }
 
 // A caption over its value, as the summary under the form shows them.
 QWidget* summaryItem(const QString& caption, ToneLabel* value) {
     auto* item = new QWidget;
-    QVBoxLayout* layout = column(item, kSummaryLineSpacing);
+    QVBoxLayout* layout = column(item, Spacing::tight);
     layout->addWidget(
-        new ToneLabel(caption, kSummaryCaptionPoints, QFont::Normal, SystemColor::secondary));
+        new ToneLabel(caption, TypeScale::label, QFont::Normal, SystemColor::secondary));
     layout->addWidget(value);
     return item;
 }
 
 ToneLabel* summaryValue(const QString& name, const QString& text = QString()) {
-    auto* value = new ToneLabel(text, kSummaryValuePoints, QFont::Medium, SystemColor::primary);
+    auto* value = new ToneLabel(text, TypeScale::body, QFont::Medium, SystemColor::primary);
     value->setObjectName(name);
     return value;
 }
@@ -159,10 +131,10 @@ ExportSheet::ExportSheet(StudioViewModel& studio, QWidget* parent, FolderChooser
     setWindowTitle(QStringLiteral("Export Video"));
     settings_.presetID = kDefaultPresetID;
     settings_.fileName = kDefaultFileName;
-    settings_.destinationFolder = Preferences::exportFolderURL(studio_.app().preferences());
+    settings_.destinationFolder = Preferences::exportFolderURL(*studio_.services().preferences);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kSheetPadding, kSheetPadding, kSheetPadding, kSheetPadding);
+    layout->setContentsMargins(Spacing::sheet, Spacing::sheet, Spacing::sheet, Spacing::sheet);
     layout->setSpacing(0);
     form_ = makeForm();
     progress_ = makeProgress();
@@ -203,7 +175,7 @@ bool ExportSheet::isExporting() const {
 }
 
 void ExportSheet::prepareSettings() {
-    PreferenceStore& preferences = studio_.app().preferences();
+    const PreferenceStore& preferences = *studio_.services().preferences;
     settings_.presetID = studio_.previewPresetID();
     settings_.resolution = Preferences::exportResolution(preferences);
     settings_.quality = Preferences::exportQuality(preferences);
@@ -266,15 +238,15 @@ void ExportSheet::handleActivityChange() {
 
 QWidget* ExportSheet::makeForm() {
     auto* form = new QWidget;
-    QVBoxLayout* layout = column(form, kSheetSpacing);
-    layout->addWidget(new ToneLabel(QStringLiteral("Export Video"), kTitlePoints, QFont::Bold,
+    QVBoxLayout* layout = column(form, Spacing::section);
+    layout->addWidget(new ToneLabel(QStringLiteral("Export Video"), TypeScale::title, QFont::Bold,
                                     SystemColor::primary));
     layout->addWidget(makeSettingsCard());
     layout->addWidget(makeSummary());
     layout->addWidget(makeAdvanced());
 
     overrunWarning_ = new SymbolLabel(QStringLiteral("exclamationmark.triangle"), QString(),
-                                      kWarningPoints, QFont::Normal, SystemColor::orange);
+                                      TypeScale::detail, QFont::Normal, SystemColor::orange);
     overrunWarning_->setWordWrap(true);
     overrunWarning_->setObjectName(QStringLiteral("overrunWarning"));
     layout->addWidget(overrunWarning_);
@@ -285,11 +257,11 @@ QWidget* ExportSheet::makeForm() {
 
 QWidget* ExportSheet::makeSettingsCard() {
     auto* content = new QWidget;
-    content->setFont(systemFont(kFormPoints));
+    content->setFont(systemFont(TypeScale::body));
     auto* grid = new QGridLayout(content);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(kCardSpacing);
-    grid->setHorizontalSpacing(kLabelSpacing);
+    grid->setVerticalSpacing(Spacing::comfortable);
+    grid->setHorizontalSpacing(Spacing::comfortable);
     grid->setColumnStretch(1, 1);
     int line = 0;
     const auto addRow = [&](const QString& label, QWidget* field, Qt::Alignment alignment) {
@@ -306,7 +278,8 @@ QWidget* ExportSheet::makeSettingsCard() {
     });
     addRow(QStringLiteral("Platform"), platformPicker_, Qt::AlignLeft);
 
-    platformNote_ = new ToneLabel(QString(), kNotePoints, QFont::Normal, SystemColor::secondary);
+    platformNote_ =
+        new ToneLabel(QString(), TypeScale::note, QFont::Normal, SystemColor::secondary);
     platformNote_->setWordWrap(true);
     platformNote_->setObjectName(QStringLiteral("platformNote"));
     grid->addWidget(platformNote_, line++, 0, 1, 2);
@@ -324,7 +297,7 @@ QWidget* ExportSheet::makeSettingsCard() {
     auto* destination = new QWidget;
     QHBoxLayout* destinationRow = row();
     destination->setLayout(destinationRow);
-    destinationPath_ = new ElidedLabel(QString(), kFormPoints, QFont::Normal,
+    destinationPath_ = new ElidedLabel(QString(), TypeScale::body, QFont::Normal,
                                        SystemColor::secondary, Qt::ElideMiddle);
     destinationPath_->setObjectName(QStringLiteral("destinationPath"));
     auto* change = new SmallButton(QStringLiteral("Change…"));
@@ -364,7 +337,7 @@ QWidget* ExportSheet::makeSettingsCard() {
 
 QWidget* ExportSheet::makeSummary() {
     auto* summary = new QWidget;
-    QHBoxLayout* layout = row(kSummarySpacing);
+    QHBoxLayout* layout = row(Spacing::section);
     summary->setLayout(layout);
     durationValue_ = summaryValue(QStringLiteral("durationValue"));
     estimateValue_ = summaryValue(QStringLiteral("estimateValue"));
@@ -378,9 +351,9 @@ QWidget* ExportSheet::makeSummary() {
 
 QWidget* ExportSheet::makeAdvanced() {
     auto* content = new QWidget;
-    content->setFont(systemFont(kAdvancedContentPoints));
-    QVBoxLayout* layout = column(content, kAdvancedSpacing);
-    layout->setContentsMargins(0, kAdvancedTopPadding, 0, 0);
+    content->setFont(systemFont(TypeScale::detail));
+    QVBoxLayout* layout = column(content, Spacing::compact);
+    layout->setContentsMargins(0, Spacing::compact, 0, 0);
 
     srtToggle_ = new QCheckBox(QStringLiteral("Also save captions as a separate .srt file"));
     srtToggle_->setObjectName(QStringLiteral("srtToggle"));
@@ -389,12 +362,12 @@ QWidget* ExportSheet::makeAdvanced() {
     layout->addWidget(srtToggle_);
 
     bitRateLine_ =
-        new ToneLabel(QString(), kAdvancedContentPoints, QFont::Normal, SystemColor::secondary);
+        new ToneLabel(QString(), TypeScale::detail, QFont::Normal, SystemColor::secondary);
     bitRateLine_->setWordWrap(true);
     bitRateLine_->setObjectName(QStringLiteral("bitRateLine"));
     layout->addWidget(bitRateLine_);
 
-    auto* group = new DisclosureGroup(QStringLiteral("Advanced"), kAdvancedPoints, content);
+    auto* group = new DisclosureGroup(QStringLiteral("Advanced"), TypeScale::body, content);
     group->setObjectName(QStringLiteral("advancedGroup"));
     connect(group, &DisclosureGroup::expandedChanged, this, &ExportSheet::fitHeight);
     return group;
@@ -417,10 +390,10 @@ QWidget* ExportSheet::makeFormButtons() {
 
 QWidget* ExportSheet::makeProgress() {
     auto* page = new QWidget;
-    QVBoxLayout* layout = column(page, kProgressSpacing);
+    QVBoxLayout* layout = column(page, Spacing::roomy);
 
     activityLabel_ =
-        new ToneLabel(kRenderingLabel, kTitlePoints, QFont::Bold, SystemColor::primary);
+        new ToneLabel(kRenderingLabel, TypeScale::title, QFont::Bold, SystemColor::primary);
     activityLabel_->setObjectName(QStringLiteral("activityLabel"));
     layout->addWidget(activityLabel_);
 
@@ -428,9 +401,9 @@ QWidget* ExportSheet::makeProgress() {
     progressBar_->setTextVisible(false);
     progressBar_->setObjectName(QStringLiteral("progressBar"));
     progressText_ =
-        new ToneLabel(QString(), kProgressTextPoints, QFont::Normal, SystemColor::secondary);
+        new ToneLabel(QString(), TypeScale::detail, QFont::Normal, SystemColor::secondary);
     // Digits of one width, so the percentage does not jitter as it counts.
-    QFont digits = systemFont(kProgressTextPoints);
+    QFont digits = systemFont(TypeScale::detail);
     digits.setFamilies({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
     digits.setStyleHint(QFont::Monospace);
     progressText_->setFont(digits);
@@ -452,22 +425,22 @@ QWidget* ExportSheet::makeProgress() {
 
 QWidget* ExportSheet::makeResult() {
     auto* page = new QWidget;
-    QVBoxLayout* layout = column(page, kResultSpacing);
+    QVBoxLayout* layout = column(page, Spacing::loose);
 
-    QHBoxLayout* header = row(kResultHeaderSpacing);
+    QHBoxLayout* header = row(Spacing::comfortable);
     header->addWidget(new SymbolImage(QStringLiteral("checkmark.circle.fill"), kCheckmarkPoints,
                                       SystemColor::green));
-    header->addWidget(new ToneLabel(QStringLiteral("Your video is ready!"), kTitlePoints,
+    header->addWidget(new ToneLabel(QStringLiteral("Your video is ready!"), TypeScale::title,
                                     QFont::Bold, SystemColor::primary));
     header->addStretch(1);
     layout->addLayout(header);
 
-    resultFileName_ = new ElidedLabel(QString(), kResultFileNamePoints, QFont::Medium,
+    resultFileName_ = new ElidedLabel(QString(), TypeScale::body, QFont::Medium,
                                       SystemColor::primary, Qt::ElideMiddle);
     resultFileName_->setObjectName(QStringLiteral("resultFileName"));
     layout->addWidget(resultFileName_);
     resultDetails_ =
-        new ToneLabel(QString(), kResultDetailPoints, QFont::Normal, SystemColor::secondary);
+        new ToneLabel(QString(), TypeScale::detail, QFont::Normal, SystemColor::secondary);
     resultDetails_->setObjectName(QStringLiteral("resultDetails"));
     layout->addWidget(resultDetails_);
 

@@ -1,5 +1,6 @@
 #include "views/studio/InspectorView.h"
 
+#include "views/shared/Spacing.h"
 #include "views/studio/VideoTab.h"
 
 #include <QScrollArea>
@@ -9,15 +10,9 @@
 
 namespace tavrin {
 
-namespace {
-constexpr int kTabBarPadding = 12;
-constexpr int kPageSidePadding = 12;
-constexpr int kPageBottomPadding = 16;
-} // namespace
-
-InspectorView::InspectorView(StudioViewModel& studio, AppState& app, QWidget* parent)
+InspectorView::InspectorView(StudioViewModel& studio, QWidget* parent)
     : QWidget(parent), tabBar_(new QTabBar), pages_(new QStackedWidget),
-      videoTab_(new VideoTab(studio, app)) {
+      videoTab_(new VideoTab(studio)) {
     tabBar_->setAccessibleName(QStringLiteral("Inspector"));
     tabBar_->setExpanding(true);
     tabBar_->setDocumentMode(true);
@@ -34,7 +29,7 @@ InspectorView::InspectorView(StudioViewModel& studio, AppState& app, QWidget* pa
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* bar = new QVBoxLayout;
-    bar->setContentsMargins(kTabBarPadding, kTabBarPadding, kTabBarPadding, kTabBarPadding);
+    bar->setContentsMargins(Spacing::roomy, Spacing::roomy, Spacing::roomy, Spacing::roomy);
     bar->addWidget(tabBar_);
     column->addLayout(bar);
     column->addWidget(pages_, 1);
@@ -81,7 +76,7 @@ QScrollArea* InspectorView::currentScrollArea() const {
 QScrollArea* InspectorView::makeScrollArea(QWidget* page) {
     auto* padding = new QWidget;
     auto* layout = new QVBoxLayout(padding);
-    layout->setContentsMargins(kPageSidePadding, 0, kPageSidePadding, kPageBottomPadding);
+    layout->setContentsMargins(Spacing::roomy, 0, Spacing::roomy, Spacing::section);
     layout->setSpacing(0);
     layout->addWidget(page);
     auto* scroll = new QScrollArea;

@@ -15,22 +15,19 @@ class QVBoxLayout;
 
 namespace tavrin {
 
-class AppState;
 class StudioViewModel;
 class VideoTab;
 
 // The right-hand column of the studio: a tab bar choosing Video, Captions or Voiceover, and
 // below it the chosen tab in a vertical scroll area. Each tab's page is laid out as one
-// column whose blocks stand kTabSpacing apart; the inspector pads it. It opens on Video.
+// column whose blocks stand Spacing::section apart; the inspector pads it. It opens on Video.
 class InspectorView : public QWidget {
     Q_OBJECT
 public:
     // The tabs in their order; each one's raw value is its title. Never stored.
     enum class Tab { video, captions, voiceover };
 
-    static constexpr int kTabSpacing = 16;
-
-    InspectorView(StudioViewModel& studio, AppState& app, QWidget* parent = nullptr);
+    explicit InspectorView(StudioViewModel& studio, QWidget* parent = nullptr);
 
     static QString title(Tab tab);
     // Exactly the three titles give a tab.

@@ -1,17 +1,16 @@
 #include "views/studio/PreviewPlaceholder.h"
 
 #include "views/shared/ActivitySpinner.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/SymbolImage.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 
 #include <QVBoxLayout>
 
 namespace tavrin {
 
 namespace {
-
-constexpr int kPadding = 16;
-constexpr int kSpacing = 8;
 
 struct Look {
     const char* symbol; // none: the spinner
@@ -27,14 +26,16 @@ Look lookOf(PreviewPlaceholder::State state) {
     using State = PreviewPlaceholder::State;
     switch (state) {
     case State::failed:
-        return {"exclamationmark.triangle", 22, SystemColor::orange, nullptr, 11, QFont::Normal,
+        return {"exclamationmark.triangle", 22,
+                SystemColor::orange,        nullptr,
+                TypeScale::detail,          QFont::Normal,
                 SystemColor::primary};
     case State::preparing:
         return {nullptr,
                 0,
                 SystemColor::secondary,
                 QT_TRANSLATE_NOOP("PreviewPlaceholder", "Preparing preview"),
-                11,
+                TypeScale::detail,
                 QFont::Normal,
                 SystemColor::secondary};
     case State::noCuts:
@@ -43,7 +44,7 @@ Look lookOf(PreviewPlaceholder::State state) {
                 SystemColor::secondary,
                 QT_TRANSLATE_NOOP("PreviewPlaceholder",
                                   "Add a clip to the timeline, or choose Create Video."),
-                11,
+                TypeScale::detail,
                 QFont::Normal,
                 SystemColor::primary};
     case State::noClips:
@@ -51,7 +52,7 @@ Look lookOf(PreviewPlaceholder::State state) {
                 26,
                 SystemColor::secondary,
                 QT_TRANSLATE_NOOP("PreviewPlaceholder", "Import a video to begin"),
-                12,
+                TypeScale::body,
                 QFont::Medium,
                 SystemColor::primary};
     }
@@ -68,7 +69,8 @@ PreviewPlaceholder::PreviewPlaceholder(QWidget* parent)
     onBlack.setColor(QPalette::Window, Qt::black);
     onBlack.setColor(QPalette::WindowText, Qt::white);
     setPalette(onBlack);
-    layout_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout_->setContentsMargins(Spacing::section, Spacing::section, Spacing::section,
+                                Spacing::section);
     rebuild({});
 }
 
@@ -90,7 +92,7 @@ void PreviewPlaceholder::rebuild(const QString& error) {
     content_ = new QWidget;
     auto* stack = new QVBoxLayout(content_);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(kSpacing);
+    stack->setSpacing(Spacing::regular);
     symbol_ = look.symbol ? QString::fromLatin1(look.symbol) : QString();
     if (look.symbol)
         stack->addWidget(new SymbolImage(symbol_, look.symbolPoints, look.symbolColor), 0,

@@ -1,7 +1,9 @@
 #include "views/studio/ScriptEditor.h"
 
+#include "views/shared/Spacing.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/SystemFont.h"
+#include "views/shared/TypeScale.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,14 +13,12 @@
 namespace tavrin {
 
 namespace {
-constexpr double kPoints = 12;
-constexpr int kPadding = 4;
 constexpr double kCornerRadius = 6;
 constexpr double kBackgroundOpacity = 0.5;
 } // namespace
 
 ScriptEditor::ScriptEditor(QWidget* parent) : QWidget(parent), editor_(new QPlainTextEdit) {
-    editor_->setFont(systemFont(kPoints));
+    editor_->setFont(systemFont(TypeScale::body));
     editor_->setFrameShape(QFrame::NoFrame);
     // The editor's own background is hidden; this widget paints the rounded one.
     QPalette clear = editor_->palette();
@@ -29,7 +29,7 @@ ScriptEditor::ScriptEditor(QWidget* parent) : QWidget(parent), editor_(new QPlai
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout->setContentsMargins(Spacing::snug, Spacing::snug, Spacing::snug, Spacing::snug);
     layout->addWidget(editor_);
 
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] {

@@ -4,6 +4,7 @@
 #include "views/shared/SystemColor.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ThumbnailView.h"
+#include "views/shared/TypeScale.h"
 
 #include <QEvent>
 #include <QLinearGradient>
@@ -20,8 +21,6 @@ namespace {
 constexpr double kCornerRadius = 6;
 constexpr double kShadeOpacity = 0.75;
 constexpr int kTextPadding = 4;
-constexpr double kNumberPoints = 10;
-constexpr double kLengthPoints = 9;
 constexpr double kSelectedOutline = 2;
 constexpr double kOutline = 1;
 constexpr double kOutlineOpacity = 0.15;
@@ -49,8 +48,8 @@ private:
         shade.setColorAt(1, withOpacity(Qt::black, kShadeOpacity));
         painter.fillRect(bounds, shade);
 
-        const QFont numberFont = systemFont(kNumberPoints, QFont::Bold);
-        const QFont lengthFont = monospacedSystemFont(kLengthPoints);
+        const QFont numberFont = systemFont(TypeScale::label, QFont::Bold);
+        const QFont lengthFont = monospacedSystemFont(TypeScale::micro);
         const double lengthHeight = QFontMetricsF(lengthFont).height();
         const QRectF lengthRect(kTextPadding, bounds.bottom() - kTextPadding - lengthHeight,
                                 bounds.width() - 2 * kTextPadding, lengthHeight);

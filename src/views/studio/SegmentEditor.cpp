@@ -2,8 +2,10 @@
 
 #include "studio/StudioViewModel.h"
 #include "views/shared/ElidedLabel.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 #include "views/studio/FramingModeTitle.h"
 #include "views/studio/SymbolButton.h"
 
@@ -24,22 +26,12 @@ namespace tavrin {
 
 namespace {
 
-constexpr int kPadding = 10;
-constexpr int kRowSpacing = 6;
 constexpr double kCornerRadius = 8;
 constexpr double kFillOpacity = 0.5;
-constexpr int kTitleSpacing = 8;
-constexpr double kTitlePoints = 11;
 constexpr double kSmallSymbolPoints = 14;
-constexpr int kTrimSpacing = 8;
-constexpr double kWordPoints = 11;
 constexpr int kWordWidth = 34;
-constexpr double kValuePoints = 10;
 constexpr int kValueWidth = 48;
-constexpr int kFramingSpacing = 10;
-constexpr double kFramingPoints = 11;
 constexpr int kFramingPickerMaxWidth = 230;
-constexpr int kCropSpacing = 4;
 constexpr int kCropSliderWidth = 90;
 // Every output frame is 9:16, portrait.
 constexpr qint64 kFrameWidthRatio = 9;
@@ -67,7 +59,7 @@ QToolButton* smallSymbolButton(const QString& symbol, SystemColor color, const Q
 
 SegmentEditor::SegmentEditor(StudioViewModel& studio, QWidget* parent)
     : QWidget(parent), studio_(studio),
-      title_(new ElidedLabel(QString(), kTitlePoints, QFont::Medium, SystemColor::primary)),
+      title_(new ElidedLabel(QString(), TypeScale::detail, QFont::Medium, SystemColor::primary)),
       earlier_(smallSymbolButton(QStringLiteral("arrow.left"), SystemColor::primary,
                                  tr("Move earlier"), tr("Move cut earlier"))),
       later_(smallSymbolButton(QStringLiteral("arrow.right"), SystemColor::primary,
@@ -75,14 +67,15 @@ SegmentEditor::SegmentEditor(StudioViewModel& studio, QWidget* parent)
       remove_(smallSymbolButton(QStringLiteral("trash"), SystemColor::red, tr("Remove this cut"),
                                 tr("Remove cut"))),
       start_(new QSlider(Qt::Horizontal)), end_(new QSlider(Qt::Horizontal)),
-      startText_(new ToneLabel(QString(), kValuePoints, QFont::Normal, SystemColor::secondary)),
-      endText_(new ToneLabel(QString(), kValuePoints, QFont::Normal, SystemColor::secondary)),
+      startText_(new ToneLabel(QString(), TypeScale::note, QFont::Normal, SystemColor::secondary)),
+      endText_(new ToneLabel(QString(), TypeScale::note, QFont::Normal, SystemColor::secondary)),
       framing_(new QComboBox), cropRow_(new QWidget),
-      cropAxis_(new ToneLabel(QString(), kFramingPoints, QFont::Normal, SystemColor::primary)),
+      cropAxis_(new ToneLabel(QString(), TypeScale::detail, QFont::Normal, SystemColor::primary)),
       crop_(new QSlider(Qt::Horizontal)), mute_(new QCheckBox(tr("Mute"))) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    layout->setSpacing(kRowSpacing);
+    layout->setContentsMargins(Spacing::comfortable, Spacing::comfortable, Spacing::comfortable,
+                               Spacing::comfortable);
+    layout->setSpacing(Spacing::compact);
     layout->addWidget(makeTitleRow());
     layout->addWidget(makeTrimRow(tr("Start"), start_, startText_));
     layout->addWidget(makeTrimRow(tr("End"), end_, endText_));
@@ -94,7 +87,7 @@ QWidget* SegmentEditor::makeTitleRow() {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kTitleSpacing);
+    layout->setSpacing(Spacing::regular);
     layout->addWidget(title_, 1);
     layout->addWidget(earlier_);
     layout->addWidget(later_);
@@ -106,13 +99,13 @@ QWidget* SegmentEditor::makeTrimRow(const QString& word, QSlider* slider, ToneLa
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kTrimSpacing);
-    auto* label = new ToneLabel(word, kWordPoints, QFont::Normal, SystemColor::primary);
+    layout->setSpacing(Spacing::regular);
+    auto* label = new ToneLabel(word, TypeScale::detail, QFont::Normal, SystemColor::primary);
     // The words line up whatever the font's size on this screen.
     label->setFixedWidth(std::max({kWordWidth, label->fontMetrics().horizontalAdvance(tr("Start")),
                                    label->fontMetrics().horizontalAdvance(tr("End"))}));
     slider->setAccessibleName(tr("%1 of cut").arg(word));
-    text->setFont(monospacedSystemFont(kValuePoints));
+    text->setFont(monospacedSystemFont(TypeScale::note));
     text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     text->setFixedWidth(
         std::max(kValueWidth, text->fontMetrics().horizontalAdvance(QStringLiteral("000.0 s"))));
@@ -124,15 +117,15 @@ QWidget* SegmentEditor::makeTrimRow(const QString& word, QSlider* slider, ToneLa
 
 QWidget* SegmentEditor::makeFramingRow() {
     auto* row = new QWidget;
-    row->setFont(systemFont(kFramingPoints));
+    row->setFont(systemFont(TypeScale::detail));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kFramingSpacing);
+    layout->setSpacing(Spacing::comfortable);
 
     auto* pickerRow = new QHBoxLayout;
-    pickerRow->setSpacing(kCropSpacing);
+    pickerRow->setSpacing(Spacing::snug);
     pickerRow->addWidget(
-        new ToneLabel(tr("Framing"), kFramingPoints, QFont::Normal, SystemColor::primary));
+        new ToneLabel(tr("Framing"), TypeScale::detail, QFont::Normal, SystemColor::primary));
     for (FramingMode mode : framingPickerModes())
         framing_->addItem(framingModeTitle(mode));
     framing_->setAccessibleName(tr("Framing"));
@@ -142,7 +135,7 @@ QWidget* SegmentEditor::makeFramingRow() {
 
     auto* crop = new QHBoxLayout(cropRow_);
     crop->setContentsMargins(0, 0, 0, 0);
-    crop->setSpacing(kCropSpacing);
+    crop->setSpacing(Spacing::snug);
     crop_->setRange(-kCropSteps, kCropSteps);
     crop_->setFixedWidth(kCropSliderWidth);
     crop->addWidget(cropAxis_);

@@ -5,7 +5,9 @@
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/ProminentButton.h"
 #include "views/shared/SmallButton.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/StatusBadge.h"
+#include "views/shared/TypeScale.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -18,30 +20,22 @@
 namespace tavrin {
 
 namespace {
-constexpr int kSpacing = 10;
-constexpr int kHorizontalPadding = 16;
-constexpr int kVerticalPadding = 10;
-constexpr int kNameLineSpacing = 1;
-constexpr double kNamePoints = 14;
-constexpr double kStatusPoints = 10;
-constexpr int kActivitySpacing = 8;
 constexpr int kProgressWidth = 90;
 constexpr int kProgressHeight = 6;
 constexpr int kProgressSteps = 1000;
-constexpr double kActivityPoints = 11;
 } // namespace
 
 StudioTitleBar::StudioTitleBar(StudioViewModel& studio, QWidget* parent)
     : QWidget(parent), studio_(studio),
-      name_(new ElidedLabel(QString(), kNamePoints, QFont::Bold, SystemColor::primary)),
-      status_(new ToneLabel(QString(), kStatusPoints, QFont::Normal, SystemColor::secondary)),
+      name_(new ElidedLabel(QString(), TypeScale::screenTitle, QFont::Bold, SystemColor::primary)),
+      status_(new ToneLabel(QString(), TypeScale::note, QFont::Normal, SystemColor::secondary)),
       activityRow_(new QWidget), spinner_(new ActivitySpinner), progress_(new QProgressBar),
       activityLabel_(
-          new ToneLabel(QString(), kActivityPoints, QFont::Normal, SystemColor::secondary)),
+          new ToneLabel(QString(), TypeScale::detail, QFont::Normal, SystemColor::secondary)),
       cancel_(new SmallButton(tr("Cancel"))),
       export_(new ProminentButton(QStringLiteral("square.and.arrow.up"), tr("Export"))) {
     auto* nameStack = new QVBoxLayout;
-    nameStack->setSpacing(kNameLineSpacing);
+    nameStack->setSpacing(Spacing::hairline);
     nameStack->addWidget(name_);
     nameStack->addWidget(status_);
 
@@ -50,7 +44,7 @@ StudioTitleBar::StudioTitleBar(StudioViewModel& studio, QWidget* parent)
     progress_->setFixedSize(kProgressWidth, kProgressHeight);
     auto* activity = new QHBoxLayout(activityRow_);
     activity->setContentsMargins(0, 0, 0, 0);
-    activity->setSpacing(kActivitySpacing);
+    activity->setSpacing(Spacing::regular);
     activity->addWidget(spinner_, 0, Qt::AlignVCenter);
     activity->addWidget(progress_, 0, Qt::AlignVCenter);
     activity->addWidget(activityLabel_, 0, Qt::AlignVCenter);
@@ -61,9 +55,9 @@ StudioTitleBar::StudioTitleBar(StudioViewModel& studio, QWidget* parent)
     export_->setAutoDefault(false);
 
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(kHorizontalPadding, kVerticalPadding, kHorizontalPadding,
-                               kVerticalPadding);
-    layout->setSpacing(kSpacing);
+    layout->setContentsMargins(Spacing::section, Spacing::comfortable, Spacing::section,
+                               Spacing::comfortable);
+    layout->setSpacing(Spacing::comfortable);
     layout->addLayout(nameStack, 1);
     layout->addWidget(activityRow_, 0, Qt::AlignVCenter);
     layout->addWidget(export_, 0, Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 #include "studio/StudioViewModel.h"
 #include "views/shared/AlertDialog.h"
 #include "views/shared/ErrorAlert.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/SystemColor.h"
 #include "views/studio/CaptionsTab.h"
 #include "views/studio/ExportSheet.h"
@@ -27,9 +28,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr int kPanePadding = 16;
-constexpr int kPreviewTopPadding = 10;
-constexpr int kTransportVerticalPadding = 8;
 constexpr double kDividerOpacity = 0.15;
 
 // A faint one-pixel line between the screen's parts, in the current palette's colour.
@@ -86,7 +84,7 @@ StudioView::StudioView(StudioViewModel& studio, QWidget* parent)
 StudioView::~StudioView() = default;
 
 QWidget* StudioView::makeInspector() {
-    auto* inspector = new InspectorView(studio_, studio_.app());
+    auto* inspector = new InspectorView(studio_);
     inspector->setCaptionsTab(new CaptionsTab(studio_));
     inspector->setVoiceoverTab(new VoiceoverTab(studio_));
     return inspector;
@@ -104,9 +102,10 @@ QWidget* StudioView::makeLeftColumn() {
     layout->setSpacing(0);
     layout->addWidget(titleBar_);
     layout->addWidget(notices_);
-    layout->addWidget(padded(preview_, kPanePadding, kPreviewTopPadding, kPanePadding, 0), 1);
-    layout->addWidget(padded(transport_, kPanePadding, kTransportVerticalPadding, kPanePadding,
-                             kTransportVerticalPadding));
+    layout->addWidget(padded(preview_, Spacing::section, Spacing::comfortable, Spacing::section, 0),
+                      1);
+    layout->addWidget(
+        padded(transport_, Spacing::section, Spacing::regular, Spacing::section, Spacing::regular));
     layout->addWidget(new Divider(Qt::Horizontal));
     layout->addWidget(timeline_);
     return column;

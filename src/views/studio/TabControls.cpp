@@ -2,10 +2,11 @@
 
 #include "views/shared/PickerOptions.h"
 #include "views/shared/SettingsCard.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
-#include "views/studio/InspectorView.h"
+#include "views/shared/TypeScale.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -13,15 +14,10 @@
 
 namespace tavrin {
 
-namespace {
-constexpr double kNotePoints = 10;
-constexpr int kPickerTitleSpacing = 8;
-} // namespace
-
 QVBoxLayout* makeTabColumn(QWidget& tab) {
     auto* column = new QVBoxLayout(&tab);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(InspectorView::kTabSpacing);
+    column->setSpacing(Spacing::section);
     return column;
 }
 
@@ -36,7 +32,7 @@ QWidget* makeTitledPicker(const QString& title, QComboBox* picker, double points
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kPickerTitleSpacing);
+    layout->setSpacing(Spacing::regular);
     auto* label = new ToneLabel(title, points, QFont::Normal, SystemColor::primary);
     label->setBuddy(picker);
     layout->addWidget(label);
@@ -56,7 +52,7 @@ ToneLabel* makeWrappingNote(const QString& text, double points, SystemColor colo
 }
 
 SymbolLabel* makeSymbolNote(const QString& symbol, const QString& text, SystemColor color) {
-    auto* note = new SymbolLabel(symbol, text, kNotePoints, QFont::Normal, color);
+    auto* note = new SymbolLabel(symbol, text, TypeScale::note, QFont::Normal, color);
     note->setWordWrap(true);
     return note;
 }

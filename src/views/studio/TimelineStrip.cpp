@@ -3,8 +3,10 @@
 #include "model/CaptionKind.h"
 #include "studio/StudioViewModel.h"
 #include "views/shared/SectionLabel.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 #include "views/studio/SegmentCard.h"
 #include "views/studio/SegmentEditor.h"
 
@@ -18,15 +20,6 @@
 namespace tavrin {
 
 namespace {
-constexpr int kSpacing = 8;
-constexpr int kHorizontalPadding = 16;
-constexpr int kVerticalPadding = 10;
-constexpr double kSummaryPoints = 10;
-constexpr int kLaneSpacing = 10;
-constexpr double kLanePoints = 10;
-constexpr int kCardSpacing = 4;
-constexpr int kCardsBottomPadding = 6;
-constexpr double kEmptyPoints = 11;
 
 QString plural(qsizetype count, const QString& singular) {
     return QString::number(count) + singular + (count == 1 ? QString() : QStringLiteral("s"));
@@ -35,21 +28,21 @@ QString plural(qsizetype count, const QString& singular) {
 
 TimelineStrip::TimelineStrip(StudioViewModel& studio, QWidget* parent)
     : QWidget(parent), studio_(studio),
-      summary_(new ToneLabel(QString(), kSummaryPoints, QFont::Normal, SystemColor::secondary)),
-      overlayLane_(new SymbolLabel(QStringLiteral("textformat"), QString(), kLanePoints,
+      summary_(new ToneLabel(QString(), TypeScale::note, QFont::Normal, SystemColor::secondary)),
+      overlayLane_(new SymbolLabel(QStringLiteral("textformat"), QString(), TypeScale::note,
                                    QFont::Normal, SystemColor::secondary)),
-      subtitleLane_(new SymbolLabel(QStringLiteral("captions.bubble"), QString(), kLanePoints,
+      subtitleLane_(new SymbolLabel(QStringLiteral("captions.bubble"), QString(), TypeScale::note,
                                     QFont::Normal, SystemColor::secondary)),
-      voiceoverLane_(new SymbolLabel(QStringLiteral("waveform"), QString(), kLanePoints,
+      voiceoverLane_(new SymbolLabel(QStringLiteral("waveform"), QString(), TypeScale::note,
                                      QFont::Normal, SystemColor::secondary)),
       cardsArea_(new QScrollArea), cardRow_(new QHBoxLayout),
       empty_(new ToneLabel(tr("No cuts yet. Use Create Video, or add a clip from the Clips list."),
-                           kEmptyPoints, QFont::Normal, SystemColor::secondary)),
+                           TypeScale::detail, QFont::Normal, SystemColor::secondary)),
       editor_(new SegmentEditor(studio)) {
     auto* row = new QWidget;
     row->setLayout(cardRow_);
-    cardRow_->setContentsMargins(0, 0, 0, kCardsBottomPadding);
-    cardRow_->setSpacing(kCardSpacing);
+    cardRow_->setContentsMargins(0, 0, 0, Spacing::compact);
+    cardRow_->setSpacing(Spacing::snug);
     cardRow_->addStretch(1);
     cardsArea_->setWidget(row);
     cardsArea_->setWidgetResizable(true);
@@ -58,7 +51,7 @@ TimelineStrip::TimelineStrip(StudioViewModel& studio, QWidget* parent)
     cardsArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The scroll bar here takes room of its own below the cards rather than lying over them.
     cardsArea_->setFixedHeight(
-        std::max(kCardsHeight, SegmentCard::kHeight + kCardsBottomPadding +
+        std::max(kCardsHeight, SegmentCard::kHeight + Spacing::compact +
                                    cardsArea_->horizontalScrollBar()->sizeHint().height()));
     // The row shows through: the cards sit on the strip's own background.
     cardsArea_->viewport()->setAutoFillBackground(false);
@@ -69,9 +62,9 @@ TimelineStrip::TimelineStrip(StudioViewModel& studio, QWidget* parent)
     empty_->setMinimumHeight(kEmptyMinimumHeight);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kHorizontalPadding, kVerticalPadding, kHorizontalPadding,
-                               kVerticalPadding);
-    layout->setSpacing(kSpacing);
+    layout->setContentsMargins(Spacing::section, Spacing::comfortable, Spacing::section,
+                               Spacing::comfortable);
+    layout->setSpacing(Spacing::regular);
     layout->addWidget(makeHeader());
     layout->addWidget(cardsArea_);
     layout->addWidget(empty_);
@@ -87,12 +80,12 @@ QWidget* TimelineStrip::makeHeader() {
     auto* header = new QWidget;
     auto* layout = new QHBoxLayout(header);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kSpacing);
+    layout->setSpacing(Spacing::regular);
     layout->addWidget(new SectionLabel(tr("Timeline")));
     layout->addWidget(summary_);
     layout->addStretch(1);
     auto* lanes = new QHBoxLayout;
-    lanes->setSpacing(kLaneSpacing);
+    lanes->setSpacing(Spacing::comfortable);
     for (SymbolLabel* lane : {overlayLane_, subtitleLane_, voiceoverLane_})
         lanes->addWidget(lane);
     layout->addLayout(lanes);

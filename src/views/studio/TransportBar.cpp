@@ -2,8 +2,10 @@
 
 #include "studio/StudioViewModel.h"
 #include "views/shared/DurationText.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 #include "views/studio/SymbolButton.h"
 
 #include <QHBoxLayout>
@@ -17,9 +19,7 @@
 namespace tavrin {
 
 namespace {
-constexpr int kSpacing = 10;
 constexpr double kPlaySymbolPoints = 16;
-constexpr double kTimePoints = 11;
 constexpr int kTimeWidth = 86;
 // The slider keeps a range even before there is anything to play.
 constexpr double kMinimumRange = 0.1;
@@ -33,10 +33,10 @@ TransportBar::TransportBar(StudioViewModel& studio, QWidget* parent)
     : QWidget(parent), studio_(studio),
       play_(new SymbolButton(QStringLiteral("play.fill"), SystemColor::primary, kPlaySymbolPoints)),
       slider_(new QSlider(Qt::Horizontal)),
-      time_(new ToneLabel(QString(), kTimePoints, QFont::Normal, SystemColor::secondary)) {
+      time_(new ToneLabel(QString(), TypeScale::detail, QFont::Normal, SystemColor::secondary)) {
     play_->setShortcut(QKeySequence(Qt::Key_Space));
     slider_->setAccessibleName(tr("Playback position"));
-    time_->setFont(monospacedSystemFont(kTimePoints));
+    time_->setFont(monospacedSystemFont(TypeScale::detail));
     time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Wide enough for long previews whatever the font's size on this screen.
     time_->setFixedWidth(std::max(
@@ -44,7 +44,7 @@ TransportBar::TransportBar(StudioViewModel& studio, QWidget* parent)
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kSpacing);
+    layout->setSpacing(Spacing::comfortable);
     layout->addWidget(play_);
     layout->addWidget(slider_, 1);
     layout->addWidget(time_);

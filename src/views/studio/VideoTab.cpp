@@ -3,7 +3,6 @@
 #include "model/FramingMode.h"
 #include "model/StudioProject.h"
 #include "model/VideoTemplate.h"
-#include "studio/AppState.h"
 #include "studio/StudioViewModel.h"
 #include "views/shared/PickerOptions.h"
 #include "views/shared/PlainText.h"
@@ -11,9 +10,11 @@
 #include "views/shared/SectionLabel.h"
 #include "views/shared/SettingsCard.h"
 #include "views/shared/SmallButton.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/SymbolIcon.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 #include "views/studio/AnalysisSummary.h"
 #include "views/studio/ClipRow.h"
 #include "views/studio/ConceptCard.h"
@@ -38,22 +39,13 @@ namespace tavrin {
 
 namespace {
 
-constexpr int kBlockSpacing = 16;
-constexpr int kProductSpacing = 8;
-constexpr int kClipSpacing = 8;
-constexpr int kConceptSpacing = 10;
-constexpr int kStyleSpacing = 10;
-constexpr int kCaptionSpacing = 6;
-constexpr int kPickerTitleSpacing = 8;
-constexpr double kFieldPoints = 12;
-constexpr double kNotePoints = 10;
 constexpr int kDetailsMinimumLines = 2;
 constexpr int kDetailsMaximumLines = 5;
 constexpr int kLargeButtonHeight = 34;
 
 // A small explanatory text in the secondary colour, wrapping to its full height.
 ToneLabel* makeNote() {
-    auto* note = new ToneLabel({}, kNotePoints, QFont::Normal, SystemColor::secondary);
+    auto* note = new ToneLabel({}, TypeScale::note, QFont::Normal, SystemColor::secondary);
     note->setWordWrap(true);
     return note;
 }
@@ -62,14 +54,14 @@ QLineEdit* makeTextField(const QString& placeholder) {
     auto* field = new QLineEdit;
     field->setPlaceholderText(placeholder);
     field->setAccessibleName(placeholder);
-    field->setFont(systemFont(kFieldPoints));
+    field->setFont(systemFont(TypeScale::body));
     return field;
 }
 
 // A pop-up picker with its title shown before it.
 QHBoxLayout* pickerRow(ToneLabel* title, QComboBox* picker) {
     auto* row = new QHBoxLayout;
-    row->setSpacing(kPickerTitleSpacing);
+    row->setSpacing(Spacing::regular);
     title->setBuddy(picker);
     picker->setAccessibleName(title->text());
     picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -100,11 +92,10 @@ bool rowsMatch(const QList<Row*>& rows, const QList<Key>& wanted,
 
 } // namespace
 
-VideoTab::VideoTab(StudioViewModel& studio, AppState& app, QWidget* parent)
-    : QWidget(parent), studio_(studio), app_(app) {
+VideoTab::VideoTab(StudioViewModel& studio, QWidget* parent) : QWidget(parent), studio_(studio) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(kBlockSpacing);
+    stack->setSpacing(Spacing::section);
     stack->addWidget(new SectionLabel(QStringLiteral("Product")));
     stack->addWidget(makeProductCard());
     stack->addWidget(new SectionLabel(QStringLiteral("Clips")));
@@ -144,12 +135,12 @@ void VideoTab::setRecordingsChooser(RecordingsChooser chooser) {
 }
 
 QWidget* VideoTab::makeProductCard() {
-    SettingsCard* card = makeCard(kProductSpacing);
+    SettingsCard* card = makeCard(Spacing::regular);
     productName_ = makeTextField(QStringLiteral("Product name"));
     productDetails_ = new GrowingTextField(QStringLiteral("Features and benefits (optional)"),
                                            kDetailsMinimumLines, kDetailsMaximumLines);
     productDetails_->setAccessibleName(QStringLiteral("Features and benefits (optional)"));
-    productDetails_->setFont(systemFont(kFieldPoints));
+    productDetails_->setFont(systemFont(TypeScale::body));
     productLink_ = makeTextField(QStringLiteral("Product link (optional)"));
     connect(productName_, &QLineEdit::textEdited, this, [this](const QString& text) {
         editProject([&](StudioProject& project) { project.product.name = text; });
@@ -167,11 +158,11 @@ QWidget* VideoTab::makeProductCard() {
 }
 
 QWidget* VideoTab::makeClipsCard() {
-    SettingsCard* card = makeCard(kClipSpacing);
+    SettingsCard* card = makeCard(Spacing::regular);
     auto* rows = new QWidget;
     clipList_ = new QVBoxLayout(rows);
     clipList_->setContentsMargins(0, 0, 0, 0);
-    clipList_->setSpacing(kClipSpacing);
+    clipList_->setSpacing(Spacing::regular);
     card->addWidget(rows);
     import_ = new SmallButton(QStringLiteral("Import Videos"));
     connect(import_, &QPushButton::clicked, this, &VideoTab::importVideos);
@@ -180,7 +171,7 @@ QWidget* VideoTab::makeClipsCard() {
 }
 
 QWidget* VideoTab::makeConceptCard() {
-    SettingsCard* card = makeCard(kConceptSpacing);
+    SettingsCard* card = makeCard(Spacing::comfortable);
     conceptColumn_ = card->contentLayout();
     analyze_ = new ProminentButton(QStringLiteral("sparkle.magnifyingglass"),
                                    QStringLiteral("Analyze Video"));
@@ -193,7 +184,7 @@ QWidget* VideoTab::makeConceptCard() {
     auto* cards = new QWidget;
     cardList_ = new QVBoxLayout(cards);
     cardList_->setContentsMargins(0, 0, 0, 0);
-    cardList_->setSpacing(kConceptSpacing);
+    cardList_->setSpacing(Spacing::comfortable);
     card->addWidget(cards);
     generateConcepts_ = new SmallButton(QStringLiteral("Generate Concepts"));
     generateConcepts_->setToolTip(QStringLiteral(
@@ -204,14 +195,14 @@ QWidget* VideoTab::makeConceptCard() {
 }
 
 QWidget* VideoTab::makeStyleCard() {
-    SettingsCard* card = makeCard(kStyleSpacing);
+    SettingsCard* card = makeCard(Spacing::comfortable);
     const auto makeTitle = [](const QString& text) {
-        return new ToneLabel(text, kFieldPoints, QFont::Normal, SystemColor::primary);
+        return new ToneLabel(text, TypeScale::body, QFont::Normal, SystemColor::primary);
     };
 
     ToneLabel* templateTitle = makeTitle(QStringLiteral("Template"));
     templatePicker_ = new QComboBox;
-    templatePicker_->setFont(systemFont(kFieldPoints));
+    templatePicker_->setFont(systemFont(TypeScale::body));
     templatePickerOptions(*templatePicker_);
     connect(templatePicker_, &QComboBox::activated, this, [this](int index) {
         studio_.applyTemplate(templatePicker_->itemData(index).toString());
@@ -222,7 +213,7 @@ QWidget* VideoTab::makeStyleCard() {
 
     ToneLabel* framingTitle = makeTitle(QStringLiteral("Landscape clips"));
     framingPicker_ = new QComboBox;
-    framingPicker_->setFont(systemFont(kFieldPoints));
+    framingPicker_->setFont(systemFont(TypeScale::body));
     for (FramingMode mode : framingPickerModes())
         addTaggedChoice(*framingPicker_, framingModeTitle(mode), rawValue(mode));
     connect(framingPicker_, &QComboBox::activated, this, [this](int index) {
@@ -253,7 +244,7 @@ QWidget* VideoTab::makeCreateVideoCaption() {
     auto* block = new QWidget;
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kCaptionSpacing);
+    column->setSpacing(Spacing::compact);
     createVideoCaption_ = makeNote();
     column->addWidget(createVideoCaption_);
     newPlan_ = new SmallButton(QStringLiteral("Ask AI for a New Plan"));
@@ -292,7 +283,7 @@ void VideoTab::editProject(const std::function<void(StudioProject&)>& change) {
 }
 
 void VideoTab::refreshProviderState() {
-    AIProviderManager& providers = app_.providers();
+    const AIProviderManager& providers = studio_.services().providers;
     hasAPIKey_ = hasSelectedProviderKey(providers);
     providerLine_->setText(providerLineText(providers));
     providerLine_->setVisible(!providerLine_->text().isEmpty());

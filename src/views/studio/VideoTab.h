@@ -20,7 +20,6 @@ class QVBoxLayout;
 namespace tavrin {
 
 class AnalysisSummary;
-class AppState;
 class ClipRow;
 class ConceptCard;
 class DurationPicker;
@@ -39,7 +38,7 @@ class ToneLabel;
 class VideoTab : public QWidget {
     Q_OBJECT
 public:
-    VideoTab(StudioViewModel& studio, AppState& app, QWidget* parent = nullptr);
+    explicit VideoTab(StudioViewModel& studio, QWidget* parent = nullptr);
 
     // The panel Import Videos and Relink… open; the platform's file panel unless replaced.
     void setRecordingsChooser(RecordingsChooser chooser);
@@ -104,7 +103,6 @@ private:
     void askToRemove(const VideoAsset& clip);
 
     StudioViewModel& studio_;
-    AppState& app_;
     RecordingsChooser chooseRecordings_ = tavrin::chooseRecordings;
     bool hasAPIKey_ = false;
 

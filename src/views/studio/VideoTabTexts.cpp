@@ -1,6 +1,6 @@
 #include "views/studio/VideoTabTexts.h"
 
-#include "ai/vendors/AIProviderManager.h"
+#include "ai/AIProviderManager.h"
 
 #include <cmath>
 #include <limits>
@@ -82,13 +82,13 @@ QString providerLineText(const AIProviderManager& providers) {
         AIProviderManager::descriptorForProvider(providerID);
     if (!descriptor)
         return {};
-    if (!providers.apiKeyForProvider(providerID))
+    if (!providers.hasAPIKey(providerID))
         return QStringLiteral("Add an AI provider in Settings to use AI features.");
     return QStringLiteral("Uses ") + descriptor->name + QStringLiteral(" · requires internet");
 }
 
 bool hasSelectedProviderKey(const AIProviderManager& providers) {
-    return providers.apiKeyForProvider(providers.selectedProviderID()).has_value();
+    return providers.hasAPIKey(providers.selectedProviderID());
 }
 
 QString removeClipTitle(const VideoAsset& clip) {

@@ -7,10 +7,12 @@
 #include "views/shared/SectionLabel.h"
 #include "views/shared/SettingsCard.h"
 #include "views/shared/SmallButton.h"
+#include "views/shared/Spacing.h"
 #include "views/shared/SymbolIcon.h"
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 #include "views/studio/ProjectEdit.h"
 #include "views/studio/ScriptEditor.h"
 #include "views/studio/TabControls.h"
@@ -29,12 +31,6 @@
 namespace tavrin {
 
 namespace {
-constexpr double kCardPoints = 12;
-constexpr double kNotePoints = 10;
-constexpr int kAudioSpacing = 8;
-constexpr int kScriptSpacing = 6;
-constexpr int kVoiceSpacing = 8;
-constexpr int kStatusSpacing = 8;
 // The video may run this much shorter than the spoken script before the estimate warns.
 constexpr double kEstimateSlackSeconds = 1;
 
@@ -98,10 +94,10 @@ QPlainTextEdit* VoiceoverTab::scriptEditor() const {
 }
 
 QWidget* VoiceoverTab::makeAudioCard() {
-    SettingsCard* card = makeSpacedCard(kAudioSpacing, kCardPoints);
+    SettingsCard* card = makeSpacedCard(Spacing::regular, TypeScale::body);
     audioMode_ = new QComboBox;
     audioMode_->setAccessibleName(QStringLiteral("Audio"));
-    audioMode_->setFont(systemFont(kCardPoints));
+    audioMode_->setFont(systemFont(TypeScale::body));
     for (const AudioModeChoice& choice : audioModeChoices())
         addTaggedChoice(*audioMode_, choice.label, rawValue(choice.mode));
     letPickerShrink(*audioMode_);
@@ -119,10 +115,10 @@ QWidget* VoiceoverTab::makeAudioCard() {
 }
 
 QWidget* VoiceoverTab::makeScriptCard() {
-    SettingsCard* card = makeSpacedCard(kScriptSpacing, kCardPoints);
+    SettingsCard* card = makeSpacedCard(Spacing::compact, TypeScale::body);
     script_ = new ScriptEditor;
     card->addWidget(script_);
-    estimate_ = makeWrappingNote(QString(), kNotePoints, SystemColor::secondary);
+    estimate_ = makeWrappingNote(QString(), TypeScale::note, SystemColor::secondary);
     card->addWidget(estimate_);
     useConceptScript_ = new SmallButton(QStringLiteral("Use Concept Script"));
     card->contentLayout()->addWidget(useConceptScript_, 0, Qt::AlignLeft);
@@ -130,40 +126,40 @@ QWidget* VoiceoverTab::makeScriptCard() {
 }
 
 QWidget* VoiceoverTab::makeVoiceCard() {
-    SettingsCard* card = makeSpacedCard(kVoiceSpacing, kCardPoints);
+    SettingsCard* card = makeSpacedCard(Spacing::regular, TypeScale::body);
     source_ = new QComboBox;
     for (const CodeLabel& source : voiceSources())
         codeLabelPickerRow(*source_, source);
-    card->addWidget(makeTitledPicker(QStringLiteral("Source"), source_, kCardPoints));
+    card->addWidget(makeTitledPicker(QStringLiteral("Source"), source_, TypeScale::body));
     language_ = new QComboBox;
     for (const CodeLabel& language : voiceLanguageTable())
         codeLabelPickerRow(*language_, language);
-    card->addWidget(makeTitledPicker(QStringLiteral("Language"), language_, kCardPoints));
+    card->addWidget(makeTitledPicker(QStringLiteral("Language"), language_, TypeScale::body));
     voice_ = new QComboBox;
-    card->addWidget(makeTitledPicker(QStringLiteral("Voice"), voice_, kCardPoints));
+    card->addWidget(makeTitledPicker(QStringLiteral("Voice"), voice_, TypeScale::body));
     noVoices_ = makeWrappingNote(QStringLiteral("No matching voice is installed. Install "
                                                 "espeak-ng voices with your system’s package "
                                                 "manager."),
-                                 kNotePoints, SystemColor::orange);
+                                 TypeScale::note, SystemColor::orange);
     card->addWidget(noVoices_);
     card->addWidget(makeWrappingNote(QStringLiteral("Filipino and Taglish pronunciation varies "
                                                     "by voice. Listen before you post."),
-                                     kNotePoints, SystemColor::secondary));
+                                     TypeScale::note, SystemColor::secondary));
     create_ = new QPushButton;
     create_->setAutoDefault(false);
-    create_->setFont(systemFont(kCardPoints));
+    create_->setFont(systemFont(TypeScale::body));
     create_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     card->addWidget(create_);
     return card;
 }
 
 QWidget* VoiceoverTab::makeStatusCard() {
-    statusCard_ = makeSpacedCard(kStatusSpacing, kCardPoints);
+    statusCard_ = makeSpacedCard(Spacing::regular, TypeScale::body);
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    summary_ = new SymbolLabel(QStringLiteral("waveform"), QString(), kCardPoints, QFont::Medium,
-                               SystemColor::primary);
+    summary_ = new SymbolLabel(QStringLiteral("waveform"), QString(), TypeScale::body,
+                               QFont::Medium, SystemColor::primary);
     row->addWidget(summary_);
     row->addStretch(1);
     play_ = new SmallButton(QStringLiteral("Play"));
@@ -188,7 +184,7 @@ QWidget* VoiceoverTab::makeStatusCard() {
     statusCard_->contentLayout()->addWidget(fit_, 0, Qt::AlignLeft);
     overrunHint_ =
         makeWrappingNote(QStringLiteral("Or shorten the script and create the voiceover again."),
-                         kNotePoints, SystemColor::secondary);
+                         TypeScale::note, SystemColor::secondary);
     statusCard_->addWidget(overrunHint_);
     return statusCard_;
 }

@@ -2,6 +2,7 @@
 
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
+#include "views/shared/TypeScale.h"
 
 #include <QHBoxLayout>
 #include <QSignalBlocker>
@@ -12,8 +13,6 @@
 namespace tavrin {
 
 namespace {
-constexpr double kTitlePoints = 12;
-constexpr double kPercentPoints = 10;
 constexpr int kTitleWidth = 64;
 constexpr int kPercentWidth = 34;
 // Keeps a volume such as 0.29, which is 28.99999... times 100 in binary, at 29 %.
@@ -22,8 +21,8 @@ constexpr double kPercentRoundingSlack = 1e-9;
 
 VolumeRow::VolumeRow(const QString& title, QWidget* parent)
     : QWidget(parent), slider_(new QSlider(Qt::Horizontal)),
-      percent_(new ToneLabel(QString(), kPercentPoints, QFont::Normal, SystemColor::primary)) {
-    auto* name = new ToneLabel(title, kTitlePoints, QFont::Normal, SystemColor::primary);
+      percent_(new ToneLabel(QString(), TypeScale::note, QFont::Normal, SystemColor::primary)) {
+    auto* name = new ToneLabel(title, TypeScale::body, QFont::Normal, SystemColor::primary);
     name->setFixedWidth(kTitleWidth);
     slider_->setRange(0, kSliderSteps);
     slider_->setAccessibleName(title + QStringLiteral(" volume"));

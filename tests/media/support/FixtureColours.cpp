@@ -36,4 +36,15 @@ QColor centreColour(const QImage& image) {
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
+MovieFixtureOptions colouredFrames(QSize size, double duration, int keyFrameInterval) {
+    MovieFixtureOptions options;
+    options.width = size.width();
+    options.height = size.height();
+    options.duration = duration;
+    options.marker = false;
+    options.keyFrameInterval = keyFrameInterval;
+    options.frameColour = colourOfFrame;
+    return options;
+}
+
 } // namespace tavrin::fixtures

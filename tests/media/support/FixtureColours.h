@@ -1,7 +1,10 @@
 #pragma once
 
+#include "media/support/MovieFixture.h"
+
 #include <QColor>
 #include <QImage>
+#include <QSize>
 
 namespace tavrin::fixtures {
 
@@ -17,5 +20,9 @@ int frameIndexOfColour(QColor colour, int frameCount);
 
 // The colour of the pixel at the centre of the picture.
 QColor centreColour(const QImage& image);
+
+// A movie whose every frame is one colour of its own (no marker), at 30 fps with a key
+// frame exactly every `keyFrameInterval` frames and the encoder's B-frames between them.
+MovieFixtureOptions colouredFrames(QSize size, double duration, int keyFrameInterval);
 
 } // namespace tavrin::fixtures

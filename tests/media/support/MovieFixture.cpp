@@ -88,17 +88,25 @@ void setDisplayRotation(AVStream* stream, int clockwise, int width, int height) 
     matrix[8] = kFixed2_30;
 }
 
-void openH264(Track& track, const MovieFixtureOptions& options) {
+// H.264 and HEVC, tagged with their colour description.
+void openX26x(Track& track, const MovieFixtureOptions& options) {
     AVCodecContext* c = track.encoder.get();
-    c->colorspace = AVCOL_SPC_BT709;
+    c->colorspace = static_cast<AVColorSpace>(options.colourMatrix);
     c->color_primaries = AVCOL_PRI_BT709;
     c->color_trc = AVCOL_TRC_BT709;
+    c->color_range = options.fullRange ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
     Dictionary settings{{"preset", "superfast"}};
+    const bool hevc = options.videoEncoder == "libx265";
     // Every frame has a new colour, so scene-cut detection would make them all key frames.
-    const QByteArray fixedGroups =
-        QStringLiteral("scenecut=0:keyint=%1:min-keyint=%1").arg(options.keyFrameInterval).toUtf8();
-    if (options.keyFrameInterval > 0)
-        settings.set("x264-params", fixedGroups.constData());
+    QString parameters =
+        options.keyFrameInterval > 0
+            ? QStringLiteral("scenecut=0:keyint=%1:min-keyint=%1").arg(options.keyFrameInterval)
+            : QString();
+    if (hevc) // its banner and statistics would bury the test output
+        parameters += QStringLiteral("%1log-level=error").arg(parameters.isEmpty() ? "" : ":");
+    const QByteArray parameterText = parameters.toUtf8();
+    if (!parameters.isEmpty())
+        settings.set(hevc ? "x265-params" : "x264-params", parameterText.constData());
     track.encoder.open(settings);
 }
 
@@ -129,8 +137,8 @@ Track makeVideoTrack(const MovieFixtureOptions& options, OutputFormatContext& ou
         c->bit_rate = options.videoBitRate;
     if (output.get()->oformat->flags & AVFMT_GLOBALHEADER)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (options.videoEncoder == "libx264")
-        openH264(track, options);
+    if (options.videoEncoder == "libx264" || options.videoEncoder == "libx265")
+        openX26x(track, options);
     else
         openOlderEncoder(track, options);
     track.stream = output.addStream(track.encoder);

@@ -13,8 +13,9 @@ namespace tavrin::fixtures {
 // 160 x 90, 0.5 s at 30 fps, mid grey with a red marker in the stored top-left corner.
 struct MovieFixtureOptions {
     bool video = true;
-    // The picture encoder: "libx264", or "mpeg4" / "h263" as older cameras and phones
-    // write them (h263 takes only 128x96, 176x144, 352x288, 704x576 and 1408x1152).
+    // The picture encoder: "libx264" (H.264), "libx265" (HEVC), or "mpeg4" / "h263" as older
+    // cameras and phones write them (h263 takes only 128x96, 176x144, 352x288, 704x576 and
+    // 1408x1152).
     QByteArray videoEncoder = "libx264";
     int width = 160; // even sizes only (4:2:0 chroma)
     int height = 90;
@@ -31,7 +32,11 @@ struct MovieFixtureOptions {
     // Moving gradients and grain over the colour, so decoding costs what a real
     // recording's would; for benchmarks.
     bool texture = false;
-    int videoBitRate = 0;     // 0: constant quality
+    int videoBitRate = 0; // 0: constant quality
+    // How the picture's colours are stored and tagged (H.264 and HEVC only): the Y'CbCr matrix (an
+    // H.273 code point as FFmpeg's AVColorSpace: 1 is BT.709, 5 is BT.601) and full or video range.
+    int colourMatrix = 1;
+    bool fullRange = false;
     int keyFrameInterval = 0; // a key frame exactly every so many frames; 0: the encoder's choice
 
     bool audio = false;

@@ -1,7 +1,7 @@
 #include "studio/support/AIRoadTest.h"
 
+#include "ai/AIProviderManager.h"
 #include "ai/support/ClipFixtures.h"
-#include "ai/vendors/AIProviderManager.h"
 #include "media/PreviewPlayer.h"
 #include "media/support/MovieFixture.h"
 #include "model/PreferenceKey.h"
@@ -127,7 +127,8 @@ void AIRoadTest::confirmAnalysis(StudioViewModel& studio) {
 }
 
 std::unique_ptr<StudioViewModel> AIRoadTest::open(const StudioProject& project) {
-    return std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
+    return std::make_unique<StudioViewModel>(project, app->studioServices(),
+                                             env.services().makePlayer());
 }
 
 bool AIRoadTest::waitForIdle(const StudioViewModel& studio) {

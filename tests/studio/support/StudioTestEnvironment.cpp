@@ -4,6 +4,7 @@
 #include "media/NullAudioOutput.h"
 #include "media/PreviewPlayer.h"
 #include "media/SteadyPlaybackClock.h"
+#include "model/Preferences.h"
 
 #include <QDir>
 #include <QTest>
@@ -36,6 +37,28 @@ AppServices StudioTestEnvironment::services() const {
 
 std::unique_ptr<AppState> StudioTestEnvironment::makeAppState() const {
     return std::make_unique<AppState>(services(), workspace);
+}
+
+StudioServices StudioTestEnvironment::studioServices() const {
+    Preferences::registerDefaults(*preferences);
+    const AppServices fakes = services();
+    return StudioServices{
+        .store = store(),
+        .preferences = fakes.preferences,
+        .providers = providers(),
+        .speechEngine = fakes.speechEngine,
+        .scratchParent = fakes.scratchParent,
+        .projectSaved = {},
+    };
+}
+
+ProjectStore StudioTestEnvironment::store() const {
+    return ProjectStore(workspace);
+}
+
+AIProviderManager StudioTestEnvironment::providers() const {
+    const AppServices fakes = services();
+    return AIProviderManager(fakes.secrets, fakes.http, fakes.preferences, fakes.baseURLs);
 }
 
 bool StudioTestEnvironment::waitUntil(const std::function<bool()>& done, int patienceMs) {

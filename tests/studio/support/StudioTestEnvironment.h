@@ -7,6 +7,7 @@
 #include "storage/support/TemporaryHome.h"
 #include "studio/AppServices.h"
 #include "studio/AppState.h"
+#include "studio/StudioServices.h"
 
 #include <QString>
 
@@ -15,10 +16,10 @@
 
 namespace tavrin::testing {
 
-// Everything an application object needs, made of fakes: a throwaway home with a workspace
-// folder in it, preferences and keys in memory, an HTTP client that answers what a test
-// tells it, a speech engine without espeak, and preview players that play silently on the
-// steady clock.
+// Everything an application object or a studio controller needs, made of fakes: a
+// throwaway home with a workspace folder in it, preferences and keys in memory, an HTTP
+// client that answers what a test tells it, a speech engine without espeak, and preview
+// players that play silently on the steady clock.
 class StudioTestEnvironment {
 public:
     StudioTestEnvironment();
@@ -26,6 +27,13 @@ public:
     AppServices services() const;
     // An application object on the workspace folder.
     std::unique_ptr<AppState> makeAppState() const;
+    // What a studio controller of a project in the workspace folder works with, without an
+    // application object: the preferences' defaults are registered and saves reach no
+    // library.
+    StudioServices studioServices() const;
+    ProjectStore store() const;
+    // On the fake keys, preferences and network, with the vendors' default base URLs.
+    AIProviderManager providers() const;
     // Processes events until `done` holds; false after the patience ran out.
     static bool waitUntil(const std::function<bool()>& done, int patienceMs = 10000);
 

@@ -59,7 +59,7 @@ protected:
                                     AIBaseURLs{QUrl(QStringLiteral("https://openai.test/v1/")),
                                                QUrl(QStringLiteral("https://anthropic.test/v1/"))});
         page.reset();
-        page = std::make_unique<AIProvidersSettingsPage>(*rig.preferences, secrets, providers);
+        page = std::make_unique<AIProvidersSettingsPage>(*rig.preferences, providers);
     }
 
     AIProviderSetup& setup() { return page->setup(); }

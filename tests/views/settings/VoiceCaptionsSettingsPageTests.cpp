@@ -29,7 +29,8 @@ protected:
             {"en-gb", "English (Great Britain)", "en-gb", SpeechEngine::VoiceQuality::standard},
             {"de", "German", "de", SpeechEngine::VoiceQuality::standard},
         };
-        page = std::make_unique<VoiceCaptionsSettingsPage>(*rig.preferences, rig.speech);
+        page = std::make_unique<VoiceCaptionsSettingsPage>(*rig.preferences, rig.providers,
+                                                           rig.speech);
     }
 
     QComboBox* picker(const QString& title) { return controlNamed<QComboBox>(*page, title); }

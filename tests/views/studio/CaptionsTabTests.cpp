@@ -104,7 +104,7 @@ TEST(CaptionsTabTests, GenerateCaptionsAsksForTranscription) {
                              "AI Providers. You can still type captions by hand."));
 
     StudioScreenRig withKey(projectWithCuts({90}));
-    withKey.app->providers().saveAPIKey(QStringLiteral("sk-test"), QStringLiteral("openai"));
+    withKey.env.providers().saveAPIKey(QStringLiteral("sk-test"), QStringLiteral("openai"));
     CaptionsTab tab(*withKey.studio);
     clickButton(*tab.transcribeButton());
     ASSERT_TRUE(withKey.studio->confirmation().has_value());

@@ -51,8 +51,7 @@ QString sizeText(qint64 bytes) {
 
 class ExportSheetTest : public ::testing::Test {
 public:
-    ExportSheetTest()
-        : app(env.makeAppState()), destination(env.home.filePath(QStringLiteral("Exports"))) {
+    ExportSheetTest() : destination(env.home.filePath(QStringLiteral("Exports"))) {
         QDir().mkpath(destination);
     }
 
@@ -76,14 +75,15 @@ public:
         fixtures::MovieFixtureOptions options;
         options.duration = seconds;
         const VideoAsset clip =
-            testing::addGeneratedClip(project, app->store(), QStringLiteral("clip.mp4"), options);
+            testing::addGeneratedClip(project, env.store(), QStringLiteral("clip.mp4"), options);
         project.timeline.segments.append(testing::cutOf(clip, 0, clip.duration));
-        app->store().save(project);
+        env.store().save(project);
         return project;
     }
 
     std::unique_ptr<StudioViewModel> open(const StudioProject& project) {
-        return std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
+        return std::make_unique<StudioViewModel>(project, env.studioServices(),
+                                                 env.services().makePlayer());
     }
 
     std::unique_ptr<ExportSheet> sheetFor(StudioViewModel& studio) {
@@ -120,7 +120,6 @@ public:
     }
 
     StudioTestEnvironment env;
-    std::unique_ptr<AppState> app;
     QString destination;
     std::optional<QString> chosenFolder;
     QStringList chooserQuestions;

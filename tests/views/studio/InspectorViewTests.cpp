@@ -36,10 +36,9 @@ TEST(InspectorViewTests, TabsAreNamedByTheirTitlesOnly) {
 
 TEST(InspectorViewTests, OpensOnVideoAndShowsTheChosenTabsPage) {
     testing::StudioTestEnvironment env;
-    auto app = env.makeAppState();
-    StudioViewModel studio(StudioProject(QStringLiteral("Lamp"), {}), *app,
+    StudioViewModel studio(StudioProject(QStringLiteral("Lamp"), {}), env.studioServices(),
                            env.services().makePlayer());
-    InspectorView inspector(studio, *app);
+    InspectorView inspector(studio);
     auto* captions = new QLabel(QStringLiteral("captions page"));
     inspector.setCaptionsTab(captions);
     inspector.resize(318, 700);

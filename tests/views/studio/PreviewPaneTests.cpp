@@ -170,16 +170,15 @@ TEST(TransportBarTests, MovingTheSliderSeeks) {
 
 TEST(PreviewPaneTests, PlaysABuiltPreviewOfARealClip) {
     StudioTestEnvironment env;
-    const std::unique_ptr<AppState> app = env.makeAppState();
     StudioProject project(QStringLiteral("Playable"), ProductDetails{});
     fixtures::MovieFixtureOptions green;
     green.duration = 2;
     green.marker = false;
     green.frameColour = [](int) { return QColor(40, 200, 60); };
     const VideoAsset clip =
-        addGeneratedClip(project, app->store(), QStringLiteral("clip.mov"), green);
+        addGeneratedClip(project, env.store(), QStringLiteral("clip.mov"), green);
     project.timeline.segments = {cutOf(clip, 0, clip.duration)};
-    StudioViewModel studio(project, *app, env.services().makePlayer());
+    StudioViewModel studio(project, env.studioServices(), env.services().makePlayer());
     StudioView view(studio);
     view.resize(1000, 800);
     view.show();

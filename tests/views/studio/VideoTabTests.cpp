@@ -1,6 +1,6 @@
 #include "views/studio/VideoTab.h"
 
-#include "ai/vendors/AIProviderManager.h"
+#include "ai/AIProviderManager.h"
 #include "media/PreviewPlayer.h"
 #include "media/support/MovieFixture.h"
 #include "model/VideoTemplate.h"
@@ -88,8 +88,9 @@ protected:
     void open() {
         inspector.reset();
         studio.reset();
-        studio = std::make_unique<StudioViewModel>(project, *app, env.services().makePlayer());
-        inspector = std::make_unique<InspectorView>(*studio, *app);
+        studio = std::make_unique<StudioViewModel>(project, env.studioServices(),
+                                                   env.services().makePlayer());
+        inspector = std::make_unique<InspectorView>(*studio);
         tab().setRecordingsChooser([this](QWidget*, bool allowsMultiple) {
             chooserCalls.append(allowsMultiple);
             return chooserAnswer;
@@ -107,7 +108,7 @@ protected:
     }
 
     void addPresentClip(VideoAsset clip) {
-        const QString path = app->store().projectFolder(project.id) + QLatin1Char('/') +
+        const QString path = env.store().projectFolder(project.id) + QLatin1Char('/') +
                              clip.storage.asManaged()->relativePath;
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
@@ -121,7 +122,6 @@ protected:
     }
 
     testing::StudioTestEnvironment env;
-    std::unique_ptr<AppState> app = env.makeAppState();
     StudioProject project;
     std::unique_ptr<StudioViewModel> studio;
     std::unique_ptr<InspectorView> inspector;

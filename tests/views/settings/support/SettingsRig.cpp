@@ -23,7 +23,6 @@ SettingsRig::SettingsRig()
 SettingsContext SettingsRig::context() {
     return SettingsContext{
         .preferences = preferences.get(),
-        .secrets = secrets,
         .providers = providers,
         .workspace = workspace,
         .chooseFolder = folders.function(),

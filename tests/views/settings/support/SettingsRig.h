@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ai/AIProviderManager.h"
 #include "ai/support/FakeHTTPClient.h"
 #include "ai/support/FakeSpeechEngine.h"
-#include "ai/vendors/AIProviderManager.h"
 #include "model/InMemoryPreferenceStore.h"
 #include "storage/InMemorySecretStore.h"
 #include "views/settings/SettingsContext.h"

@@ -9,8 +9,8 @@
 namespace tavrin::testing {
 
 StudioScreenRig::StudioScreenRig(StudioProject project)
-    : app(env.makeAppState()), studio(std::make_unique<StudioViewModel>(
-                                   std::move(project), *app, env.services().makePlayer())) {}
+    : studio(std::make_unique<StudioViewModel>(std::move(project), env.studioServices(),
+                                               env.services().makePlayer())) {}
 
 StudioProject projectWithCuts(const QList<double>& clipLengths) {
     StudioProject project(QStringLiteral("Rice cooker review"), ProductDetails{});

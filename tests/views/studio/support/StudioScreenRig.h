@@ -10,12 +10,11 @@ class QAbstractButton;
 
 namespace tavrin::testing {
 
-// A controller on a project in a throwaway application, for the studio screen's widgets.
+// A controller on a project in a throwaway workspace, for the studio screen's widgets.
 struct StudioScreenRig {
     explicit StudioScreenRig(StudioProject project);
 
     StudioTestEnvironment env;
-    std::unique_ptr<AppState> app;
     std::unique_ptr<StudioViewModel> studio;
 };
 

@@ -15,11 +15,13 @@ namespace tavrin {
 
 class PreferenceStore;
 class SecretStore;
+class TranscriptionProvider;
+class VoiceoverProvider;
 
 // Which AI provider the user selected, which model each provider uses, where each key
-// lives, and how a provider id and a key become a working provider. Holds nothing but its
-// collaborators: every call reads the preferences and the secret store afresh. Copies
-// share the collaborators.
+// lives, and how a provider id and a key become a working client. Keys and base URLs stay
+// here: callers get ready clients. Holds nothing but its collaborators: every call reads the
+// preferences and the secret store afresh. Copies share the collaborators.
 class AIProviderManager {
 public:
     AIProviderManager(std::shared_ptr<SecretStore> secrets, std::shared_ptr<HTTPClient> http,
@@ -32,16 +34,27 @@ public:
     std::optional<QString> modelForProvider(const QString& providerID) const;
     // The stored key; a store that fails, nothing stored, or the empty text give nothing.
     std::optional<QString> apiKeyForProvider(const QString& providerID) const;
+    bool hasAPIKey(const QString& providerID) const;
     // Stores the key without white space at its ends and marks it unverified. Throws the
     // store's error, or AIError invalidKey (storing nothing) for a key that still holds
     // white space or control characters.
     void saveAPIKey(const QString& key, const QString& providerID) const;
+    // Deletes the stored key and marks it unverified. Throws the store's error, leaving the
+    // mark as it was.
+    void removeAPIKey(const QString& providerID) const;
     // A new provider with the given key, else the stored one. Throws AIError missingKey
     // without a key or for an id outside the catalogue.
     std::unique_ptr<AIProvider> makeProvider(const QString& providerID,
                                              const std::optional<QString>& key = {}) const;
     // The first provider with the capability and a stored key, the selected one first.
     std::optional<AIProviderDescriptor> providerForCapability(AICapability capability) const;
+
+    // OpenAI's speech to text with the stored OpenAI key; nothing without a key.
+    std::unique_ptr<TranscriptionProvider> makeTranscriptionService(const QString& model) const;
+    // OpenAI's voiceover with the stored OpenAI key; nothing without a key.
+    std::unique_ptr<VoiceoverProvider> makeVoiceoverService(const QString& model) const;
+    // OpenAI's voices, for listing them: it holds no key, so it is never asked to speak.
+    std::unique_ptr<VoiceoverProvider> makeVoiceLister() const;
 
     // The secret-store account of a provider's key.
     static QString apiKeyAccount(const QString& providerID);

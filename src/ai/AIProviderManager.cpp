@@ -1,5 +1,7 @@
-#include "ai/vendors/AIProviderManager.h"
+#include "ai/AIProviderManager.h"
 
+#include "ai/speech/OpenAITranscriptionService.h"
+#include "ai/speech/OpenAIVoiceoverService.h"
 #include "ai/vendors/AIError.h"
 #include "ai/vendors/APIKeyText.h"
 #include "ai/vendors/ClaudeProvider.h"
@@ -11,6 +13,12 @@
 #include <utility>
 
 namespace tavrin {
+namespace {
+
+// Listing OpenAI's voices needs neither a key nor the user's speech model.
+const QString kVoiceListingModel = QStringLiteral("gpt-4o-mini-tts");
+
+} // namespace
 
 AIProviderManager::AIProviderManager(std::shared_ptr<SecretStore> secrets,
                                      std::shared_ptr<HTTPClient> http,
@@ -56,10 +64,19 @@ std::optional<QString> AIProviderManager::apiKeyForProvider(const QString& provi
     return key;
 }
 
+bool AIProviderManager::hasAPIKey(const QString& providerID) const {
+    return apiKeyForProvider(providerID).has_value();
+}
+
 void AIProviderManager::saveAPIKey(const QString& key, const QString& providerID) const {
     const QString trimmed = key.trimmed();
     requireHeaderSafeAPIKey(trimmed);
     secrets_->write(trimmed, apiKeyAccount(providerID));
+    defaults_->setValue(PreferenceKey::aiVerified(providerID), false);
+}
+
+void AIProviderManager::removeAPIKey(const QString& providerID) const {
+    secrets_->remove(apiKeyAccount(providerID));
     defaults_->setValue(PreferenceKey::aiVerified(providerID), false);
 }
 
@@ -93,6 +110,29 @@ AIProviderManager::providerForCapability(AICapability capability) const {
             return descriptor;
     }
     return std::nullopt;
+}
+
+std::unique_ptr<TranscriptionProvider>
+AIProviderManager::makeTranscriptionService(const QString& model) const {
+    const QString providerID = AIProviderDescriptor::openAI().id;
+    const std::optional<QString> key = apiKeyForProvider(providerID);
+    if (!key)
+        return nullptr;
+    return std::make_unique<OpenAITranscriptionService>(providerID, *key, model, http_,
+                                                        baseURLs_.openAI);
+}
+
+std::unique_ptr<VoiceoverProvider>
+AIProviderManager::makeVoiceoverService(const QString& model) const {
+    const std::optional<QString> key = apiKeyForProvider(AIProviderDescriptor::openAI().id);
+    if (!key)
+        return nullptr;
+    return std::make_unique<OpenAIVoiceoverService>(*key, model, http_, baseURLs_.openAI);
+}
+
+std::unique_ptr<VoiceoverProvider> AIProviderManager::makeVoiceLister() const {
+    return std::make_unique<OpenAIVoiceoverService>(QString(), kVoiceListingModel, http_,
+                                                    baseURLs_.openAI);
 }
 
 QString AIProviderManager::apiKeyAccount(const QString& providerID) {

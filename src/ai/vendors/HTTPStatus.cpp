@@ -1,4 +1,4 @@
-#include "ai/http/HTTPStatus.h"
+#include "ai/vendors/HTTPStatus.h"
 
 namespace tavrin {
 

@@ -1,15 +1,23 @@
+#include "ai/AIProviderManager.h"
 #include "ai/http/CurlHTTPClient.h"
+#include "ai/speech/OpenAIVoiceoverService.h"
+#include "ai/speech/TranscriptionProvider.h"
 #include "ai/support/AIErrorPrinter.h"
 #include "ai/support/DiagnosticsCapture.h"
+#include "ai/support/FakeHTTPClient.h"
 #include "ai/support/FakeHTTPServer.h"
 #include "ai/support/ThrownAIError.h"
-#include "ai/vendors/AIProviderManager.h"
 #include "ai/vendors/ClaudeProvider.h"
 #include "ai/vendors/OpenAIProvider.h"
 #include "model/InMemoryPreferenceStore.h"
 #include "model/PreferenceKey.h"
 #include "storage/InMemorySecretStore.h"
 #include "storage/KeychainError.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +26,7 @@
 namespace tavrin {
 namespace {
 
+using testing::FakeHTTPClient;
 using testing::FakeHTTPServer;
 using testing::thrownAIError;
 using Kind = AIError::Kind;
@@ -266,6 +275,119 @@ TEST_F(AIProviderManagerTest, ProviderForCapabilityPrefersTheSelectedUsableProvi
 TEST_F(AIProviderManagerTest, ALockedStoreLeavesNoUsableProvider) {
     resetManager(std::make_shared<LockedSecretStore>());
     EXPECT_EQ(manager->providerForCapability(AICapability::frameAnalysis), std::nullopt);
+}
+
+TEST_F(AIProviderManagerTest, RemovesAKeyAndMarksItUnverified) {
+    manager->saveAPIKey(QStringLiteral("sk-ant"), QStringLiteral("anthropic"));
+    manager->saveAPIKey(QStringLiteral("sk-o"), QStringLiteral("openai"));
+    defaults->setValue(QStringLiteral("ai.verified.anthropic"), true);
+
+    manager->removeAPIKey(QStringLiteral("anthropic"));
+
+    EXPECT_EQ(secrets->read(QStringLiteral("api-key.anthropic")), std::nullopt);
+    EXPECT_FALSE(manager->hasAPIKey(QStringLiteral("anthropic")));
+    EXPECT_EQ(defaults->value(QStringLiteral("ai.verified.anthropic")), QVariant(false));
+    EXPECT_TRUE(manager->hasAPIKey(QStringLiteral("openai"))) << "other keys stay";
+
+    resetManager(std::make_shared<LockedSecretStore>());
+    defaults->setValue(QStringLiteral("ai.verified.openai"), true);
+    EXPECT_THROW(manager->removeAPIKey(QStringLiteral("openai")), KeychainError);
+    EXPECT_EQ(defaults->value(QStringLiteral("ai.verified.openai")), QVariant(true));
+}
+
+// The speech clients the manager hands out, on a scripted network: each carries the stored
+// OpenAI key and the manager's OpenAI base URL, which never leave it otherwise.
+class AIProviderManagerSpeechTest : public ::testing::Test {
+protected:
+    AIProviderManagerSpeechTest() {
+        http->reply(QStringLiteral("audio/transcriptions"), 200,
+                    R"({"segments":[{"start":0,"end":1.5,"text":" Hi "}]})");
+        http->reply(QStringLiteral("audio/speech"), 200, QByteArray(257, '\x7f'));
+        QFile audio(folder.filePath(QStringLiteral("clip.m4a")));
+        if (audio.open(QIODevice::WriteOnly))
+            audio.write("fake audio");
+    }
+
+    // The model named in a JSON body or in the "model" part of a multipart form.
+    static QString modelSent(const HTTPRequest& request) {
+        const QJsonDocument json = QJsonDocument::fromJson(request.body);
+        if (json.isObject())
+            return json[QStringLiteral("model")].toString();
+        const QByteArray part = "name=\"model\"\r\n\r\n";
+        const qsizetype start = request.body.indexOf(part) + part.size();
+        return QString::fromUtf8(
+            request.body.mid(start, request.body.indexOf("\r\n", start) - start));
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<FakeHTTPClient> http = std::make_shared<FakeHTTPClient>();
+    std::shared_ptr<InMemoryPreferenceStore> defaults = std::make_shared<InMemoryPreferenceStore>();
+    std::shared_ptr<InMemorySecretStore> secrets = std::make_shared<InMemorySecretStore>();
+    AIProviderManager manager{secrets, http, defaults,
+                              AIBaseURLs{QUrl(QStringLiteral("https://openai.test/v1/")),
+                                         QUrl(QStringLiteral("https://anthropic.test/v1/"))}};
+};
+
+TEST_F(AIProviderManagerSpeechTest, SpeechClientsSendTheStoredOpenAIKeyToItsBaseURL) {
+    secrets->write(QStringLiteral("sk-stored"), QStringLiteral("api-key.openai"));
+    secrets->write(QStringLiteral("sk-ant-stored"), QStringLiteral("api-key.anthropic"));
+    defaults->setValue(PreferenceKey::aiProviderID, QStringLiteral("anthropic"));
+
+    const std::unique_ptr<TranscriptionProvider> transcription =
+        manager.makeTranscriptionService(QStringLiteral("whisper-1"));
+    ASSERT_NE(transcription, nullptr);
+    EXPECT_EQ(transcription->providerID(), QStringLiteral("openai"));
+    transcription->transcribe(folder.filePath(QStringLiteral("clip.m4a")), std::nullopt, 1.5, {});
+    const std::unique_ptr<VoiceoverProvider> voiceover =
+        manager.makeVoiceoverService(QStringLiteral("tts-1"));
+    ASSERT_NE(voiceover, nullptr);
+    voiceover->synthesize(QStringLiteral("Hello."), QStringLiteral("coral"), QStringLiteral("en"),
+                          folder.filePath(QStringLiteral("voiceover.mp3")), {});
+
+    const QList<HTTPRequest> sent = http->requests();
+    ASSERT_EQ(sent.size(), 2);
+    const QList<std::pair<const char*, const char*>> expected{
+        {"https://openai.test/v1/audio/transcriptions", "whisper-1"},
+        {"https://openai.test/v1/audio/speech", "tts-1"},
+    };
+    for (qsizetype i = 0; i < sent.size(); ++i) {
+        SCOPED_TRACE(expected[i].first);
+        EXPECT_EQ(sent[i].url, QUrl(QString::fromLatin1(expected[i].first)));
+        EXPECT_EQ(sent[i].header(QStringLiteral("Authorization")),
+                  QStringLiteral("Bearer sk-stored"));
+        EXPECT_EQ(modelSent(sent[i]), QString::fromLatin1(expected[i].second));
+    }
+}
+
+TEST_F(AIProviderManagerSpeechTest, NoSpeechClientWithoutAStoredOpenAIKey) {
+    struct Case {
+        const char* name;
+        std::optional<QString> openAIKey;
+        std::shared_ptr<SecretStore> store;
+    };
+    const QList<Case> cases{
+        {"nothing stored", std::nullopt, secrets},
+        {"the empty text stored", QString(), secrets},
+        {"a locked store", std::nullopt, std::make_shared<LockedSecretStore>()},
+    };
+    secrets->write(QStringLiteral("sk-ant-stored"), QStringLiteral("api-key.anthropic"));
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        if (testCase.openAIKey)
+            secrets->write(*testCase.openAIKey, QStringLiteral("api-key.openai"));
+        const AIProviderManager keyless(testCase.store, http, defaults, AIBaseURLs::defaults());
+        EXPECT_EQ(keyless.makeTranscriptionService(QStringLiteral("whisper-1")), nullptr);
+        EXPECT_EQ(keyless.makeVoiceoverService(QStringLiteral("tts-1")), nullptr);
+    }
+}
+
+TEST_F(AIProviderManagerSpeechTest, TheVoiceListerNeedsNoKeyAndSendsNothing) {
+    const std::unique_ptr<VoiceoverProvider> lister = manager.makeVoiceLister();
+    ASSERT_NE(lister, nullptr);
+    EXPECT_EQ(lister->id(), QStringLiteral("openai"));
+    for (const char* language : {"fil", "en", "taglish"})
+        EXPECT_EQ(lister->voices(QString::fromLatin1(language)), openAIVoices()) << language;
+    EXPECT_TRUE(http->requests().isEmpty());
 }
 
 } // namespace

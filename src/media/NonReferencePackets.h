@@ -1,0 +1,27 @@
+#pragma once
+
+struct AVCodecParameters;
+struct AVPacket;
+
+namespace tavrin {
+
+// Tells the packets of pictures no other picture refers to, where the packet itself says
+// so: H.264 stored as in MP4 (length-prefixed NAL units), whose every slice carries
+// nal_ref_idc. Such a picture that nobody will see can stay out of the decoder entirely;
+// handed in with skip_frame instead, it would still take its turn on a decoder thread and
+// hold up the pictures queued behind it. Other codecs answer "unknown" and are skipped
+// by the decoder as before.
+class NonReferencePackets {
+public:
+    explicit NonReferencePackets(const AVCodecParameters* parameters);
+
+    // True only when the packet holds one picture that is never referred to, and no
+    // parameter sets that later pictures need.
+    bool isNonReference(const AVPacket* packet) const;
+
+private:
+    // Bytes in each NAL unit's length prefix; 0 when packets cannot be read this way.
+    int lengthSize_ = 0;
+};
+
+} // namespace tavrin

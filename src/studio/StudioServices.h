@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ai/AIProviderManager.h"
+#include "storage/ProjectStore.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace tavrin {
+
+class PreferenceStore;
+class SpeechEngine;
+
+// What the studio controller works with. The application object makes it for the project
+// it opens; tests make it of fakes.
+struct StudioServices {
+    // The workspace the open project belongs to.
+    ProjectStore store;
+    std::shared_ptr<PreferenceStore> preferences;
+    // Hands out ready AI clients (chat, transcription, voices); keys stay inside it.
+    AIProviderManager providers;
+    // The engine behind the system voice.
+    std::shared_ptr<SpeechEngine> speechEngine;
+    // Where the private folder for short-lived work files (extracted audio) is made.
+    QString scratchParent;
+    // Told of every copy of the project written to disk, so the library shows it; may be
+    // empty.
+    std::function<void(const StudioProject&)> projectSaved;
+};
+
+} // namespace tavrin

@@ -1,0 +1,16 @@
+#include "media/support/ReferencePicture.h"
+
+#include "media/PlanarDrawing.h"
+#include "media/ScaleContext.h"
+
+namespace tavrin::fixtures {
+
+Frame referencePicture(FrameRenderer& renderer, const MediaTime& time) {
+    const QImage drawn = renderer.render(time);
+    Frame picture;
+    allocatePicture(picture, drawn.size());
+    ScaleContext().convert(drawn, picture.get());
+    return picture;
+}
+
+} // namespace tavrin::fixtures
