@@ -268,15 +268,19 @@ CaptionRenderingService::subtitleStyle(const VideoTemplate::TextStyle& templateS
     return style;
 }
 
-QList<RenderedCaption> CaptionRenderingService::renderCaptions(
-    const EditingTimeline& timeline, const VideoTemplate& videoTemplate, double safeTop,
-    double safeBottom, double safeSide, double frameWidth, double frameHeight, double duration) {
+QList<RenderedCaption> CaptionRenderingService::renderCaptions(const EditingTimeline& timeline,
+                                                               const VideoTemplate& videoTemplate,
+                                                               QSizeF frameSize,
+                                                               const SafeArea& safeArea,
+                                                               double duration) {
     QList<CaptionSegment> captions = timeline.captions;
     if (const std::optional<CaptionSegment> card = endCard(videoTemplate, duration))
         captions.append(*card);
-    const double maxWidth = (1 - 2 * safeSide) * frameWidth;
-    const double topLine = safeTop * frameHeight;
-    const double bottomLine = (1 - safeBottom) * frameHeight;
+    const double frameWidth = frameSize.width();
+    const double frameHeight = frameSize.height();
+    const double maxWidth = (1 - 2 * safeArea.side) * frameWidth;
+    const double topLine = safeArea.top * frameHeight;
+    const double bottomLine = (1 - safeArea.bottom) * frameHeight;
     const VideoTemplate::TextStyle subtitles =
         subtitleStyle(videoTemplate.captionStyle, timeline.captionStyle);
 

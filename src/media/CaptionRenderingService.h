@@ -2,10 +2,12 @@
 
 #include "media/RenderedCaption.h"
 #include "model/EditingTimeline.h"
+#include "model/SafeArea.h"
 #include "model/VideoTemplate.h"
 
 #include <QImage>
 #include <QList>
+#include <QSizeF>
 #include <QString>
 
 #include <optional>
@@ -26,12 +28,10 @@ public:
                                                     double maxWidth, double frameHeight);
 
     // The timeline's captions that show within [0, duration), in timeline order, then the
-    // template's end card. Safe-area fractions: top and bottom of the frame height, side of
-    // its width.
+    // template's end card, placed on a frame of frameSize clear of its safe area.
     static QList<RenderedCaption> renderCaptions(const EditingTimeline& timeline,
-                                                 const VideoTemplate& videoTemplate, double safeTop,
-                                                 double safeBottom, double safeSide,
-                                                 double frameWidth, double frameHeight,
+                                                 const VideoTemplate& videoTemplate,
+                                                 QSizeF frameSize, const SafeArea& safeArea,
                                                  double duration);
 
     // The subtitle style: the template's caption style under the timeline's preset, size

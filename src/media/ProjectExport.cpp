@@ -93,8 +93,7 @@ ExportResult exportProject(const StudioProject& project, const ExportSettings& s
     const ExportPreset preset = ExportPreset::presetForID(settings.presetID);
     const QSize size = exportFrameSize(settings.resolution);
     const RenderedProject rendered =
-        renderProject(project, store, size.width(), size.height(), preset.safeArea.top,
-                      preset.safeArea.bottom, preset.safeArea.side, token);
+        renderProject(project, store, QSizeF(size), preset.safeArea, token);
     const QString videoPath =
         freeExportPath(settings.destinationFolder, sanitizedFileName(settings.fileName));
     const ExportResult result = service.exportVideo(rendered, videoPath, settings.resolution,

@@ -28,9 +28,8 @@ QList<QUuid> assetIDsInTimelineOrder(const QList<VideoSegment>& cuts) {
 
 } // namespace
 
-RenderedProject renderProject(const StudioProject& project, const ProjectStore& store, double width,
-                              double height, double safeTop, double safeBottom, double safeSide,
-                              std::stop_token token,
+RenderedProject renderProject(const StudioProject& project, const ProjectStore& store,
+                              QSizeF frameSize, const SafeArea& safeArea, std::stop_token token,
                               std::shared_ptr<const MediaSourceLoader> loader) {
     const VideoTemplate videoTemplate = VideoTemplate::templateForID(project.timeline.templateID);
     const QMap<QUuid, VideoCompositionService::Source> sources = compositionSources(project, store);
@@ -38,10 +37,9 @@ RenderedProject renderProject(const StudioProject& project, const ProjectStore& 
     RenderedProject rendered;
     rendered.built = VideoCompositionService(std::move(loader))
                          .buildComposition(project.timeline, sources, voiceover, videoTemplate,
-                                           width, height, token);
+                                           frameSize.width(), frameSize.height(), token);
     rendered.captions = CaptionRenderingService::renderCaptions(
-        project.timeline, videoTemplate, safeTop, safeBottom, safeSide, width, height,
-        rendered.built.duration);
+        project.timeline, videoTemplate, frameSize, safeArea, rendered.built.duration);
     return rendered;
 }
 

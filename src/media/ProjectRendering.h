@@ -4,12 +4,14 @@
 #include "media/ProbingSourceLoader.h"
 #include "media/RenderedProject.h"
 #include "media/VideoCompositionService.h"
+#include "model/SafeArea.h"
 #include "model/StudioProject.h"
 #include "storage/ProjectStore.h"
 
 #include <QList>
 #include <QMap>
 #include <QSet>
+#include <QSizeF>
 #include <QString>
 #include <QUuid>
 
@@ -21,12 +23,12 @@ namespace tavrin {
 
 // The one road from a project document to something that can be watched: the template,
 // the located recordings and the voiceover file go to composition building, and the
-// captions are drawn for the same frame and the length actually built. Changes neither the
-// project nor any file. Blocking; run it on a worker. Throws CompositionError, the asset
-// locator's error, the voiceover file's read error, or Cancelled.
+// captions are drawn for the same frame, clear of its safe area, and the length actually built.
+// Changes neither the project nor any file. Blocking; run it on a worker. Throws CompositionError,
+// the asset locator's error, the voiceover file's read error, or Cancelled.
 RenderedProject renderProject(
-    const StudioProject& project, const ProjectStore& store, double width, double height,
-    double safeTop, double safeBottom, double safeSide, std::stop_token token = {},
+    const StudioProject& project, const ProjectStore& store, QSizeF frameSize,
+    const SafeArea& safeArea, std::stop_token token = {},
     std::shared_ptr<const MediaSourceLoader> loader = std::make_shared<ProbingSourceLoader>());
 
 // The located recording of every clip the cuts use, whatever a cut's length. Throws

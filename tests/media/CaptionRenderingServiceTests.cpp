@@ -215,8 +215,9 @@ protected:
 
     QList<RenderedCaption> render(double duration = 20) const {
         // Safe area: 10 % at the top, 20 % at the bottom, 5 % at each side.
-        return CaptionRenderingService::renderCaptions(timeline, videoTemplate, 0.1, 0.2, 0.05,
-                                                       kFrameWidth, kFrameHeight, duration);
+        return CaptionRenderingService::renderCaptions(timeline, videoTemplate,
+                                                       QSizeF(kFrameWidth, kFrameHeight),
+                                                       SafeArea{0.1, 0.2, 0.05}, duration);
     }
 
     EditingTimeline timeline;

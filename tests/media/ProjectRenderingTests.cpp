@@ -56,7 +56,8 @@ protected:
     }
 
     RenderedProject render(double width = 540, double height = 960) const {
-        return renderProject(project, store, width, height, 0.1, 0.2, 0.05, {}, loader);
+        return renderProject(project, store, QSizeF(width, height), SafeArea{0.1, 0.2, 0.05}, {},
+                             loader);
     }
 
     QTemporaryDir workspace;
