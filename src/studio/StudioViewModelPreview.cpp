@@ -1,9 +1,9 @@
 #include "studio/StudioViewModel.h"
 
 #include "async/Background.h"
-#include "media/CaptionRenderingService.h"
-#include "media/PreviewPlayer.h"
-#include "media/ProjectRendering.h"
+#include "media/playback/PreviewPlayer.h"
+#include "media/render/CaptionRenderingService.h"
+#include "media/render/ProjectRendering.h"
 #include "model/Cancellation.h"
 #include "model/ExportPreset.h"
 #include "model/VideoTemplate.h"

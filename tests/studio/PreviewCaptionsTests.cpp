@@ -1,4 +1,4 @@
-#include "media/CaptionRenderingService.h"
+#include "media/render/CaptionRenderingService.h"
 #include "model/ExportPreset.h"
 #include "model/VideoTemplate.h"
 #include "studio/support/AIRoadTest.h"
