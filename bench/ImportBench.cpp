@@ -7,9 +7,9 @@
 // decoding the whole clip and prints the ratios to it. Pinned to two cores, the machine the
 // goals are set for (the tool too); pass --all-cores to use every core.
 #include "CorePinning.h"
-#include "media/FrameSampler.h"
-#include "media/VideoFrameSource.h"
-#include "media/VideoImporter.h"
+#include "media/ffmpeg/VideoFrameSource.h"
+#include "media/import/FrameSampler.h"
+#include "media/import/VideoImporter.h"
 #include "media/support/MovieFixture.h"
 #include "storage/ProjectStore.h"
 

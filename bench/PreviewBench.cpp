@@ -5,8 +5,8 @@
 // single time may pass 1.5 times it. Pinned to two cores, the machine the goals are set
 // for; pass --all-cores to use every core.
 #include "CorePinning.h"
-#include "media/FrameRenderer.h"
-#include "media/PreviewPlayer.h"
+#include "media/playback/PreviewPlayer.h"
+#include "media/render/FrameRenderer.h"
 #include "media/support/CutComposition.h"
 #include "media/support/FixtureFolder.h"
 

@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/TavrinApp.h"
-#include "media/MediaLibraryLog.h"
+#include "media/ffmpeg/MediaLibraryLog.h"
 #include "model/AppIdentity.h"
 #include "resources/ApplicationIcon.h"
 #include "resources/TemplateFonts.h"

@@ -1,7 +1,7 @@
 #include "app/MainWindowView.h"
 
 #include "app/StudioScreenFactory.h"
-#include "media/ProbingSourceLoader.h"
+#include "media/import/ProbingSourceLoader.h"
 #include "model/AppIdentity.h"
 #include "studio/AppState.h"
 #include "studio/StudioViewModel.h"

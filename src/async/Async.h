@@ -15,7 +15,10 @@ template <typename T = void> class Async;
 
 namespace detail {
 
-template <typename T> struct AsyncPromiseBase {
+template <typename T> struct AsyncPromise;
+
+// What every Async's promise has: the coroutine to resume at the end, and what escaped.
+struct AsyncPromiseBase {
     std::coroutine_handle<> continuation;
     std::exception_ptr error;
 
@@ -34,25 +37,15 @@ template <typename T> struct AsyncPromiseBase {
     void unhandled_exception() noexcept { error = std::current_exception(); }
 };
 
-} // namespace detail
-
-template <typename T> class Async {
+// What every Async has, whatever it returns: the coroutine it owns, started by awaiting
+// it and resuming the awaiting coroutine when it ends.
+template <typename Promise> class AsyncHandle {
 public:
-    struct promise_type : detail::AsyncPromiseBase<T> {
-        std::optional<T> value;
-        Async get_return_object() {
-            return Async(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
-        template <typename U> void return_value(U&& result) {
-            value.emplace(std::forward<U>(result));
-        }
-    };
-
-    Async(Async&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
-    Async(const Async&) = delete;
-    Async& operator=(const Async&) = delete;
-    Async& operator=(Async&&) = delete;
-    ~Async() {
+    AsyncHandle(AsyncHandle&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    AsyncHandle(const AsyncHandle&) = delete;
+    AsyncHandle& operator=(const AsyncHandle&) = delete;
+    AsyncHandle& operator=(AsyncHandle&&) = delete;
+    ~AsyncHandle() {
         if (handle_)
             handle_.destroy();
     }
@@ -62,49 +55,63 @@ public:
         handle_.promise().continuation = awaiting;
         return handle_;
     }
-    T await_resume() {
-        auto& promise = handle_.promise();
+
+protected:
+    explicit AsyncHandle(std::coroutine_handle<Promise> handle) : handle_(handle) {}
+
+    // The finished coroutine's promise; rethrows what escaped the coroutine.
+    Promise& finishedPromise() {
+        Promise& promise = handle_.promise();
         if (promise.error)
             std::rethrow_exception(promise.error);
-        return std::move(*promise.value);
+        return promise;
     }
 
 private:
-    explicit Async(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
-    std::coroutine_handle<promise_type> handle_;
+    std::coroutine_handle<Promise> handle_;
 };
 
-template <> class Async<void> {
+} // namespace detail
+
+template <typename T> struct detail::AsyncPromise : detail::AsyncPromiseBase {
+    std::optional<T> value;
+    Async<T> get_return_object();
+    template <typename U> void return_value(U&& result) { value.emplace(std::forward<U>(result)); }
+};
+
+template <> struct detail::AsyncPromise<void> : detail::AsyncPromiseBase {
+    Async<void> get_return_object();
+    void return_void() noexcept {}
+};
+
+template <typename T> class Async : public detail::AsyncHandle<detail::AsyncPromise<T>> {
 public:
-    struct promise_type : detail::AsyncPromiseBase<void> {
-        Async get_return_object() {
-            return Async(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
-        void return_void() noexcept {}
-    };
+    using promise_type = detail::AsyncPromise<T>;
 
-    Async(Async&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
-    Async(const Async&) = delete;
-    Async& operator=(const Async&) = delete;
-    Async& operator=(Async&&) = delete;
-    ~Async() {
-        if (handle_)
-            handle_.destroy();
-    }
-
-    bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
-        handle_.promise().continuation = awaiting;
-        return handle_;
-    }
-    void await_resume() {
-        if (handle_.promise().error)
-            std::rethrow_exception(handle_.promise().error);
-    }
+    T await_resume() { return std::move(*this->finishedPromise().value); }
 
 private:
-    explicit Async(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
-    std::coroutine_handle<promise_type> handle_;
+    friend promise_type;
+    using detail::AsyncHandle<promise_type>::AsyncHandle;
 };
+
+template <> class Async<void> : public detail::AsyncHandle<detail::AsyncPromise<void>> {
+public:
+    using promise_type = detail::AsyncPromise<void>;
+
+    void await_resume() { finishedPromise(); }
+
+private:
+    friend promise_type;
+    using detail::AsyncHandle<promise_type>::AsyncHandle;
+};
+
+template <typename T> Async<T> detail::AsyncPromise<T>::get_return_object() {
+    return Async<T>(std::coroutine_handle<AsyncPromise>::from_promise(*this));
+}
+
+inline Async<void> detail::AsyncPromise<void>::get_return_object() {
+    return Async<void>(std::coroutine_handle<AsyncPromise>::from_promise(*this));
+}
 
 } // namespace tavrin

@@ -2,7 +2,7 @@
 
 #include "ai/http/CurlHTTPClient.h"
 #include "ai/speech/EspeakSpeechEngine.h"
-#include "media/PreviewPlayer.h"
+#include "media/playback/PreviewPlayer.h"
 #include "model/AppIdentity.h"
 #include "model/SettingsPreferenceStore.h"
 #include "storage/InMemorySecretStore.h"

@@ -2,8 +2,8 @@
 
 #include "studio/ErrorDescription.h"
 
-#include "media/PreviewPlayer.h"
-#include "media/Thumbnail.h"
+#include "media/import/Thumbnail.h"
+#include "media/playback/PreviewPlayer.h"
 #include "model/PreferenceKey.h"
 #include "model/Preferences.h"
 #include "model/UserFacingError.h"

@@ -2,8 +2,8 @@
 
 #include "ai/speech/TranscriptionError.h"
 #include "async/Background.h"
-#include "media/AudioExtraction.h"
-#include "media/MediaError.h"
+#include "media/ffmpeg/MediaError.h"
+#include "media/import/AudioExtraction.h"
 #include "model/Cancellation.h"
 #include "model/UuidText.h"
 #include "storage/FileOperationError.h"

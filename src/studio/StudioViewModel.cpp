@@ -1,7 +1,7 @@
 #include "studio/StudioViewModel.h"
 
-#include "media/AudioFilePlayer.h"
-#include "media/PreviewPlayer.h"
+#include "media/playback/AudioFilePlayer.h"
+#include "media/playback/PreviewPlayer.h"
 #include "model/Preferences.h"
 
 namespace tavrin {

@@ -5,8 +5,8 @@
 #include "ai/vendors/AIUsage.h"
 #include "async/Async.h"
 #include "async/MainTask.h"
-#include "media/ExportResult.h"
-#include "media/RenderedCaption.h"
+#include "media/export/ExportResult.h"
+#include "media/render/RenderedCaption.h"
 #include "model/CaptionSegment.h"
 #include "model/ExportSettings.h"
 #include "model/ProjectStatus.h"
@@ -23,6 +23,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -56,8 +57,8 @@ public:
     // Cancelled when its token is stopped.
     using ActivityOperation = std::function<Async<void>(std::stop_token)>;
 
-    static constexpr int kPreviewWidth = 540;
-    static constexpr int kPreviewHeight = 960;
+    // The preview draws at the size it is shown, not at the export's.
+    static constexpr QSizeF kPreviewFrameSize{540, 960};
 
     // `player` is the preview's player; nothing makes the application's own.
     StudioViewModel(StudioProject project, StudioServices services,

@@ -4,7 +4,7 @@
 #include "ai/analysis/TextSegmentation.h"
 #include "ai/vendors/ModelPrice.h"
 #include "async/Background.h"
-#include "media/FrameSampler.h"
+#include "media/import/FrameSampler.h"
 #include "model/Cancellation.h"
 #include "storage/ProjectStore.h"
 #include "studio/AIProviderChoice.h"

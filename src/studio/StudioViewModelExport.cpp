@@ -1,8 +1,8 @@
 #include "studio/StudioViewModel.h"
 
 #include "async/Background.h"
-#include "media/PreviewPlayer.h"
-#include "media/ProjectExport.h"
+#include "media/export/ProjectExport.h"
+#include "media/playback/PreviewPlayer.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

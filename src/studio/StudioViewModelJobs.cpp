@@ -1,6 +1,6 @@
 #include "studio/StudioViewModel.h"
 
-#include "media/ExportError.h"
+#include "media/export/ExportError.h"
 #include "model/Cancellation.h"
 #include "storage/DiagnosticsLog.h"
 #include "studio/ErrorDescription.h"

@@ -1,9 +1,9 @@
 #include "studio/StudioViewModel.h"
 
 #include "async/Background.h"
-#include "media/CaptionRenderingService.h"
-#include "media/PreviewPlayer.h"
-#include "media/ProjectRendering.h"
+#include "media/playback/PreviewPlayer.h"
+#include "media/render/CaptionRenderingService.h"
+#include "media/render/ProjectRendering.h"
 #include "model/Cancellation.h"
 #include "model/ExportPreset.h"
 #include "model/VideoTemplate.h"
@@ -39,9 +39,8 @@ void StudioViewModel::renderCaptions() {
 QList<RenderedCaption> StudioViewModel::captionImages(double duration) const {
     const VideoTemplate videoTemplate = VideoTemplate::templateForID(project_.timeline.templateID);
     const SafeArea safeArea = ExportPreset::presetForID(previewPresetID_).safeArea;
-    return CaptionRenderingService::renderCaptions(project_.timeline, videoTemplate, safeArea.top,
-                                                   safeArea.bottom, safeArea.side, kPreviewWidth,
-                                                   kPreviewHeight, duration);
+    return CaptionRenderingService::renderCaptions(project_.timeline, videoTemplate,
+                                                   kPreviewFrameSize, safeArea, duration);
 }
 
 void StudioViewModel::rebuildPreview(bool immediately) {
@@ -72,8 +71,7 @@ MainTask StudioViewModel::runPreviewBuild(StudioProject project, ProjectStore st
     std::optional<RenderedProject> rendered;
     std::exception_ptr failure;
     auto build = [project, store, safeArea, token] {
-        return renderProject(project, store, kPreviewWidth, kPreviewHeight, safeArea.top,
-                             safeArea.bottom, safeArea.side, token);
+        return renderProject(project, store, kPreviewFrameSize, safeArea, token);
     };
     try {
         rendered = co_await background(build);

@@ -4,7 +4,7 @@
 #include "ai/speech/TranscriptionError.h"
 #include "ai/vendors/AICapability.h"
 #include "ai/vendors/AIProviderDescriptor.h"
-#include "media/ProjectRendering.h"
+#include "media/render/ProjectRendering.h"
 #include "model/Preferences.h"
 #include "studio/ClipTranscription.h"
 

@@ -1,5 +1,5 @@
 #include "ai/support/DiagnosticsCapture.h"
-#include "media/PreviewPlayer.h"
+#include "media/playback/PreviewPlayer.h"
 #include "model/support/QtPrinters.h"
 #include "model/support/SampleProjects.h"
 #include "studio/StudioViewModel.h"

@@ -1,6 +1,6 @@
 #include "ai/support/DiagnosticsCapture.h"
-#include "media/ExportError.h"
-#include "media/PreviewPlayer.h"
+#include "media/export/ExportError.h"
+#include "media/playback/PreviewPlayer.h"
 #include "media/support/MovieFixture.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/StudioTestEnvironment.h"

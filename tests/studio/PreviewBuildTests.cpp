@@ -1,4 +1,4 @@
-#include "media/PreviewPlayer.h"
+#include "media/playback/PreviewPlayer.h"
 #include "model/support/QtPrinters.h"
 #include "storage/AssetLocatorError.h"
 #include "studio/StudioViewModel.h"

@@ -1,4 +1,4 @@
-#include "media/CaptionRenderingService.h"
+#include "media/render/CaptionRenderingService.h"
 #include "model/ExportPreset.h"
 #include "model/VideoTemplate.h"
 #include "studio/support/AIRoadTest.h"
@@ -64,9 +64,8 @@ protected:
         const EditingTimeline& timeline = studio.project().timeline;
         const SafeArea safeArea = ExportPreset::presetForID(studio.previewPresetID()).safeArea;
         return shown(CaptionRenderingService::renderCaptions(
-            timeline, VideoTemplate::templateForID(timeline.templateID), safeArea.top,
-            safeArea.bottom, safeArea.side, StudioViewModel::kPreviewWidth,
-            StudioViewModel::kPreviewHeight, studio.previewDuration()));
+            timeline, VideoTemplate::templateForID(timeline.templateID),
+            StudioViewModel::kPreviewFrameSize, safeArea, studio.previewDuration()));
     }
 };
 

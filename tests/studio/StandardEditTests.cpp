@@ -1,5 +1,5 @@
 #include "ai/support/ClipFixtures.h"
-#include "media/PreviewPlayer.h"
+#include "media/playback/PreviewPlayer.h"
 #include "model/UuidText.h"
 #include "model/support/DocumentPrinters.h"
 #include "studio/AutoCutSegments.h"

@@ -1,5 +1,5 @@
 #include "async/Background.h"
-#include "media/PreviewPlayer.h"
+#include "media/playback/PreviewPlayer.h"
 #include "media/support/FixtureFolder.h"
 #include "model/Cancellation.h"
 #include "model/PreferenceKey.h"

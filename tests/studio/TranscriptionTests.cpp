@@ -2,7 +2,7 @@
 #include "ai/speech/TranscriptionError.h"
 #include "ai/speech/TranscriptionProvider.h"
 #include "ai/support/ClipFixtures.h"
-#include "media/PreviewPlayer.h"
+#include "media/playback/PreviewPlayer.h"
 #include "media/support/FixtureFolder.h"
 #include "model/Cancellation.h"
 #include "model/PreferenceKey.h"

@@ -1,7 +1,7 @@
 #include "ai/speech/OpenAIVoiceoverService.h"
 #include "ai/speech/VoiceoverError.h"
 #include "ai/vendors/AIProviderDescriptor.h"
-#include "media/PreviewPlayer.h"
+#include "media/playback/PreviewPlayer.h"
 #include "media/support/FixtureFolder.h"
 #include "model/PreferenceKey.h"
 #include "model/support/QtPrinters.h"

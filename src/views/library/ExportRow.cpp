@@ -1,6 +1,6 @@
 #include "views/library/ExportRow.h"
 
-#include "media/MediaSourceLoader.h"
+#include "media/composition/MediaSourceLoader.h"
 #include "model/ExportPreset.h"
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/FileManager.h"

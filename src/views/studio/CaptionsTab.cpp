@@ -1,6 +1,6 @@
 #include "views/studio/CaptionsTab.h"
 
-#include "media/ProjectExport.h"
+#include "media/export/ProjectExport.h"
 #include "model/CaptionPosition.h"
 #include "model/CaptionPreset.h"
 #include "studio/StudioViewModel.h"

@@ -1,6 +1,6 @@
 #include "views/studio/ColorSwatch.h"
 
-#include "media/HexColor.h"
+#include "media/render/HexColor.h"
 #include "views/shared/SystemColor.h"
 
 #include <QPainter>

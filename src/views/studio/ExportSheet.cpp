@@ -1,7 +1,7 @@
 #include "views/studio/ExportSheet.h"
 
-#include "media/ExportResult.h"
-#include "media/VideoExportService.h"
+#include "media/export/ExportResult.h"
+#include "media/export/VideoExportService.h"
 #include "model/ExportPreset.h"
 #include "model/Preferences.h"
 #include "studio/StudioViewModel.h"

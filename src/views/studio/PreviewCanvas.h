@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/RenderedCaption.h"
+#include "media/render/RenderedCaption.h"
 
 #include <QImage>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "views/studio/PreviewPane.h"
 
-#include "media/PreviewPlayer.h"
+#include "media/playback/PreviewPlayer.h"
 #include "studio/StudioViewModel.h"
 #include "views/studio/PreviewCanvas.h"
 #include "views/studio/PreviewPlaceholder.h"

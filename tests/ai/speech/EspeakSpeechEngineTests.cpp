@@ -1,7 +1,7 @@
 #include "ai/speech/EspeakSpeechEngine.h"
 #include "ai/speech/SystemVoiceoverService.h"
 #include "ai/support/WaveFileInfo.h"
-#include "media/AudioFileDuration.h"
+#include "media/import/AudioFileDuration.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 #include "media/support/CutComposition.h"
 
-#include "media/ProbingSourceLoader.h"
-#include "media/VideoCompositionService.h"
+#include "media/composition/VideoCompositionService.h"
+#include "media/import/ProbingSourceLoader.h"
 #include "model/VideoTemplate.h"
 
 #include <QHash>

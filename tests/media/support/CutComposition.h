@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/BuiltComposition.h"
+#include "media/composition/BuiltComposition.h"
 #include "model/AudioSettings.h"
 #include "model/FramingMode.h"
 #include "model/TransitionStyle.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/AudioOutput.h"
+#include "media/playback/AudioOutput.h"
 
 #include <QList>
 

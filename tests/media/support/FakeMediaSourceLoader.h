@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/MediaSourceLoader.h"
+#include "media/composition/MediaSourceLoader.h"
 
 #include <QHash>
 #include <QString>

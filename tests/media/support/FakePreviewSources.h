@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/PreviewSourceFactory.h"
+#include "media/playback/PreviewSourceFactory.h"
 
 #include <QImage>
 #include <QList>

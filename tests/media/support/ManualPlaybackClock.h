@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/PlaybackClock.h"
+#include "media/playback/PlaybackClock.h"
 
 namespace tavrin::fixtures {
 

@@ -1,12 +1,12 @@
 #include "media/support/MovieFixture.h"
 
-#include "media/CodecContext.h"
-#include "media/Dictionary.h"
-#include "media/Frame.h"
-#include "media/MediaError.h"
-#include "media/OutputFormatContext.h"
-#include "media/Packet.h"
-#include "media/ScaleContext.h"
+#include "media/ffmpeg/CodecContext.h"
+#include "media/ffmpeg/Dictionary.h"
+#include "media/ffmpeg/Frame.h"
+#include "media/ffmpeg/MediaError.h"
+#include "media/ffmpeg/OutputFormatContext.h"
+#include "media/ffmpeg/Packet.h"
+#include "media/ffmpeg/ScaleContext.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

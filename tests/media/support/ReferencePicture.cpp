@@ -1,7 +1,7 @@
 #include "media/support/ReferencePicture.h"
 
-#include "media/PlanarDrawing.h"
-#include "media/ScaleContext.h"
+#include "media/ffmpeg/ScaleContext.h"
+#include "media/render/PlanarDrawing.h"
 
 namespace tavrin::fixtures {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "media/Frame.h"
-#include "media/FrameRenderer.h"
-#include "media/MediaTime.h"
+#include "media/composition/MediaTime.h"
+#include "media/ffmpeg/Frame.h"
+#include "media/render/FrameRenderer.h"
 
 namespace tavrin::fixtures {
 

@@ -2,7 +2,7 @@
 
 #include "ai/AIProviderManager.h"
 #include "ai/support/ClipFixtures.h"
-#include "media/PreviewPlayer.h"
+#include "media/playback/PreviewPlayer.h"
 #include "media/support/MovieFixture.h"
 #include "model/PreferenceKey.h"
 #include "model/UuidText.h"

@@ -1,9 +1,9 @@
 #include "studio/support/StudioTestEnvironment.h"
 
-#include "media/ComposedPreviewSources.h"
-#include "media/NullAudioOutput.h"
-#include "media/PreviewPlayer.h"
-#include "media/SteadyPlaybackClock.h"
+#include "media/playback/ComposedPreviewSources.h"
+#include "media/playback/NullAudioOutput.h"
+#include "media/playback/PreviewPlayer.h"
+#include "media/playback/SteadyPlaybackClock.h"
 #include "model/Preferences.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "media/ProbingSourceLoader.h"
+#include "media/import/ProbingSourceLoader.h"
 #include "media/support/MovieFixture.h"
 #include "views/library/ExportRow.h"
 #include "views/library/ExportsView.h"

@@ -1,7 +1,7 @@
 #include "views/studio/ExportSheet.h"
 
-#include "media/PreviewPlayer.h"
-#include "media/VideoExportService.h"
+#include "media/export/VideoExportService.h"
+#include "media/playback/PreviewPlayer.h"
 #include "model/ExportPreset.h"
 #include "model/PreferenceKey.h"
 #include "model/Preferences.h"

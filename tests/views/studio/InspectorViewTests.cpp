@@ -1,6 +1,6 @@
 #include "views/studio/InspectorView.h"
 
-#include "media/PreviewPlayer.h"
+#include "media/playback/PreviewPlayer.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/StudioTestEnvironment.h"
 #include "views/studio/VideoTab.h"

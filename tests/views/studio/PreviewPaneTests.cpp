@@ -1,4 +1,4 @@
-#include "media/PreviewPlayer.h"
+#include "media/playback/PreviewPlayer.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/GeneratedClips.h"
 #include "views/shared/ToneLabel.h"

@@ -1,4 +1,4 @@
-#include "media/Framing.h"
+#include "media/composition/Framing.h"
 #include "model/support/QtPrinters.h"
 #include "studio/StudioViewModel.h"
 #include "views/shared/ElidedLabel.h"

@@ -1,7 +1,7 @@
 #include "views/studio/VideoTab.h"
 
 #include "ai/AIProviderManager.h"
-#include "media/PreviewPlayer.h"
+#include "media/playback/PreviewPlayer.h"
 #include "media/support/MovieFixture.h"
 #include "model/VideoTemplate.h"
 #include "model/support/QtPrinters.h"

@@ -1,6 +1,6 @@
 #include "views/studio/support/StudioScreenRig.h"
 
-#include "media/PreviewPlayer.h"
+#include "media/playback/PreviewPlayer.h"
 #include "studio/support/TimelineFixtures.h"
 
 #include <QAbstractButton>

@@ -1,9 +1,0 @@
-#include "media/FramePlan.h"
-
-namespace tavrin {
-
-QRect FramePlan::Layer::area() const {
-    return placement ? QRect(placement->destination, placement->orientedSize()) : QRect();
-}
-
-} // namespace tavrin

@@ -1,0 +1,258 @@
+#include "media/export/ExportJob.h"
+
+#include "media/export/ExportPictureSource.h"
+#include "media/ffmpeg/Dictionary.h"
+#include "media/ffmpeg/MediaError.h"
+#include "media/ffmpeg/Packet.h"
+#include "media/import/MediaSource.h"
+#include "model/Cancellation.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+}
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrin {
+
+namespace {
+
+constexpr int kFramesPerSecond = 30;
+constexpr int kKeyFrameInterval = 60;
+constexpr int kAudioBitRate = 128000;
+constexpr int kAudioBlockFrames = 1024;
+constexpr double kLastProgress = 0.99;
+// x264's speed and quality trade-off; the bit rate is fixed, so a faster preset costs
+// little quality at these rates.
+constexpr char kX264Preset[] = "veryfast";
+// Each of x264's frame threads holds some 20 MB of pictures at 1080 x 1920: six keep the
+// whole export under 400 MB and still keep the cores busy beside decoding and drawing.
+constexpr int kEncoderThreads = 6;
+// Recordings larger than 1080p (2160p and the like) have decoders that hold some 150 MB,
+// and decoding them paces the export: the encoder gets fewer threads.
+constexpr std::int64_t kLargeRecordingPixels = 1920 * 1088;
+constexpr int kLargeRecordingEncoderThreads = 3;
+// A decoder of recordings up to 720p holds some 20 MB: two cuts may then be decoded at
+// once, the next one's recording opening while the cut before is drawn. Larger ones are
+// drawn one cut after the other, within the memory bound.
+constexpr std::int64_t kSmallRecordingPixels = 1280 * 736;
+// Without a buffer between the caller and x264's lookahead thread, x264 holds some 30 MB
+// fewer pictures; what it writes is the same.
+constexpr char kX264Memory[] = "sync-lookahead=0";
+// Absorbs the rounding of a duration that is a whole number of frames.
+constexpr double kFrameCountTolerance = 1e-9;
+
+int frameCountOf(double duration) {
+    if (!(duration > 0))
+        return 0;
+    return static_cast<int>(std::ceil(duration * kFramesPerSecond - kFrameCountTolerance));
+}
+
+// Every file the composition reads must open and decode, so a job that cannot run fails
+// before it writes anything. Gives the largest stored picture among them, in pixels.
+std::int64_t checkSources(const Composition& composition) {
+    QSet<QString> checked;
+    std::int64_t largest = 0;
+    for (const CompositionTrack& track : composition.tracks) {
+        for (const CompositionSegment& segment : track.segments) {
+            if (checked.contains(segment.source.filePath))
+                continue;
+            const MediaSource source = loadSource(segment.source.filePath);
+            if (track.mediaType == MediaType::video && !source.video)
+                throw MediaError(MediaError::Kind::noVideo, segment.source.filePath);
+            if (source.video)
+                largest = std::max(largest, std::int64_t(source.video->naturalWidth) *
+                                                source.video->naturalHeight);
+            checked.insert(segment.source.filePath);
+        }
+    }
+    return largest;
+}
+
+bool isLarge(std::int64_t recordingPixels) {
+    return recordingPixels > kLargeRecordingPixels;
+}
+
+ExportPictureSource::Options pictureOptionsFor(std::int64_t largestRecordingPixels) {
+    ExportPictureSource::Options options;
+    options.workers = largestRecordingPixels <= kSmallRecordingPixels ? 2 : 1;
+    return options;
+}
+
+bool needsGlobalHeader(const OutputFormatContext& muxer) {
+    return muxer.get()->oformat->flags & AVFMT_GLOBALHEADER;
+}
+
+CodecContext openVideoEncoder(QSize size, int bitRate, int threads,
+                              const OutputFormatContext& muxer) {
+    CodecContext encoder = CodecContext::createEncoder("libx264");
+    AVCodecContext* c = encoder.get();
+    c->width = size.width();
+    c->height = size.height();
+    c->pix_fmt = AV_PIX_FMT_YUV420P;
+    c->time_base = AVRational{1, kFramesPerSecond};
+    c->framerate = AVRational{kFramesPerSecond, 1};
+    c->sample_aspect_ratio = AVRational{1, 1};
+    c->bit_rate = bitRate;
+    c->gop_size = kKeyFrameInterval;
+    c->color_primaries = AVCOL_PRI_BT709;
+    c->color_trc = AVCOL_TRC_BT709;
+    c->colorspace = AVCOL_SPC_BT709;
+    c->color_range = AVCOL_RANGE_MPEG;
+    if (needsGlobalHeader(muxer))
+        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    Dictionary options{{"preset", kX264Preset}, {"profile", "high"}, {"x264-params", kX264Memory}};
+    c->thread_count = threads;
+    encoder.open(options);
+    return encoder;
+}
+
+CodecContext openAudioEncoder(const OutputFormatContext& muxer) {
+    CodecContext encoder = CodecContext::createEncoder("aac");
+    AVCodecContext* c = encoder.get();
+    c->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    c->sample_rate = AudioMixer::kSampleRate;
+    av_channel_layout_default(&c->ch_layout, AudioMixer::kChannels);
+    c->bit_rate = kAudioBitRate;
+    c->time_base = AVRational{1, AudioMixer::kSampleRate};
+    if (needsGlobalHeader(muxer))
+        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    Dictionary options;
+    encoder.open(options);
+    return encoder;
+}
+
+} // namespace
+
+ExportJob::ExportJob(const BuiltComposition& composition, QList<RenderedCaption> captions,
+                     const QString& workFile, int videoBitRate,
+                     std::function<void(double)> progress, const FileSinkFactory& openSink)
+    : duration_(composition.duration), frameCount_(frameCountOf(composition.duration)),
+      progress_(std::move(progress)), packet_(std::make_unique<Packet>()),
+      audioFrame_(std::make_unique<Frame>()) {
+    if (!composition.composition || !composition.videoComposition)
+        throw MediaError(MediaError::Kind::encodeFailed, QStringLiteral("empty composition"));
+    const std::int64_t largestRecording = checkSources(*composition.composition);
+    pictureOptions_ = pictureOptionsFor(largestRecording);
+    composition_ = composition;
+    captions_ = std::move(captions);
+    output_ = std::make_unique<SinkIOContext>(openSink(workFile));
+    muxer_.emplace(OutputFormatContext::create(workFile));
+    muxer_->useOutput(output_->get());
+    videoEncoder_.emplace(openVideoEncoder(composition.renderSize.toSize(), videoBitRate,
+                                           encoderThreadsFor(largestRecording), *muxer_));
+    videoStream_ = muxer_->addStream(*videoEncoder_);
+    if (!composition.composition->tracksOfType(MediaType::audio).isEmpty()) {
+        mixer_.emplace(composition);
+        audioEncoder_.emplace(openAudioEncoder(*muxer_));
+        audioStream_ = muxer_->addStream(*audioEncoder_);
+    }
+}
+
+ExportJob::~ExportJob() = default;
+
+int ExportJob::encoderThreadsFor(std::int64_t largestRecordingPixels) {
+    return isLarge(largestRecordingPixels) ? kLargeRecordingEncoderThreads : kEncoderThreads;
+}
+
+void ExportJob::run(std::stop_token token) {
+    try {
+        write(token);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        if (output_->sink().ranOutOfSpace())
+            throw DiskFull();
+        throw;
+    }
+}
+
+void ExportJob::write(std::stop_token token) {
+    Dictionary options{{"movflags", "+faststart"}};
+    muxer_->writeHeader(options);
+    ExportPictureSource pictures(composition_, std::move(captions_), frameCount_, pictureOptions_);
+    std::int64_t picturesSent = 0;
+    bool picturesDone = frameCount_ == 0;
+    bool soundDone = !mixer_;
+    if (picturesDone)
+        drain(*videoEncoder_, videoStream_, 1);
+    while (!picturesDone || !soundDone) {
+        throwIfCancelled(token);
+        // Whichever stream is behind goes next, so the muxer gets them interleaved.
+        const bool soundBehind = audioWritten_ * kFramesPerSecond <=
+                                 picturesSent * std::int64_t(AudioMixer::kSampleRate);
+        if (!soundDone && (picturesDone || soundBehind)) {
+            if (!encodeAudioBlock()) {
+                soundDone = true;
+                drain(*audioEncoder_, audioStream_, kAudioBlockFrames);
+            }
+            continue;
+        }
+        std::unique_ptr<Frame> picture = pictures.next();
+        if (!picture) {
+            picturesDone = true;
+            drain(*videoEncoder_, videoStream_, 1);
+            continue;
+        }
+        if (duration_ > 0 && progress_)
+            progress_(std::clamp(double((*picture)->pts) / kFramesPerSecond / duration_, 0.0,
+                                 kLastProgress));
+        while (!videoEncoder_->sendFrame(picture->get()))
+            writePackets(*videoEncoder_, videoStream_, 1);
+        pictures.recycle(std::move(picture));
+        writePackets(*videoEncoder_, videoStream_, 1);
+        ++picturesSent;
+    }
+    throwIfCancelled(token);
+    muxer_->finish();
+    checkAV(output_->sink().close(), MediaError::Kind::writeFailed, "close");
+}
+
+// Mixes and encodes the next block of sound; false when the composition's sound is over.
+bool ExportJob::encodeAudioBlock() {
+    mixed_.resize(std::size_t(kAudioBlockFrames) * AudioMixer::kChannels);
+    const int frames = mixer_->read(mixed_.data(), kAudioBlockFrames);
+    if (frames == 0)
+        return false;
+    Frame& block = *audioFrame_;
+    block.unref();
+    block->format = AV_SAMPLE_FMT_FLTP;
+    block->sample_rate = AudioMixer::kSampleRate;
+    block->nb_samples = frames;
+    av_channel_layout_default(&block->ch_layout, AudioMixer::kChannels);
+    block.allocateBuffers();
+    for (int channel = 0; channel < AudioMixer::kChannels; ++channel) {
+        auto* plane = reinterpret_cast<float*>(block->extended_data[channel]);
+        for (int i = 0; i < frames; ++i)
+            plane[i] = mixed_[std::size_t(i) * AudioMixer::kChannels + channel];
+    }
+    block->pts = audioWritten_;
+    audioWritten_ += frames;
+    while (!audioEncoder_->sendFrame(block.get()))
+        writePackets(*audioEncoder_, audioStream_, kAudioBlockFrames);
+    writePackets(*audioEncoder_, audioStream_, kAudioBlockFrames);
+    return true;
+}
+
+void ExportJob::drain(CodecContext& encoder, AVStream* stream, std::int64_t packetDuration) {
+    while (!encoder.sendFrame(nullptr))
+        writePackets(encoder, stream, packetDuration);
+    writePackets(encoder, stream, packetDuration);
+}
+
+// Hands every packet the encoder has ready to the muxer, each with its duration (in the
+// encoder's time base) so the file's length is exact.
+void ExportJob::writePackets(CodecContext& encoder, AVStream* stream, std::int64_t packetDuration) {
+    while (encoder.receivePacket(*packet_) == CodecContext::Result::ready) {
+        if ((*packet_)->duration <= 0)
+            (*packet_)->duration = packetDuration;
+        muxer_->writePacket(*packet_, encoder, stream);
+    }
+}
+
+} // namespace tavrin

@@ -1,0 +1,120 @@
+#include "media/export/ProjectExport.h"
+
+#include "media/export/SRTWriter.h"
+#include "media/ffmpeg/MediaError.h"
+#include "media/render/ProjectRendering.h"
+#include "model/ExportPreset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace tavrin {
+
+namespace {
+
+constexpr QStringView kUnsafeCharacters = u"/\\:?%*|\"<>\n\r\t";
+constexpr int kMaxNameCharacters = 120;
+// Linux file names hold 255 bytes; a numbered name adds " 999.mp4" (or more, much later).
+constexpr qsizetype kMaxNameBytes = 255 - qsizetype(sizeof(" 999.mp4") - 1);
+constexpr QLatin1StringView kFallbackName("video");
+constexpr QLatin1StringView kVideoExtension(".mp4");
+constexpr QLatin1StringView kCaptionExtension(".srt");
+constexpr int kFirstNumber = 2;
+
+QString trimmedOfFullStops(const QString& text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == u'.')
+        ++start;
+    while (end > start && text[end - 1] == u'.')
+        --end;
+    return text.mid(start, end - start);
+}
+
+// The longest start of the text of at most 120 characters and kMaxNameBytes bytes that
+// ends between two characters.
+QString cutToLimits(const QString& text) {
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    qsizetype cut = 0;
+    for (int characters = 0; characters < kMaxNameCharacters; ++characters) {
+        const qsizetype next = boundaries.toNextBoundary();
+        if (next < 0 || text.left(next).toUtf8().size() > kMaxNameBytes)
+            break;
+        cut = next;
+    }
+    return text.left(cut);
+}
+
+// A link counts even when it leads nowhere.
+bool somethingStandsAt(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+} // namespace
+
+QSize exportFrameSize(ExportResolution resolution) {
+    switch (resolution) {
+    case ExportResolution::p1080:
+        return {1080, 1920};
+    case ExportResolution::p720:
+        return {720, 1280};
+    }
+    return {};
+}
+
+QString sanitizedFileName(const QString& text) {
+    QString cleaned = text;
+    for (QChar& character : cleaned) {
+        if (kUnsafeCharacters.contains(character))
+            character = u' ';
+    }
+    cleaned = trimmedOfFullStops(cleaned.trimmed());
+    return cleaned.isEmpty() ? QString(kFallbackName) : cutToLimits(cleaned);
+}
+
+QString freeExportPath(const QString& folder, const QString& name) {
+    const QDir directory(folder);
+    QString candidate = directory.filePath(name + kVideoExtension);
+    for (long long number = kFirstNumber; somethingStandsAt(candidate); ++number)
+        candidate = directory.filePath(name + u' ' + QString::number(number) + kVideoExtension);
+    return candidate;
+}
+
+ExportResult exportProject(const StudioProject& project, const ExportSettings& settings,
+                           const std::function<void(double)>& progress, const ProjectStore& store,
+                           std::stop_token token, const VideoExportService& service) {
+    const ExportPreset preset = ExportPreset::presetForID(settings.presetID);
+    const QSize size = exportFrameSize(settings.resolution);
+    const RenderedProject rendered =
+        renderProject(project, store, QSizeF(size), preset.safeArea, token);
+    const QString videoPath =
+        freeExportPath(settings.destinationFolder, sanitizedFileName(settings.fileName));
+    const ExportResult result = service.exportVideo(rendered, videoPath, settings.resolution,
+                                                    settings.quality, progress, token);
+    if (!settings.exportSRT)
+        return result;
+    QList<CaptionSegment> subtitles;
+    std::copy_if(project.timeline.captions.cbegin(), project.timeline.captions.cend(),
+                 std::back_inserter(subtitles), [](const CaptionSegment& caption) {
+                     return caption.kind == CaptionKind::subtitle;
+                 });
+    if (subtitles.isEmpty())
+        return result;
+    // The caption file takes the video's name, numbering included.
+    const QString captionPath =
+        videoPath.left(videoPath.size() - kVideoExtension.size()) + kCaptionExtension;
+    QSaveFile file(captionPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(makeSRT(subtitles).toUtf8()) < 0 ||
+        !file.commit())
+        throw MediaError(MediaError::Kind::writeFailed, file.errorString());
+    return result;
+}
+
+} // namespace tavrin

@@ -1,0 +1,148 @@
+#include "media/export/ProjectExport.h"
+#include "media/ffmpeg/MediaError.h"
+#include "media/support/FixtureFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace tavrin {
+namespace {
+
+TEST(SanitizedFileNameTest, MakesSafeNonEmptyNames) {
+    const QString twoHundred(200, u'a');
+    QString spaceAt120 = QString(119, u'b') + u' ' + QString(10, u'c');
+    const struct {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("  My: Video?  "), QStringLiteral("My  Video")},
+        {QStringLiteral("..."), QStringLiteral("video")},
+        {QString(), QStringLiteral("video")},
+        {QStringLiteral("/"), QStringLiteral("video")},
+        {QStringLiteral(".hidden"), QStringLiteral("hidden")},
+        {QStringLiteral("a/b"), QStringLiteral("a b")},
+        {QStringLiteral("a\\b:c?d%e*f|g\"h<i>j\nk\rl\tm"),
+         QStringLiteral("a b c d e f g h i j k l m")},
+        {twoHundred, twoHundred.left(120)},
+        // Nothing is trimmed after the cut.
+        {spaceAt120, spaceAt120.left(120)},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(sanitizedFileName(each.text), each.expected) << each.text.toStdString();
+}
+
+TEST(SanitizedFileNameTest, LeavesRoomForNumberingWithinTheFileSystemsByteLimit) {
+    // 100 characters of 4 bytes each: 61 of them fill 244 of the 247 bytes left.
+    QString emoji;
+    for (int i = 0; i < 100; ++i)
+        emoji += QString::fromUtf8("\xF0\x9F\x93\xA6");
+    EXPECT_EQ(sanitizedFileName(emoji), emoji.left(61 * 2));
+    // A character made of several code points (a family, 25 bytes) is never split.
+    const QString family = QString::fromUtf8(
+        "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\xE2\x80\x8D"
+        "\xF0\x9F\x91\xA6");
+    const QString name = sanitizedFileName(family.repeated(20));
+    EXPECT_EQ(name, family.repeated(9));
+    EXPECT_LE((name + QStringLiteral(" 999.mp4")).toUtf8().size(), 255);
+}
+
+class ProjectExportTest : public ::testing::Test {
+protected:
+    ProjectExportTest() : store(workspace.path()) {
+        project = StudioProject(QStringLiteral("Promo"), {});
+        store.ensureProjectFolders(project.id);
+        fixtures::MovieFixtureOptions options;
+        options.duration = 0.5;
+        options.audio = true;
+        const QString relative = QStringLiteral("source/clip.mp4");
+        fixtures::writeMovieFixture(QDir(store.projectFolder(project.id)).filePath(relative),
+                                    options);
+        VideoAsset asset;
+        asset.id = QUuid::createUuid();
+        asset.originalFilename = QStringLiteral("clip.mp4");
+        asset.storage = AssetStorage::managed(relative);
+        project.assets.append(asset);
+        VideoSegment cut;
+        cut.assetID = asset.id;
+        cut.end = 0.5;
+        project.timeline.segments.append(cut);
+        settings.presetID = QStringLiteral("tiktok");
+        settings.resolution = ExportResolution::p720;
+        settings.quality = ExportQuality::standard;
+        settings.fileName = QStringLiteral("Promo");
+        settings.destinationFolder = destination.path();
+        settings.exportSRT = true;
+    }
+
+    void caption(CaptionKind kind, const QString& text) {
+        CaptionSegment segment;
+        segment.kind = kind;
+        segment.text = text;
+        segment.end = 0.4;
+        project.timeline.captions.append(segment);
+    }
+
+    QString at(const QString& name) const { return QDir(destination.path()).filePath(name); }
+
+    void touch(const QString& name) const {
+        QFile file(at(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+
+    ExportResult exportIt() const {
+        return exportProject(
+            project, settings, [](double) {}, store);
+    }
+
+    QTemporaryDir workspace;
+    QTemporaryDir destination;
+    ProjectStore store;
+    StudioProject project;
+    ExportSettings settings;
+};
+
+TEST_F(ProjectExportTest, NumbersTheVideoAndItsCaptionFileAlike) {
+    caption(CaptionKind::subtitle, QStringLiteral("Hello"));
+    touch(QStringLiteral("Promo.mp4"));
+    ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("Promo 2.mp4")))); // a folder is taken too
+    QList<double> progress;
+    const ExportResult result = exportProject(
+        project, settings, [&](double value) { progress.append(value); }, store);
+    EXPECT_EQ(result.filePath, at(QStringLiteral("Promo 3.mp4")));
+    EXPECT_EQ(result.width, 720);
+    EXPECT_EQ(result.height, 1280);
+    EXPECT_TRUE(result.hasAudio);
+    EXPECT_EQ(progress.count(1.0), 1);
+    QFile srt(at(QStringLiteral("Promo 3.srt")));
+    ASSERT_TRUE(srt.open(QIODevice::ReadOnly));
+    EXPECT_EQ(srt.readAll(), QByteArray("1\n00:00:00,000 --> 00:00:00,400\nHello\n"));
+}
+
+TEST_F(ProjectExportTest, WritesCaptionFilesOnlyForSubtitlesAndReplacesOldOnes) {
+    caption(CaptionKind::overlay, QStringLiteral("Hook"));
+    exportIt();
+    EXPECT_TRUE(QFile::exists(at(QStringLiteral("Promo.mp4"))));
+    EXPECT_FALSE(QFile::exists(at(QStringLiteral("Promo.srt"))));
+
+    caption(CaptionKind::subtitle, QStringLiteral("Hello"));
+    settings.fileName = QStringLiteral("Second");
+    touch(QStringLiteral("Second.srt"));
+    exportIt();
+    QFile srt(at(QStringLiteral("Second.srt")));
+    ASSERT_TRUE(srt.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(srt.readAll().endsWith("Hello\n"));
+}
+
+TEST_F(ProjectExportTest, ACaptionFileThatCannotBeWrittenFailsAfterTheVideoIsInPlace) {
+    caption(CaptionKind::subtitle, QStringLiteral("Hello"));
+    ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("Promo.srt"))));
+    EXPECT_THROW(exportIt(), MediaError);
+    EXPECT_TRUE(QFileInfo(at(QStringLiteral("Promo.mp4"))).isFile());
+}
+
+} // namespace
+} // namespace tavrin
