@@ -66,36 +66,13 @@ function(tavrin_library_precompiled_headers)
         HEADERS ${headers} ${TAVRIN_PCH_QT_WIDGETS} LINKS Qt6::Widgets)
 endfunction()
 
-# tavrin_link_closure(<out> <target>): the target and everything it links, through our own
-# targets (imported ones are listed but not entered).
-function(tavrin_link_closure out target)
-    set(closure "")
-    set(pending ${target})
-    while(pending)
-        list(POP_FRONT pending item)
-        if(item IN_LIST closure OR NOT TARGET ${item})
-            continue()
-        endif()
-        list(APPEND closure ${item})
-        get_target_property(imported ${item} IMPORTED)
-        if(NOT imported)
-            get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
-            if(links)
-                list(APPEND pending ${links})
-            endif()
-        endif()
-    endwhile()
-    set(${out} ${closure} PARENT_SCOPE)
-endfunction()
-
-# tavrin_use_library_precompiled_header(<target>): the widgets' header where the library
-# links Qt Widgets, FFmpeg's where it links FFmpeg itself, else the plain one.
+# tavrin_use_library_precompiled_header(<target>): the widgets' header where the target
+# links Qt Widgets, FFmpeg's where it links FFmpeg, else the plain one.
 function(tavrin_use_library_precompiled_header target)
-    tavrin_link_closure(closure ${target})
-    get_target_property(direct ${target} LINK_LIBRARIES)
-    if(Qt6::Widgets IN_LIST closure)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if(Qt6::Widgets IN_LIST links)
         tavrin_share_precompiled_header(${target} tavrin_pch_widgets)
-    elseif(PkgConfig::FFMPEG IN_LIST direct)
+    elseif(PkgConfig::FFMPEG IN_LIST links)
         tavrin_share_precompiled_header(${target} tavrin_pch_media)
     else()
         tavrin_share_precompiled_header(${target} tavrin_pch_library)
@@ -109,7 +86,8 @@ function(tavrin_test_precompiled_headers)
     add_library(tavrin_test_settings INTERFACE)
     target_link_libraries(tavrin_test_settings INTERFACE
         Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
-    set(headers ${TAVRIN_PCH_STANDARD} ${TAVRIN_PCH_QT_CORE} ${TAVRIN_PCH_TESTS})
+    set(headers ${TAVRIN_PCH_STANDARD} ${TAVRIN_PCH_QT_CORE} ${TAVRIN_PCH_QT_GUI}
+        ${TAVRIN_PCH_QT_WIDGETS} ${TAVRIN_PCH_TESTS})
     tavrin_precompiled_header_owner(tavrin_pch_tests
         HEADERS ${headers} LINKS tavrin_test_settings OPTIONS -O0)
     tavrin_precompiled_header_owner(tavrin_pch_testsupport
@@ -129,8 +107,4 @@ function(tavrin_use_test_precompiled_header target)
     # Test bodies do no heavy work; unoptimised they compile a good deal faster.
     target_compile_options(${target} PRIVATE -O0)
     tavrin_share_precompiled_header(${target} tavrin_pch_tests)
-    # A test's own moc output is empty (a test has no header of its own), and loading the
-    # precompiled header would cost more than the file.
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()

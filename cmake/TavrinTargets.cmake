@@ -57,6 +57,9 @@ function(tavrin_subsystem_tests folder)
     foreach(test_file ${test_files})
         get_filename_component(test_name ${test_file} NAME_WE)
         add_executable(${test_name} ${test_file})
+        # Test files declare no QObject types (those live in support/), so moc has nothing
+        # to do for them.
+        set_target_properties(${test_name} PROPERTIES AUTOMOC OFF)
         target_include_directories(${test_name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
         # Fixture files are found from the source tree, wherever the test runs and however
         # the compiler spells __FILE__.
