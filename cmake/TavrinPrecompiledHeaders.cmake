@@ -21,8 +21,9 @@ set(TAVRIN_PCH_QT_WIDGETS
     <QWidget> <QApplication> <QBoxLayout> <QCheckBox> <QComboBox> <QLabel> <QLineEdit>
     <QMessageBox> <QPushButton> <QScrollArea> <QSlider> <QToolButton>)
 set(TAVRIN_PCH_FFMPEG ${CMAKE_CURRENT_LIST_DIR}/precompiled/FFmpegHeaders.h)
-# QtTest's headers stay out: few tests read them, and every source that includes a
-# precompiled header pays for instantiating the templates its inline code uses.
+# QtTest's headers stay out: few tests read them, and GCC instantiates the templates that a
+# precompiled header's inline code uses again in every source that includes it, so each
+# header costs every source, whether it reads the header or not.
 set(TAVRIN_PCH_TESTS <gtest/gtest.h> <QTemporaryDir>)
 
 # Options every target sharing a precompiled header is built with. -pthread defines
