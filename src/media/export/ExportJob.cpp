@@ -33,10 +33,10 @@ constexpr char kX264Preset[] = "veryfast";
 // Each of x264's frame threads holds some 20 MB of pictures at 1080 x 1920: six keep the
 // whole export under 400 MB and still keep the cores busy beside decoding and drawing.
 constexpr int kEncoderThreads = 6;
-// Recordings larger than 1080p (2160p and the like) have decoders that hold some 150 MB,
-// and decoding them paces the export: the encoder gets fewer threads.
+// Recordings larger than 1080p (2160p and the like) have decoders that hold some 150 MB:
+// beside one, x264 gets two frame threads (a third adds some 25 MB for a tenth less time).
 constexpr std::int64_t kLargeRecordingPixels = 1920 * 1088;
-constexpr int kLargeRecordingEncoderThreads = 3;
+constexpr int kLargeRecordingEncoderThreads = 2;
 // A decoder of recordings up to 720p holds some 20 MB: two cuts may then be decoded at
 // once, the next one's recording opening while the cut before is drawn. Larger ones are
 // drawn one cut after the other, within the memory bound.

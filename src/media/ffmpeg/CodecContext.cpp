@@ -32,7 +32,8 @@ bool accepted(int result, MediaError::Kind kind, const char* call) {
 
 } // namespace
 
-CodecContext CodecContext::openDecoder(const AVStream* stream, int threadCount) {
+CodecContext CodecContext::openDecoder(const AVStream* stream, int threadCount,
+                                       Threading threading) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec)
         throw MediaError(MediaError::Kind::decodeFailed,
@@ -45,7 +46,8 @@ CodecContext CodecContext::openDecoder(const AVStream* stream, int threadCount) 
             MediaError::Kind::decodeFailed, "avcodec_parameters_to_context");
     context->pkt_timebase = stream->time_base;
     context->thread_count = threadCount;
-    context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    context->thread_type =
+        threading == Threading::frames ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
     checkAV(avcodec_open2(context.get(), codec, nullptr), MediaError::Kind::decodeFailed,
             "avcodec_open2");
     return context;

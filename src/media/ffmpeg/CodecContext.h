@@ -18,9 +18,15 @@ class CodecContext {
 public:
     enum class Result { ready, needsInput, finished };
 
+    // How a decoder's threads share the work. Frame threads decode pictures side by side,
+    // each holding one more picture (and what it refers to); slice threads share one
+    // picture, and help only streams cut into slices or rows that allow it.
+    enum class Threading { frames, slices };
+
     // An opened decoder for the stream's codec. threadCount 0 lets FFmpeg choose.
     // Throws MediaError (decodeFailed) when there is no decoder or it cannot open.
-    static CodecContext openDecoder(const AVStream* stream, int threadCount = 0);
+    static CodecContext openDecoder(const AVStream* stream, int threadCount = 0,
+                                    Threading threading = Threading::frames);
     // An encoder by name ("libx264", "aac"), not yet opened: set its fields, then open().
     // Throws MediaError (encodeFailed) when FFmpeg has no such encoder.
     static CodecContext createEncoder(const char* name);

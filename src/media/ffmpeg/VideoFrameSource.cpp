@@ -34,13 +34,26 @@ VideoTrackInfo videoTrackOf(const FormatContext& file) {
     return VideoTrackInfo::fromStream(file.stream(index), index);
 }
 
+CodecContext::Threading threadingFor(const VideoTrackInfo& track,
+                                     std::int64_t frameThreadedPixels) {
+    const std::int64_t pixels = std::int64_t(track.naturalWidth) * track.naturalHeight;
+    return pixels > frameThreadedPixels ? CodecContext::Threading::slices
+                                        : CodecContext::Threading::frames;
+}
+
 } // namespace
 
-VideoFrameSource::VideoFrameSource(const QString& path, int decoderThreads)
+VideoFrameSource::VideoFrameSource(const QString& path, int decoderThreads,
+                                   std::int64_t frameThreadedPixels)
     : file_(FormatContext::openFile(path)), track_(videoTrackOf(file_)),
-      decoder_(CodecContext::openDecoder(file_.stream(track_.streamIndex), decoderThreads)),
+      decoder_(CodecContext::openDecoder(file_.stream(track_.streamIndex), decoderThreads,
+                                         threadingFor(track_, frameThreadedPixels))),
       nonReference_(file_.stream(track_.streamIndex)->codecpar), packets_(file_) {
     file_.keepOnlyStreams(track_.streamIndex);
+}
+
+bool VideoFrameSource::framesThreaded() const {
+    return decoder_->active_thread_type & FF_THREAD_FRAME;
 }
 
 std::int64_t VideoFrameSource::toTimestamp(double seconds) const {

@@ -28,10 +28,15 @@ namespace tavrin {
 // decoded only if others refer to them. One thread at a time.
 class VideoFrameSource {
 public:
+    static constexpr std::int64_t kAnyPictureSize = INT64_MAX;
+
     // decoderThreads 0 lets FFmpeg use every core (best for reading in order); a small
-    // count answers sooner after a seek. Throws MediaError: cannotOpen for a file we do not
-    // accept, noVideo without a picture track, decodeFailed when it cannot be decoded.
-    explicit VideoFrameSource(const QString& path, int decoderThreads = 0);
+    // count answers sooner after a seek. Pictures of more than frameThreadedPixels pixels
+    // are decoded by slice threads only, which hold no pictures of their own. Throws
+    // MediaError: cannotOpen for a file we do not accept, noVideo without a picture track,
+    // decodeFailed when it cannot be decoded.
+    explicit VideoFrameSource(const QString& path, int decoderThreads = 0,
+                              std::int64_t frameThreadedPixels = kAnyPictureSize);
 
     const VideoTrackInfo& track() const { return track_; }
 
@@ -61,6 +66,8 @@ public:
     // decoder, for tests and benchmarks.
     int seekCount() const { return seekCount_; }
     int decodedCount() const { return decodedCount_; }
+    // Whether frame threads decode pictures side by side, for tests.
+    bool framesThreaded() const;
 
     // Keeps the last `count` pictures handed out, so that asking again for one of them
     // (stepping back a little) needs no seek. Each costs a decoded picture's memory.

@@ -9,6 +9,10 @@ namespace {
 // Frame threads per decoder. Two decode 1080p well ahead of the encoder; each more holds
 // pictures of its own and delays the first picture after an open or a seek by one more.
 constexpr int kDecoderThreads = 2;
+// At 2160p a second frame thread holds some 20 MB more (a picture, and for HEVC its motion
+// tables): larger pictures get slice threads, which decode rows side by side where the
+// stream allows it, and otherwise leave decoding to one core.
+constexpr std::int64_t kFrameThreadedPixels = 1920 * 1088;
 
 } // namespace
 
@@ -77,7 +81,8 @@ VideoSourceCache::Entry& VideoSourceCache::entryFor(const QString& path) {
     // hold their frames at once.
     closeUnusedSoFar();
     auto source =
-        pool_ ? pool_->take(path) : std::make_unique<VideoFrameSource>(path, kDecoderThreads);
+        pool_ ? pool_->take(path)
+              : std::make_unique<VideoFrameSource>(path, kDecoderThreads, kFrameThreadedPixels);
     const int seeksBefore = source->seekCount();
     open_.push_back({path, std::move(source), false, seeksBefore});
     return open_.back();

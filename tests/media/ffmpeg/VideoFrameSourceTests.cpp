@@ -93,5 +93,27 @@ TEST_F(VideoFrameSourceTest, WithAToleranceTakesTheFrameInHandOrAKeyFrameInTheWi
     EXPECT_EQ(frameShown(source, 0.95, {0.1, 0}), 26); // the first frame from 0.85 s
 }
 
+// Frame threads each hold a picture of their own, so pictures above the caller's size
+// are decoded by slice threads; the frames handed out are the same either way.
+TEST_F(VideoFrameSourceTest, PicturesAboveTheFrameThreadedSizeAreDecodedBySliceThreads) {
+    struct Case {
+        std::int64_t frameThreadedPixels;
+        bool framesThreaded;
+    };
+    const std::vector<Case> cases{
+        {VideoFrameSource::kAnyPictureSize, true},
+        {64 * 48, true},
+        {64 * 48 - 1, false},
+    };
+    const QString movie = colouredMovie();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameThreadedPixels);
+        VideoFrameSource source(movie, 2, c.frameThreadedPixels);
+        EXPECT_EQ(source.framesThreaded(), c.framesThreaded);
+        for (int frame = 0; frame < kFrames; ++frame)
+            ASSERT_EQ(frameShown(source, frame * kFrameDuration), frame);
+    }
+}
+
 } // namespace
 } // namespace tavrin
