@@ -1,6 +1,7 @@
 #include "async/Async.h"
 #include "async/Background.h"
 #include "async/MainTask.h"
+#include "storage/support/DiagnosticsCapture.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -62,10 +63,14 @@ MainTask escapingFailure(bool* reachedEnd) {
     *reachedEnd = true;
 }
 
-TEST(AsyncTest, AFailureEscapingATaskEndsOnlyThatTask) {
+TEST(AsyncTest, AFailureEscapingATaskEndsOnlyThatTaskAndIsLogged) {
+    testing::DiagnosticsCapture diagnostics;
     bool reachedEnd = false;
     escapingFailure(&reachedEnd);
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !diagnostics.entries().isEmpty(); }, 5000));
+    EXPECT_EQ(
+        diagnostics.errorLines(),
+        QList<QString>{QStringLiteral("Studio task ended by an unexpected failure: disk full")});
     EXPECT_FALSE(reachedEnd);
 }
 

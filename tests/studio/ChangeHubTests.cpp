@@ -1,7 +1,7 @@
-#include "ai/support/DiagnosticsCapture.h"
 #include "media/playback/PreviewPlayer.h"
 #include "model/support/QtPrinters.h"
 #include "model/support/SampleProjects.h"
+#include "storage/support/DiagnosticsCapture.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/GeneratedClips.h"
 #include "studio/support/StudioTestEnvironment.h"

@@ -1,7 +1,7 @@
-#include "ai/support/DiagnosticsCapture.h"
 #include "media/export/ExportError.h"
 #include "media/playback/PreviewPlayer.h"
 #include "media/support/MovieFixture.h"
+#include "storage/support/DiagnosticsCapture.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/StudioTestEnvironment.h"
 

@@ -1,4 +1,3 @@
-#include "ai/support/DiagnosticsCapture.h"
 #include "async/Background.h"
 #include "media/export/ExportError.h"
 #include "media/playback/PreviewPlayer.h"
@@ -6,6 +5,7 @@
 #include "model/RawValueTable.h"
 #include "model/UserFacingError.h"
 #include "model/support/QtPrinters.h"
+#include "storage/support/DiagnosticsCapture.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/LongJobs.h"
 #include "studio/support/StudioTestEnvironment.h"
