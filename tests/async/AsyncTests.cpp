@@ -1,5 +1,6 @@
 #include "async/Async.h"
 #include "async/Background.h"
+#include "async/EventLoopDelayTimer.h"
 #include "async/MainTask.h"
 #include "storage/support/DiagnosticsCapture.h"
 
@@ -43,7 +44,8 @@ MainTask answerThenFail(Outcome* outcome) {
     } catch (const std::runtime_error& error) {
         outcome->error = QString::fromUtf8(error.what());
     }
-    co_await delay(10ms);
+    EventLoopDelayTimer eventLoop;
+    co_await delay(eventLoop, 10ms);
     outcome->done = true;
 }
 
