@@ -1,10 +1,11 @@
 #pragma once
 
+#include "async/DelayTimer.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QRunnable>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <chrono>
 #include <coroutine>
@@ -60,11 +61,11 @@ private:
 };
 
 struct DelayAwaiter {
+    DelayTimer& timer;
     std::chrono::milliseconds duration;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> awaiting) const {
-        QTimer::singleShot(duration, QCoreApplication::instance(),
-                           [awaiting] { awaiting.resume(); });
+        timer.start(duration, [awaiting] { awaiting.resume(); });
     }
     void await_resume() const noexcept {}
 };
@@ -87,10 +88,10 @@ template <typename Work> auto background(Work&& work) {
     return detail::BackgroundAwaiter<Stored>(Stored(std::forward<Work>(work)));
 }
 
-// `co_await delay(duration)` continues on the main thread after the duration. It is not
-// interrupted by cancellation: check the stop token after it.
-inline detail::DelayAwaiter delay(std::chrono::milliseconds duration) {
-    return detail::DelayAwaiter{duration};
+// `co_await delay(timer, duration)` continues on the main thread once `timer` has let the
+// duration pass. It is not interrupted by cancellation: check the stop token after it.
+inline detail::DelayAwaiter delay(DelayTimer& timer, std::chrono::milliseconds duration) {
+    return detail::DelayAwaiter{timer, duration};
 }
 
 } // namespace tavrin

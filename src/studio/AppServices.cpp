@@ -2,6 +2,7 @@
 
 #include "ai/http/CurlHTTPClient.h"
 #include "ai/speech/EspeakSpeechEngine.h"
+#include "async/EventLoopDelayTimer.h"
 #include "media/playback/PreviewPlayer.h"
 #include "model/AppIdentity.h"
 #include "model/SettingsPreferenceStore.h"
@@ -25,6 +26,7 @@ AppServices AppServices::forApplication() {
     services.speechEngine = std::make_shared<EspeakSpeechEngine>();
     services.scratchParent = ScratchFolder::defaultParent();
     services.makePlayer = [] { return std::make_unique<PreviewPlayer>(); };
+    services.delays = std::make_shared<EventLoopDelayTimer>();
     return services;
 }
 

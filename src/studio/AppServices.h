@@ -9,6 +9,7 @@
 
 namespace tavrin {
 
+class DelayTimer;
 class HTTPClient;
 class PreferenceStore;
 class PreviewPlayer;
@@ -30,9 +31,11 @@ struct AppServices {
     QString scratchParent;
     // Makes the player of a newly opened project's preview.
     std::function<std::unique_ptr<PreviewPlayer>()> makePlayer;
+    // Times the waits of the studio controllers it opens (autosave, preview rebuild).
+    std::shared_ptr<DelayTimer> delays;
 
     // The application's own: the user's settings file, the keyring (in memory in harness
-    // mode), one curl client, espeak-ng, the machine's sound device.
+    // mode), one curl client, espeak-ng, the machine's sound device, the event loop's timers.
     static AppServices forApplication();
 };
 

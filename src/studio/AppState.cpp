@@ -110,6 +110,7 @@ StudioServices AppState::studioServices() {
                 if (self)
                     self->replaceProject(project);
             },
+        .delays = services_.delays,
     };
 }
 

@@ -10,6 +10,7 @@
 
 namespace tavrin {
 
+class DelayTimer;
 class PreferenceStore;
 class SpeechEngine;
 
@@ -28,6 +29,8 @@ struct StudioServices {
     // Told of every copy of the project written to disk, so the library shows it; may be
     // empty.
     std::function<void(const StudioProject&)> projectSaved;
+    // Times the autosave and the preview rebuild that follow a run of edits.
+    std::shared_ptr<DelayTimer> delays;
 };
 
 } // namespace tavrin

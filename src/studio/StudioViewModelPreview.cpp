@@ -64,7 +64,7 @@ MainTask StudioViewModel::runPreviewBuild(StudioProject project, ProjectStore st
                                           std::stop_token token) {
     QPointer<StudioViewModel> self(this);
     if (!immediately)
-        co_await delay(kRebuildDelay);
+        co_await delay(*services_.delays, kRebuildDelay);
     if (token.stop_requested() || !self)
         co_return;
 

@@ -62,7 +62,7 @@ void StudioViewModel::scheduleAutosave() {
 
 MainTask StudioViewModel::runAutosave(std::stop_token token) {
     QPointer<StudioViewModel> self(this);
-    co_await delay(kAutosaveDelay);
+    co_await delay(*services_.delays, kAutosaveDelay);
     if (token.stop_requested() || !self)
         co_return;
     self->saveNow();

@@ -3,7 +3,6 @@
 #include "ai/speech/OpenAIVoiceoverService.h"
 #include "ai/speech/TranscriptionProvider.h"
 #include "ai/support/AIErrorPrinter.h"
-#include "ai/support/DiagnosticsCapture.h"
 #include "ai/support/FakeHTTPClient.h"
 #include "ai/support/FakeHTTPServer.h"
 #include "ai/support/ThrownAIError.h"
@@ -13,6 +12,7 @@
 #include "model/PreferenceKey.h"
 #include "storage/InMemorySecretStore.h"
 #include "storage/KeychainError.h"
+#include "storage/support/DiagnosticsCapture.h"
 
 #include <QFile>
 #include <QJsonDocument>

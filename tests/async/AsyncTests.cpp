@@ -1,6 +1,8 @@
 #include "async/Async.h"
 #include "async/Background.h"
+#include "async/EventLoopDelayTimer.h"
 #include "async/MainTask.h"
+#include "storage/support/DiagnosticsCapture.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -42,7 +44,8 @@ MainTask answerThenFail(Outcome* outcome) {
     } catch (const std::runtime_error& error) {
         outcome->error = QString::fromUtf8(error.what());
     }
-    co_await delay(10ms);
+    EventLoopDelayTimer eventLoop;
+    co_await delay(eventLoop, 10ms);
     outcome->done = true;
 }
 
@@ -62,10 +65,14 @@ MainTask escapingFailure(bool* reachedEnd) {
     *reachedEnd = true;
 }
 
-TEST(AsyncTest, AFailureEscapingATaskEndsOnlyThatTask) {
+TEST(AsyncTest, AFailureEscapingATaskEndsOnlyThatTaskAndIsLogged) {
+    testing::DiagnosticsCapture diagnostics;
     bool reachedEnd = false;
     escapingFailure(&reachedEnd);
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !diagnostics.entries().isEmpty(); }, 5000));
+    EXPECT_EQ(
+        diagnostics.errorLines(),
+        QList<QString>{QStringLiteral("Studio task ended by an unexpected failure: disk full")});
     EXPECT_FALSE(reachedEnd);
 }
 

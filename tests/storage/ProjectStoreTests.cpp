@@ -6,6 +6,7 @@
 #include "storage/FileOperationError.h"
 #include "storage/ProjectStore.h"
 #include "storage/ProjectStoreError.h"
+#include "storage/support/FileSizeLimit.h"
 #include "storage/support/TemporaryHome.h"
 
 #include <QDir>
@@ -142,15 +143,35 @@ TEST_F(ProjectStoreTest, SaveRecreatesTheWholeFolderAndWritesTheDocumentAsItIs) 
 }
 
 TEST_F(ProjectStoreTest, AFailedSaveLeavesThePreviousFileByteForByte) {
-    StudioProject project = testing::fullSampleProject();
-    store.save(project);
-    const QByteArray before = readFile(store.projectFile(project.id));
+    const StudioProject saved = testing::fullSampleProject();
+    store.save(saved);
+    const QByteArray before = readFile(store.projectFile(saved.id));
+    const auto expectPreviousFileOnly = [&] {
+        EXPECT_EQ(readFile(store.projectFile(saved.id)), before);
+        EXPECT_EQ(QDir(store.projectFolder(saved.id)).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"project.json"});
+        EXPECT_EQ(store.load(saved.id), saved);
+    };
 
-    project.estimatedAICostUSD = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_THROW(store.save(project), DocumentCodingError);
-    EXPECT_EQ(readFile(store.projectFile(project.id)), before);
-    EXPECT_EQ(QDir(store.projectFolder(project.id)).entryList(QDir::Files),
-              QStringList{"project.json"});
+    StudioProject unencodable = saved;
+    unencodable.estimatedAICostUSD = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(store.save(unencodable), DocumentCodingError);
+    expectPreviousFileOnly();
+
+    // Encoded, then the disk fills while it is written.
+    StudioProject longer = saved;
+    longer.script = QString(64 * 1024, QLatin1Char('x'));
+    {
+        const testing::FileSizeLimit full(4096);
+        ASSERT_TRUE(full.isSet());
+        try {
+            store.save(longer);
+            ADD_FAILURE() << "saved past the end of the disk";
+        } catch (const FileOperationError& error) {
+            EXPECT_EQ(error.kind(), FileOperationError::Kind::writeFile);
+        }
+    }
+    expectPreviousFileOnly();
 
     // A project file that is a folder cannot be replaced.
     StudioProject blocked("Blocked", {});

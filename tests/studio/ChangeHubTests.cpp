@@ -1,15 +1,14 @@
-#include "ai/support/DiagnosticsCapture.h"
 #include "media/playback/PreviewPlayer.h"
 #include "model/support/QtPrinters.h"
 #include "model/support/SampleProjects.h"
+#include "storage/support/DiagnosticsCapture.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/GeneratedClips.h"
+#include "studio/support/ManualDelayTimer.h"
 #include "studio/support/StudioTestEnvironment.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -19,14 +18,22 @@
 namespace tavrin {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::DiagnosticsCapture;
+using testing::ManualDelayTimer;
 using testing::StudioTestEnvironment;
 
+// After the last edit of a run, the preview is rebuilt this much later, and saved this much.
+constexpr auto kRebuildDelay = 200ms;
+constexpr auto kAutosaveDelay = 600ms;
+
 // A project with one generated clip, one cut and one subtitle, open in the studio with its
-// preview built, and counters of what follows each edit.
+// preview built, and counters of what follows each edit. The test moves the studio's delays on.
 class ChangeHubTest : public ::testing::Test {
 protected:
-    ChangeHubTest() : app(env.makeAppState()) {
+    ChangeHubTest() {
+        env.delays = delays;
+        app = env.makeAppState();
         StudioProject project(QStringLiteral("Desk lamp"), {});
         project.modifiedAt = testing::utcDate(2024, 5, 1, 9, 0, 0);
         clip = testing::addGeneratedClip(project, app->store(), QStringLiteral("lamp.mp4"),
@@ -54,11 +61,9 @@ protected:
     }
 
     QString projectFile() const { return app->store().projectFile(vm->project().id); }
-    bool waitForSave() {
-        return StudioTestEnvironment::waitUntil([&] { return QFile::exists(projectFile()); });
-    }
 
     StudioTestEnvironment env;
+    std::shared_ptr<ManualDelayTimer> delays = std::make_shared<ManualDelayTimer>();
     std::unique_ptr<AppState> app;
     VideoAsset clip;
     std::unique_ptr<StudioViewModel> vm;
@@ -86,19 +91,21 @@ TEST_P(ProjectEditTest, IsSavedAndRedrawnAsMuchAsItChangesThePicture) {
     // Caption images alone are drawn at once; a rebuild draws them when it lands.
     EXPECT_EQ(captionRenders, row.rendersCaptions ? 1 : 0);
 
-    if (row.saves) {
-        EXPECT_TRUE(waitForSave());
-    } else {
-        QTest::qWait(1000); // past the autosave delay
-        EXPECT_FALSE(QFile::exists(projectFile()));
-    }
     // A rebuild starts 0.2 s after the edit, well before the save at 0.6 s.
+    delays->advance(kRebuildDelay - 1ms);
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
+    EXPECT_EQ(builds, 0) << "built before its time";
+    delays->advance(1ms);
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
+    EXPECT_EQ(builds > 0, row.rebuildsPreview);
     if (row.rebuildsPreview) {
-        EXPECT_TRUE(StudioTestEnvironment::waitUntil([&] { return builds > 0; }));
         EXPECT_TRUE(vm->isPreviewReady()) << vm->previewError().value_or(QString()).toStdString();
-    } else {
-        EXPECT_EQ(builds, 0);
     }
+
+    delays->advance(kAutosaveDelay - kRebuildDelay - 1ms);
+    EXPECT_FALSE(QFile::exists(projectFile())) << "saved before its time";
+    delays->advance(1ms);
+    EXPECT_EQ(QFile::exists(projectFile()), row.saves);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -182,23 +189,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ChangeHubTest, ARunOfEditsIsSavedOnceAfterTheLastOfThem) {
     constexpr int kEdits = 10;
-    QElapsedTimer sinceLastEdit;
-    qint64 longestGap = 0;
     for (int step = 1; step <= kEdits; ++step) {
-        if (step > 1) {
-            QTest::qWait(100);
-            longestGap = std::max(longestGap, sinceLastEdit.elapsed());
-        }
+        if (step > 1)
+            delays->advance(100ms);
         edit([step](StudioProject& project) { project.product.details = QString::number(step); });
-        sinceLastEdit.start();
     }
-    // Edits came faster than the autosave delay, so nothing may have been written yet
-    // (a machine too busy to keep the pace proves nothing either way).
-    if (longestGap < 500) {
-        EXPECT_FALSE(QFile::exists(projectFile()));
-    }
-    ASSERT_TRUE(waitForSave());
+    // 0.9 s after the first edit: each edit came before the autosave delay was over and put
+    // the save off again.
+    EXPECT_FALSE(QFile::exists(projectFile()));
+    delays->advance(kAutosaveDelay - 1ms);
+    EXPECT_FALSE(QFile::exists(projectFile()));
+    delays->advance(1ms);
+    ASSERT_TRUE(QFile::exists(projectFile()));
     EXPECT_EQ(app->store().load(vm->project().id).product.details, QString::number(kEdits));
+    EXPECT_EQ(delays->pendingCount(), 0);
 }
 
 TEST_F(ChangeHubTest, ASaveStampsTheWrittenCopyOnly) {
@@ -220,7 +224,7 @@ TEST_F(ChangeHubTest, SaveNowCancelsThePendingAutosave) {
     edit([](StudioProject& project) { project.script = QStringLiteral("Now."); });
     vm->saveNow();
     ASSERT_TRUE(QFile::remove(projectFile()));
-    QTest::qWait(1000); // past the autosave delay
+    delays->advance(kAutosaveDelay);
     EXPECT_FALSE(QFile::exists(projectFile()));
 }
 
@@ -249,7 +253,9 @@ TEST_F(ChangeHubTest, AFailedSaveIsShownAndLoggedWithItsCode) {
     vm->setErrorMessage(std::nullopt);
     diagnostics.clear();
     edit([](StudioProject& project) { project.script = QStringLiteral("Again."); });
-    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return vm->errorMessage().has_value(); }));
+    delays->advance(kAutosaveDelay);
+    EXPECT_EQ(vm->errorMessage(),
+              QStringLiteral("Your changes couldn\u2019t be saved. Check available storage."));
     EXPECT_EQ(saveLines(), QStringList{QStringLiteral("Autosave failed: 100")});
 }
 

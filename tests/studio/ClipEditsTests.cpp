@@ -1,5 +1,4 @@
 #include "ai/support/ClipFixtures.h"
-#include "async/Background.h"
 #include "media/export/SRTWriter.h"
 #include "media/playback/PreviewPlayer.h"
 #include "media/support/FixtureFolder.h"
@@ -13,7 +12,6 @@
 #include "studio/support/StudioTestEnvironment.h"
 #include "studio/support/TimelineFixtures.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -296,12 +294,6 @@ TEST_F(ClipFilesTest, AClipIsMissingWhenItsRecordingCannotBeFound) {
     EXPECT_TRUE(vm->isAssetMissing(copied));
 }
 
-// Lets every search for a recording end and hands its answer to the main thread.
-void settleSearches() {
-    studioWorkers().waitForDone();
-    QCoreApplication::processEvents();
-}
-
 TEST_F(ClipFilesTest, AMovedRecordingIsSearchedForOnAWorkerAndItsNewPlaceWrittenWhenFound) {
     const QString recording = files.movie(QStringLiteral("own.mov"));
     VideoAsset referenced = clipAsset(5);
@@ -322,12 +314,12 @@ TEST_F(ClipFilesTest, AMovedRecordingIsSearchedForOnAWorkerAndItsNewPlaceWritten
     StudioProject edited = relinked->project();
     edited.assets.first().storage = AssetStorage::reference(*FileBookmark::make(chosen), chosen);
     relinked->setProject(edited);
-    settleSearches();
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers()); // every search has answered
     EXPECT_EQ(relinked->project().assets, edited.assets);
 
     // A studio let go before the search ends is left alone.
     open().reset();
-    settleSearches();
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers()); // every search has answered
 }
 
 TEST_F(ClipFilesTest, WhetherAReferencedRecordingIsMissingIsAnsweredFromAWorker) {
@@ -344,7 +336,7 @@ TEST_F(ClipFilesTest, WhetherAReferencedRecordingIsMissingIsAnsweredFromAWorker)
     EXPECT_TRUE(vm->isAssetMissing(referenced));
 
     // Asking again searches again; the recording back in its place is found.
-    settleSearches();
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers()); // every search has answered
     ASSERT_TRUE(QFile::copy(files.movie(QStringLiteral("back.mov")), recording));
     EXPECT_TRUE(vm->isAssetMissing(referenced));
     ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return answers.count() == 2; }));

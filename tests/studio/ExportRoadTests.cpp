@@ -1,7 +1,7 @@
-#include "ai/support/DiagnosticsCapture.h"
 #include "media/export/ExportError.h"
 #include "media/playback/PreviewPlayer.h"
 #include "media/support/MovieFixture.h"
+#include "storage/support/DiagnosticsCapture.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/StudioTestEnvironment.h"
 
@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -227,8 +226,8 @@ TEST_F(ExportRoadTest, AControllerGoneBeforeTheEndRecordsNothingAndTheFileStays)
     const QString file = QDir(destination).filePath(QStringLiteral("Promo.mp4"));
     ASSERT_TRUE(StudioTestEnvironment::waitUntil(
         [&] { return exportedFiles() == QStringList{QStringLiteral("Promo.mp4")}; }, 60000));
-    // Let the export's ending reach the main thread.
-    QTest::qWait(200);
+    // The export's ending reaches the main thread.
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
     EXPECT_TRUE(QFileInfo(file).isFile());
     EXPECT_TRUE(env.store().load(project.id).exports.isEmpty());
 }

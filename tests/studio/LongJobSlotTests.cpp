@@ -1,17 +1,19 @@
-#include "ai/support/DiagnosticsCapture.h"
 #include "async/Background.h"
+#include "async/EventLoopDelayTimer.h"
 #include "media/export/ExportError.h"
 #include "media/playback/PreviewPlayer.h"
 #include "model/Cancellation.h"
 #include "model/RawValueTable.h"
 #include "model/UserFacingError.h"
 #include "model/support/QtPrinters.h"
+#include "storage/support/DiagnosticsCapture.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/LongJobs.h"
+#include "studio/support/ManualDelayTimer.h"
 #include "studio/support/StudioTestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QFile>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -27,8 +29,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::DiagnosticsCapture;
+using testing::ManualDelayTimer;
 using testing::runUntilCancelled;
 using testing::StudioTestEnvironment;
+
+// An edit is saved this long after the last of a run.
+constexpr auto kAutosaveDelay = 600ms;
 
 const QString kEarlierError = QStringLiteral("The provider did not answer.");
 
@@ -42,22 +48,26 @@ public:
 // Jobs as a test needs them: each waits a moment on the event loop first, as a real job
 // waits for its services.
 Async<void> finishSoon(std::stop_token) {
-    co_await delay(10ms);
+    EventLoopDelayTimer eventLoop;
+    co_await delay(eventLoop, 10ms);
 }
 
 Async<void> failSoon(std::exception_ptr failure, std::stop_token) {
-    co_await delay(10ms);
+    EventLoopDelayTimer eventLoop;
+    co_await delay(eventLoop, 10ms);
     std::rethrow_exception(failure);
 }
 
 // A job that notices the cancellation too late and finishes its work anyway.
 Async<void> finishDespiteCancel(std::stop_token token) {
+    EventLoopDelayTimer eventLoop;
     while (!token.stop_requested())
-        co_await delay(5ms);
+        co_await delay(eventLoop, 5ms);
 }
 
 Async<void> finishAndMark(std::shared_ptr<bool> ended, std::stop_token) {
-    co_await delay(50ms);
+    EventLoopDelayTimer eventLoop;
+    co_await delay(eventLoop, 50ms);
     *ended = true;
 }
 
@@ -67,8 +77,11 @@ struct ProjectShape {
     bool exports = false;
 };
 
+// The jobs wait on the event loop; the studio's own delays move on when the test says.
 class LongJobSlotTest : public ::testing::Test {
 protected:
+    LongJobSlotTest() { env.delays = delays; }
+
     StudioProject makeProject(ProjectShape shape) const {
         StudioProject project(QStringLiteral("Rice cooker"), {});
         project.lastErrorMessage = kEarlierError;
@@ -109,6 +122,7 @@ protected:
     StudioProject saved() const { return env.store().load(vm->project().id); }
 
     StudioTestEnvironment env;
+    std::shared_ptr<ManualDelayTimer> delays = std::make_shared<ManualDelayTimer>();
     std::unique_ptr<StudioViewModel> vm;
     DiagnosticsCapture diagnostics;
 };
@@ -282,9 +296,11 @@ TEST_F(LongJobSlotTest, AJobShowsItsLabelUntilItEnds) {
 
 TEST_F(LongJobSlotTest, ARequestWhileAJobOrAnImportRunsChangesNothing) {
     open();
-    auto secondRan = std::make_shared<bool>(false);
-    const auto second = [secondRan](std::stop_token token) {
-        return finishAndMark(secondRan, token);
+    // A job's work is asked for the moment the job starts.
+    auto secondAsked = std::make_shared<bool>(false);
+    const auto second = [secondAsked](std::stop_token token) {
+        *secondAsked = true;
+        return finishSoon(token);
     };
 
     vm->startActivity(QStringLiteral("Transcribing speech"), std::nullopt, runUntilCancelled);
@@ -293,14 +309,15 @@ TEST_F(LongJobSlotTest, ARequestWhileAJobOrAnImportRunsChangesNothing) {
     EXPECT_EQ(vm->project().status, ProjectStatus::draft);
     vm->cancelActivity();
     ASSERT_TRUE(waitForIdle());
+    EXPECT_FALSE(*secondAsked) << "not kept to start once the slot is free";
 
     // An import holds the slot without a job of its own.
     vm->setActivity(StudioActivity{QStringLiteral("Importing video"), std::nullopt});
     vm->startActivity(QStringLiteral("Rendering video"), ProjectStatus::exporting, second);
     EXPECT_EQ(vm->activity()->label, QStringLiteral("Importing video"));
     EXPECT_NE(vm->project().status, ProjectStatus::exporting);
-    QTest::qWait(200); // the second job would have ended by now
-    EXPECT_FALSE(*secondRan);
+    QCoreApplication::processEvents(); // whatever the request handed to the event loop
+    EXPECT_FALSE(*secondAsked);
     EXPECT_EQ(vm->errorMessage(), std::nullopt);
 }
 
@@ -318,7 +335,8 @@ TEST_F(LongJobSlotTest, TheEndingsSaveReplacesTheAutosaveTheirEditsSchedule) {
     ASSERT_TRUE(waitForIdle());
     ASSERT_TRUE(QFile::exists(projectFile()));
     ASSERT_TRUE(QFile::remove(projectFile()));
-    QTest::qWait(1000); // past the autosave delay
+    ASSERT_GT(delays->pendingCount(), 0) << "the job's edits asked for an autosave";
+    delays->advance(kAutosaveDelay);
     EXPECT_FALSE(QFile::exists(projectFile())) << "no autosave was left pending";
 }
 
@@ -330,7 +348,8 @@ TEST_F(LongJobSlotTest, AJobWhoseControllerIsGoneEndsWithoutTouchingAnything) {
     const QString file = projectFile();
     vm.reset();
     ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return *ended; }));
-    QTest::qWait(800); // past the autosave its status mark asked for
+    ASSERT_GT(delays->pendingCount(), 0) << "the status mark asked for an autosave";
+    delays->advance(kAutosaveDelay);
     EXPECT_FALSE(QFile::exists(file));
 }
 

@@ -1,13 +1,14 @@
+#include "async/Background.h"
 #include "media/playback/PreviewPlayer.h"
 #include "model/support/QtPrinters.h"
 #include "storage/AssetLocatorError.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/GeneratedClips.h"
+#include "studio/support/ManualDelayTimer.h"
 #include "studio/support/StudioTestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,21 @@
 namespace tavrin {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::cutOf;
+using testing::ManualDelayTimer;
 using testing::StudioTestEnvironment;
 
 constexpr double kClipSeconds = 4;
+// After the last edit of a run, the preview is rebuilt this much later.
+constexpr auto kRebuildDelay = 200ms;
 
 // A project with one generated 4 s clip, opened in the studio with the cuts a test asks for.
+// The test moves the studio's delays on.
 class PreviewBuildTest : public ::testing::Test {
 protected:
     PreviewBuildTest() : project(QStringLiteral("Kettle"), {}) {
+        env.delays = delays;
         clip = testing::addGeneratedClip(project, env.store(), QStringLiteral("kettle.mp4"),
                                          {.duration = kClipSeconds});
         CaptionSegment caption;
@@ -70,6 +77,7 @@ protected:
     }
 
     StudioTestEnvironment env;
+    std::shared_ptr<ManualDelayTimer> delays = std::make_shared<ManualDelayTimer>();
     StudioProject project;
     VideoAsset clip;
     std::unique_ptr<StudioViewModel> vm;
@@ -79,7 +87,8 @@ protected:
 
 TEST_F(PreviewBuildTest, AProjectWithoutCutsOpensWithAnEmptyPreviewAndBuildsNothing) {
     open({});
-    QTest::qWait(400); // a build, had one started, would have landed
+    delays->advance(kRebuildDelay);
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers()); // a build, had one started, has landed
     EXPECT_EQ(vm->player().currentItem(), nullptr);
     EXPECT_EQ(vm->previewDuration(), 0);
     EXPECT_FALSE(vm->isPreviewReady());
@@ -144,6 +153,7 @@ TEST_P(RebuildPlaceTest, ARebuildKeepsItsPlaceWithinTheNewLengthAndGoesOnAsBefor
         cuts.append(cutOf(clip, 0, length));
     cuts[0].isMuted = true; // a change of the picture even at the same length
     setCuts(cuts);
+    delays->advance(kRebuildDelay);
     ASSERT_TRUE(waitForBuilds(2));
 
     EXPECT_GE(landedAt, row.expectedAtLeast);
@@ -163,12 +173,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PreviewBuildTest, EditsInQuickSuccessionBuildOnceFromTheLast) {
     ASSERT_TRUE(openReady(cutsOf({4})));
     setCuts(cutsOf({3}));
+    delays->advance(kRebuildDelay - 1ms);
     setCuts(cutsOf({2}));
+    delays->advance(kRebuildDelay - 1ms);
     setCuts(cutsOf({1}));
-    ASSERT_TRUE(waitForBuilds(2));
-    QTest::qWait(400); // any further build would land by now
+    delays->advance(kRebuildDelay - 1ms);
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
+    EXPECT_EQ(durationsSet, 1) << "built before the edits paused";
+    delays->advance(1ms);
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
     EXPECT_EQ(durationsSet, 2);
     EXPECT_DOUBLE_EQ(vm->previewDuration(), 1);
+    delays->advance(1s); // past every delay the edits started
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
+    EXPECT_EQ(durationsSet, 2) << "no further build";
 }
 
 TEST_F(PreviewBuildTest, ABuildOvertakenByALaterEditNeverReachesThePlayer) {
@@ -177,12 +195,13 @@ TEST_F(PreviewBuildTest, ABuildOvertakenByALaterEditNeverReachesThePlayer) {
     QObject::connect(vm.get(), &StudioViewModel::previewDurationChanged,
                      [&] { landed.append(vm->previewDuration()); });
     setCuts(cutsOf({3}));
-    QTest::qWait(250); // its build has begun
+    delays->advance(kRebuildDelay);
+    // Its build has ended on the worker; the main thread has not heard of it yet.
+    ASSERT_TRUE(studioWorkers().waitForDone(10000));
     setCuts(cutsOf({2}));
-    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return vm->previewDuration() == 2; }));
-    QTest::qWait(400);
-    ASSERT_FALSE(landed.isEmpty());
-    EXPECT_EQ(landed.last(), 2) << "the earlier build did not land after the later one";
+    delays->advance(kRebuildDelay);
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
+    EXPECT_EQ(landed, QList<double>{2}) << "only the later build lands";
     EXPECT_DOUBLE_EQ(vm->player().currentItem()->duration, 2);
 }
 
@@ -246,6 +265,7 @@ TEST_F(PreviewBuildTest, AFailedBuildShowsWhyEmptiesThePlayerAndTheNextEditTries
     ASSERT_TRUE(QFile::rename(clipFile(), stash));
 
     setCuts(cutsOf({3}));
+    delays->advance(kRebuildDelay);
     ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return vm->previewError().has_value(); }));
     EXPECT_EQ(vm->previewError(),
               AssetLocatorError::missing(QStringLiteral("kettle.mp4"), std::nullopt).message());
@@ -256,6 +276,7 @@ TEST_F(PreviewBuildTest, AFailedBuildShowsWhyEmptiesThePlayerAndTheNextEditTries
 
     ASSERT_TRUE(QFile::rename(stash, clipFile()));
     setCuts(cutsOf({2}));
+    delays->advance(kRebuildDelay);
     ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return vm->isPreviewReady(); }));
     EXPECT_EQ(vm->previewError(), std::nullopt);
     EXPECT_DOUBLE_EQ(vm->previewDuration(), 2);
@@ -265,7 +286,8 @@ TEST_F(PreviewBuildTest, ABuildUnderWayWhenTheStudioClosesNeverReachesThePlayer)
     ASSERT_TRUE(openReady(cutsOf({4})));
     setCuts(cutsOf({2}));
     vm->close();
-    QTest::qWait(700); // the build would have landed by now
+    delays->advance(kRebuildDelay);
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers()); // the build would have landed by now
     EXPECT_EQ(vm->player().currentItem(), nullptr);
     EXPECT_EQ(durationsSet, 1);
     EXPECT_DOUBLE_EQ(vm->previewDuration(), 4);

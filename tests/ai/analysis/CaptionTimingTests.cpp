@@ -141,9 +141,12 @@ TEST(CaptionTimingTest, TranscriptsLaidOntoTheTimeline) {
     const QUuid second = QUuid::createUuid();
     QMap<QString, Transcript> transcripts;
     // A cut of 2 ... 8 s after a 5-second cut: half of 7 ... 9 lies inside, kept; 7.7 ... 9
-    // overlaps only 0.3 s; 6 ... 10 is kept at exactly half; 6.02 ... 10 (1.98 of 3.98) is not.
+    // overlaps only 0.3 s; so does 7.7 ... 8.2, though that is more than half of it, and
+    // 0.4 s is the least spoken time that gets a caption; 6 ... 10 is kept at exactly half;
+    // 6.02 ... 10 (1.98 of 3.98) is not.
     transcripts.insert(key(second), transcriptOf({{"Half inside", 7, 9},
                                                   {"Too little", 7.7, 9},
+                                                  {"Too short", 7.7, 8.2},
                                                   {"Exactly half", 6, 10},
                                                   {"Just under half", 6.02, 10}}));
     const QList<VideoSegment> cuts{cutOf(first, 0, 5), cutOf(second, 2, 8)};

@@ -6,12 +6,12 @@
 #include "ai/vendors/AIBaseURLs.h"
 #include "ai/vendors/SendRequest.h"
 #include "model/Cancellation.h"
+#include "storage/FileDescriptor.h"
 
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <future>
 
@@ -40,18 +40,27 @@ std::optional<AIError> sortedFailure(HTTPClient& http, const HTTPRequest& reques
     return std::nullopt;
 }
 
-// A port on 127.0.0.1 that nothing listens on.
-quint16 closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+// A port on 127.0.0.1 that refuses connections while it lives: bound but never listening, so
+// no other server can take the port in the meantime.
+class RefusingPort {
+public:
+    RefusingPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(socket_.get(), reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            ::getsockname(socket_.get(), reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            number_ = ntohs(address.sin_port);
+    }
+
+    // 0 when no port could be bound.
+    quint16 number() const { return number_; }
+
+private:
+    FileDescriptor socket_;
+    quint16 number_ = 0;
+};
 
 TEST(RequestURLPolicyTest, AllowsHttpsAnywhereAndPlainHttpOnlyToThisComputer) {
     const std::vector<std::pair<const char*, bool>> cases{
@@ -209,8 +218,10 @@ TEST_F(CurlHTTPClientTest, AStoppedTokenSendsNothing) {
 TEST_F(CurlHTTPClientTest, SortsTransportFailures) {
     server.on(QStringLiteral("GET"), QStringLiteral("/garbage"),
               Reply::rawBytes(QByteArrayLiteral("hello there\r\n\r\n")));
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.number(), 0);
     QUrl closed = server.baseURL();
-    closed.setPort(closedPort());
+    closed.setPort(refusing.number());
 
     EXPECT_EQ(sortedFailure(http, requestTo(closed)), AIError(AIError::Kind::noInternet));
     EXPECT_EQ(sortedFailure(http, requestTo(server.url("/garbage"))), AIError::server(0));

@@ -2,10 +2,10 @@
 
 #include "ai/http/CurlHTTPClient.h"
 #include "ai/support/AIErrorPrinter.h"
-#include "ai/support/DiagnosticsCapture.h"
 #include "ai/support/FakeHTTPServer.h"
 #include "ai/support/ThrownAIError.h"
 #include "ai/vendors/AIProvider.h"
+#include "storage/support/DiagnosticsCapture.h"
 
 #include <QJsonObject>
 

@@ -1,8 +1,8 @@
 #include "ai/support/AIErrorPrinter.h"
-#include "ai/support/DiagnosticsCapture.h"
 #include "ai/support/ThrownAIError.h"
 #include "ai/vendors/CheckOpenAIStatus.h"
 #include "ai/vendors/ClaudeProvider.h"
+#include "storage/support/DiagnosticsCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "media/support/ToolProbe.h"
 #include "model/Cancellation.h"
 #include "model/UuidText.h"
+#include "model/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ using fixtures::FixtureTimeline;
 
 const QColor kPicture(40, 160, 220);
 const QColor kCaption(0, 255, 0);
+const QByteArray kEarlierBytes("an earlier export");
 
 // A sink that writes a real file until a budget of bytes is spent, then fails as a full
 // disk does. It notes whether the muxer had gone back to rewrite the file by then (the
@@ -96,6 +98,17 @@ protected:
     // What is left in the destination folder, hidden entries included.
     QStringList leftIn(const QString& path) const {
         return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    // An earlier file at the destination, which an export that does not finish leaves alone.
+    static void writeEarlierFile(const QString& path) {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write(kEarlierBytes);
+    }
+    static QByteArray bytesOf(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     static VideoExportService withUnknownFreeSpace(FileSinkFactory sinks = openFileSink) {
@@ -248,7 +261,7 @@ TEST_F(VideoExportServiceTest, RefusesDestinationsThatCannotBeWritten) {
     EXPECT_TRUE(leftIn(destination.path()).isEmpty());
 }
 
-TEST_F(VideoExportServiceTest, CancellingLeavesNothingBehind) {
+TEST_F(VideoExportServiceTest, CancellingLeavesNothingBehindAndTheEarlierFileAsItWas) {
     const RenderedProject rendered = project(true);
     for (const double cancelAt : {-1.0, 0.3}) {
         SCOPED_TRACE(cancelAt);
@@ -256,6 +269,7 @@ TEST_F(VideoExportServiceTest, CancellingLeavesNothingBehind) {
         if (cancelAt < 0)
             stop.request_stop();
         const QString target = destination.filePath(QStringLiteral("Cancelled.mp4"));
+        writeEarlierFile(target);
         EXPECT_THROW(withUnknownFreeSpace().exportVideo(
                          rendered, target, ExportResolution::p720, ExportQuality::high,
                          [&](double fraction) {
@@ -264,11 +278,13 @@ TEST_F(VideoExportServiceTest, CancellingLeavesNothingBehind) {
                          },
                          stop.get_token()),
                      Cancelled);
-        EXPECT_TRUE(leftIn(destination.path()).isEmpty());
+        EXPECT_EQ(leftIn(destination.path()), QStringList{QStringLiteral("Cancelled.mp4")});
+        EXPECT_EQ(bytesOf(target), kEarlierBytes);
     }
 }
 
-TEST_F(VideoExportServiceTest, AFullDiskAnywhereInTheWriteLeavesNothingBehind) {
+TEST_F(VideoExportServiceTest,
+       AFullDiskAnywhereInTheWriteLeavesNothingBehindAndTheEarlierFileAsItWas) {
     const RenderedProject rendered = project(true);
     const QString measured = destination.filePath(QStringLiteral("measure.mp4"));
     const qint64 size = withUnknownFreeSpace()
@@ -285,9 +301,11 @@ TEST_F(VideoExportServiceTest, AFullDiskAnywhereInTheWriteLeavesNothingBehind) {
         const VideoExportService service = withUnknownFreeSpace([&](const QString& path) {
             return std::make_unique<FillingDiskSink>(path, budget, &failedWhileRewriting);
         });
+        const QString target = destination.filePath(QStringLiteral("Full.mp4"));
+        writeEarlierFile(target);
         try {
-            service.exportVideo(rendered, destination.filePath(QStringLiteral("Full.mp4")),
-                                ExportResolution::p720, ExportQuality::high, [](double) {});
+            service.exportVideo(rendered, target, ExportResolution::p720, ExportQuality::high,
+                                [](double) {});
             FAIL() << "the export fitted";
         } catch (const ExportError& error) {
             EXPECT_EQ(error.kind(), ExportError::Kind::insufficientDiskSpace);
@@ -295,7 +313,8 @@ TEST_F(VideoExportServiceTest, AFullDiskAnywhereInTheWriteLeavesNothingBehind) {
             EXPECT_EQ(error.neededMB(), 51);
         }
         EXPECT_EQ(failedWhileRewriting, inFaststartPass);
-        EXPECT_TRUE(leftIn(destination.path()).isEmpty());
+        EXPECT_EQ(leftIn(destination.path()), QStringList{QStringLiteral("Full.mp4")});
+        EXPECT_EQ(bytesOf(target), kEarlierBytes);
     }
 }
 

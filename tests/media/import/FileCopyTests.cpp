@@ -1,14 +1,12 @@
 #include "media/ffmpeg/MediaError.h"
 #include "media/import/FileCopy.h"
 #include "media/support/FixtureFolder.h"
+#include "storage/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace tavrin {
 namespace {
@@ -65,24 +63,19 @@ TEST_F(FileCopyTest, ACopyThatRunsOutOfSpaceMidwayLeavesNoPartialFile) {
     QDir(folder.path()).mkdir(QStringLiteral("source"));
     const QString to = folder.path(QStringLiteral("source/big.mov"));
 
-    // A file-size limit makes writes fail past 1 MiB, as a full disk would.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 1 << 20;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     bool failed = false;
-    try {
-        copyFileWithoutReplacing(from, to);
-    } catch (const MediaError& error) {
-        failed = error.kind() == MediaError::Kind::copyFailed &&
-                 error.message().startsWith(
-                     QString::fromUtf8("\u201Cbig.mov\u201D couldn\u2019t be copied"));
+    {
+        // Writes fail past 1 MiB, as on a full disk.
+        const testing::FileSizeLimit full(1 << 20);
+        ASSERT_TRUE(full.isSet());
+        try {
+            copyFileWithoutReplacing(from, to);
+        } catch (const MediaError& error) {
+            failed = error.kind() == MediaError::Kind::copyFailed &&
+                     error.message().startsWith(
+                         QString::fromUtf8("\u201Cbig.mov\u201D couldn\u2019t be copied"));
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-
     EXPECT_TRUE(failed);
     EXPECT_TRUE(entries(folder.path(QStringLiteral("source"))).isEmpty());
 }

@@ -1,12 +1,14 @@
 #include "media/playback/ComposedPreviewSources.h"
 #include "media/playback/NullAudioOutput.h"
 #include "media/playback/PreviewPlayer.h"
+#include "media/playback/SteadyPlaybackClock.h"
 #include "media/support/CutComposition.h"
 #include "media/support/FakeAudioOutput.h"
 #include "media/support/FakePreviewSources.h"
 #include "media/support/FixtureColours.h"
 #include "media/support/FixtureFolder.h"
 #include "media/support/ManualPlaybackClock.h"
+#include "media/support/SoundingClipPlayback.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -324,23 +326,11 @@ TEST(PreviewPlayerTests, PlaysARealCompositionThroughTheMediaEngine) {
     EXPECT_EQ(sources->makeSoundSource(fakePreviewItem(1)), nullptr);
 }
 
-TEST(PreviewPlayerTests, TheApplicationsPlayerPlaysWithWhateverSoundDeviceThereIs) {
-    // With no device (as on a build machine) it plays silently on the steady clock.
-    fixtures::FixtureFolder folder;
-    fixtures::MovieFixtureOptions movie;
-    movie.duration = 1;
-    movie.audio = true;
-    fixtures::FixtureTimeline timeline;
-    timeline.cuts = {{folder.movie(QStringLiteral("clip.mp4"), movie), 0, 1}};
-    timeline.renderSize = QSizeF(540, 960);
-
-    PreviewPlayer player;
-    player.setItem(std::make_shared<const BuiltComposition>(fixtures::composeCuts(timeline)));
-    player.play();
-    QDeadlineTimer deadline(kPatienceMs);
-    while (player.currentTime() < 0.2 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    EXPECT_GE(player.currentTime(), 0.2);
+TEST(PreviewPlayerTests, WithoutASoundDeviceItPlaysSilentlyOnTheSteadyClock) {
+    PreviewPlayer player(std::make_shared<ComposedPreviewSources>(),
+                         std::make_unique<SteadyPlaybackClock>(),
+                         std::make_unique<NullAudioOutput>());
+    EXPECT_GE(fixtures::playSoundingClip(player, 0.2, kPatienceMs), 0.2);
     player.pause();
     EXPECT_DOUBLE_EQ(player.rate(), 0);
 }

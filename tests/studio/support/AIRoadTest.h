@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ai/http/HTTPRequest.h"
-#include "ai/support/DiagnosticsCapture.h"
 #include "model/StudioProject.h"
 #include "model/support/QtPrinters.h"
+#include "storage/support/DiagnosticsCapture.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/StudioTestEnvironment.h"
 

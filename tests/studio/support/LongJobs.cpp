@@ -1,6 +1,7 @@
 #include "studio/support/LongJobs.h"
 
 #include "async/Background.h"
+#include "async/EventLoopDelayTimer.h"
 #include "model/Cancellation.h"
 
 #include <chrono>
@@ -9,8 +10,9 @@ namespace tavrin::testing {
 
 Async<void> runUntilCancelled(std::stop_token token) {
     constexpr std::chrono::milliseconds kPollInterval(5);
+    EventLoopDelayTimer eventLoop;
     while (!token.stop_requested())
-        co_await delay(kPollInterval);
+        co_await delay(eventLoop, kPollInterval);
     throw Cancelled();
 }
 

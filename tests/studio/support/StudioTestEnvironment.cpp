@@ -1,11 +1,14 @@
 #include "studio/support/StudioTestEnvironment.h"
 
+#include "async/Background.h"
 #include "media/playback/ComposedPreviewSources.h"
 #include "media/playback/NullAudioOutput.h"
 #include "media/playback/PreviewPlayer.h"
 #include "media/playback/SteadyPlaybackClock.h"
 #include "model/Preferences.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QTest>
 
@@ -32,6 +35,7 @@ AppServices StudioTestEnvironment::services() const {
                                                std::make_unique<SteadyPlaybackClock>(),
                                                std::make_unique<NullAudioOutput>());
     };
+    services.delays = delays;
     return services;
 }
 
@@ -49,6 +53,7 @@ StudioServices StudioTestEnvironment::studioServices() const {
         .speechEngine = fakes.speechEngine,
         .scratchParent = fakes.scratchParent,
         .projectSaved = {},
+        .delays = fakes.delays,
     };
 }
 
@@ -63,6 +68,17 @@ AIProviderManager StudioTestEnvironment::providers() const {
 
 bool StudioTestEnvironment::waitUntil(const std::function<bool()>& done, int patienceMs) {
     return QTest::qWaitFor(done, patienceMs);
+}
+
+bool StudioTestEnvironment::settleWorkers(int patienceMs) {
+    const QDeadlineTimer deadline(patienceMs);
+    do {
+        if (!studioWorkers().waitForDone(int(deadline.remainingTime())))
+            return false;
+        // Work resumed here may hand more to the workers.
+        QCoreApplication::processEvents();
+    } while (studioWorkers().activeThreadCount() > 0);
+    return true;
 }
 
 } // namespace tavrin::testing

@@ -2,6 +2,7 @@
 
 #include "ai/support/FakeHTTPClient.h"
 #include "ai/support/FakeSpeechEngine.h"
+#include "async/EventLoopDelayTimer.h"
 #include "model/InMemoryPreferenceStore.h"
 #include "storage/InMemorySecretStore.h"
 #include "storage/support/TemporaryHome.h"
@@ -18,8 +19,10 @@ namespace tavrin::testing {
 
 // Everything an application object or a studio controller needs, made of fakes: a
 // throwaway home with a workspace folder in it, preferences and keys in memory, an HTTP
-// client that answers what a test tells it, a speech engine without espeak, and preview
-// players that play silently on the steady clock.
+// client that answers what a test tells it, a speech engine without espeak, preview
+// players that play silently on the steady clock, and the event loop's timers for the
+// studio's delays (a test that decides when they end puts a ManualDelayTimer in `delays`
+// before it makes any services).
 class StudioTestEnvironment {
 public:
     StudioTestEnvironment();
@@ -36,6 +39,10 @@ public:
     AIProviderManager providers() const;
     // Processes events until `done` holds; false after the patience ran out.
     static bool waitUntil(const std::function<bool()>& done, int patienceMs = 10000);
+    // Waits until the studio's workers have ended everything they were given, and handles
+    // what they handed back to the main thread: what has not happened by then waits on a
+    // timer or never will. False when the workers are still busy after the patience.
+    static bool settleWorkers(int patienceMs = 10000);
 
     TemporaryHome home;
     QString workspace;
@@ -43,6 +50,7 @@ public:
     std::shared_ptr<InMemorySecretStore> secrets;
     std::shared_ptr<FakeHTTPClient> http;
     std::shared_ptr<FakeSpeechEngine> speech;
+    std::shared_ptr<DelayTimer> delays = std::make_shared<EventLoopDelayTimer>();
 };
 
 } // namespace tavrin::testing

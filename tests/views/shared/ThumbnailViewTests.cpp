@@ -176,7 +176,7 @@ TEST_F(ThumbnailViewTest, ANewFileKeepsTheOldPictureUntilItIsRead) {
     ASSERT_TRUE(waitForPicture(view, kRed));
 
     view.setUrl(blue_);
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // all but the read, which the gate holds
     EXPECT_TRUE(showsPicture(view, kRed));
 
     gate.open(blue_);

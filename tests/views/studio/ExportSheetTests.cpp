@@ -1,10 +1,10 @@
 #include "views/studio/ExportSheet.h"
 
-#include "media/export/VideoExportService.h"
 #include "media/playback/PreviewPlayer.h"
 #include "model/ExportPreset.h"
 #include "model/PreferenceKey.h"
 #include "model/Preferences.h"
+#include "model/support/QtPrinters.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/GeneratedClips.h"
 #include "studio/support/LongJobs.h"
@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -45,15 +46,14 @@ namespace {
 using testing::runUntilCancelled;
 using testing::StudioTestEnvironment;
 
-QString sizeText(qint64 bytes) {
-    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
-}
-
 class ExportSheetTest : public ::testing::Test {
 public:
+    // Sizes are written in the user's locale; these expectations are in US English.
     ExportSheetTest() : destination(env.home.filePath(QStringLiteral("Exports"))) {
         QDir().mkpath(destination);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
+    ~ExportSheetTest() override { QLocale::setDefault(QLocale::system()); }
 
     // A project whose timeline is one cut of `seconds` of a clip that is not on disk.
     static StudioProject timelineOf(double seconds) {
@@ -197,17 +197,21 @@ TEST_F(ExportSheetTest, WithoutAChosenFolderSavesToTheDefaultExportFolder) {
 }
 
 TEST_F(ExportSheetTest, TheSummaryAndBitRateFollowResolutionAndQuality) {
+    // 30 s of video at its bit rate and 128 kb/s of sound.
     struct Row {
         QString resolution;
         QString quality;
-        qint64 bytes;
+        QString estimate;
         int megabits;
     };
     const Row rows[] = {
-        {QStringLiteral("1080 × 1920"), QStringLiteral("High"), 37980000, 10},
-        {QStringLiteral("1080 × 1920"), QStringLiteral("Standard (smaller file)"), 19230000, 5},
-        {QStringLiteral("720 × 1280"), QStringLiteral("High"), 22980000, 6},
-        {QStringLiteral("720 × 1280"), QStringLiteral("Standard (smaller file)"), 11730000, 3},
+        {QStringLiteral("1080 × 1920"), QStringLiteral("High"), QStringLiteral("about 38.0 MB"),
+         10},
+        {QStringLiteral("1080 × 1920"), QStringLiteral("Standard (smaller file)"),
+         QStringLiteral("about 19.2 MB"), 5},
+        {QStringLiteral("720 × 1280"), QStringLiteral("High"), QStringLiteral("about 23.0 MB"), 6},
+        {QStringLiteral("720 × 1280"), QStringLiteral("Standard (smaller file)"),
+         QStringLiteral("about 11.7 MB"), 3},
     };
     auto studio = open(timelineOf(30));
     auto sheet = sheetFor(*studio);
@@ -216,7 +220,7 @@ TEST_F(ExportSheetTest, TheSummaryAndBitRateFollowResolutionAndQuality) {
         SCOPED_TRACE(row.resolution.toStdString() + " " + row.quality.toStdString());
         choose(*sheet, "resolutionPicker", row.resolution);
         choose(*sheet, "qualityPicker", row.quality);
-        EXPECT_EQ(textOf(*sheet, "estimateValue"), QStringLiteral("about ") + sizeText(row.bytes));
+        EXPECT_EQ(textOf(*sheet, "estimateValue"), row.estimate);
         EXPECT_EQ(textOf(*sheet, "bitRateLine"),
                   QStringLiteral("Video: %1 Mbps H.264 High, 30 fps. Audio: 128 kbps AAC stereo.")
                       .arg(row.megabits));
@@ -227,10 +231,7 @@ TEST_F(ExportSheetTest, TheSummaryAndBitRateFollowResolutionAndQuality) {
     longer.timeline.segments.first().end = 12.34;
     studio->setProject(longer);
     EXPECT_EQ(textOf(*sheet, "durationValue"), QStringLiteral("12.3 s"));
-    EXPECT_EQ(textOf(*sheet, "estimateValue"),
-              QStringLiteral("about ") +
-                  sizeText(VideoExportService::estimatedExportBytes(12.34, ExportResolution::p720,
-                                                                    ExportQuality::standard)));
+    EXPECT_EQ(textOf(*sheet, "estimateValue"), QStringLiteral("about 4.8 MB")); // 4,824,940 bytes
 }
 
 TEST_F(ExportSheetTest, EachChoiceReachesTheExportSettings) {
@@ -406,10 +407,16 @@ TEST_F(ExportSheetTest, ExportsThroughTheSheetAndShowsTheFinishedFile) {
     EXPECT_EQ(studio->project().exports.first().presetID, QStringLiteral("reels"));
     EXPECT_EQ(part<ElidedLabel>(*sheet, "resultFileName")->fullText(),
               QStringLiteral("Lamp teaser.mp4"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^720 × 1280 · 0\\.5 s · [1-9][0-9]{0,2}\\.[0-9] "
+                                                  "kB · no audio$"))
+                    .match(textOf(*sheet, "resultDetails"))
+                    .hasMatch())
+        << textOf(*sheet, "resultDetails").toStdString();
+    // The same line for a result of a known size.
+    studio->setExportResult(ExportResult{result.filePath, 12.34, 720, 1280, false, 4824940});
     EXPECT_EQ(textOf(*sheet, "resultDetails"),
-              QStringLiteral("720 × 1280 · ") + QString::asprintf("%.1f s", result.duration) +
-                  QStringLiteral(" · ") + sizeText(result.fileSizeBytes) +
-                  QStringLiteral(" · no audio"));
+              QStringLiteral("720 × 1280 · 12.3 s · 4.8 MB · no audio"));
+    studio->setExportResult(result);
 
     // The file manager shows the file itself, selected in its folder.
     click(*sheet, "showInFolderButton");
