@@ -16,8 +16,8 @@ PACKAGES=(
   # network, keyring, speech
   libcurl4-openssl-dev ca-certificates libsecret-1-dev gnome-keyring dbus dbus-bin
   libespeak-ng-dev espeak-ng-data espeak-ng
-  # tests and benchmarks
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # tests and benchmarks; clang and its runtime libraries (libFuzzer, sanitizers) for the fuzz targets
+  libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth ffmpeg sox time imagemagick
   # fonts bundled into the application as resources
   fonts-inter fonts-bebas-neue fonts-lato fonts-dejavu-core fontconfig

@@ -1,11 +1,11 @@
 #include "storage/FileBookmark.h"
 
-#include <QDataStream>
+#include "storage/BookmarkBlob.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QIODevice>
 #include <QQueue>
 #include <QSet>
 #include <QStandardPaths>
@@ -15,23 +15,12 @@
 namespace tavrin {
 namespace {
 
-constexpr quint32 kMagic = 0x5456424B; // "TVBK"
-constexpr quint8 kVersion = 1;
-constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 // At most this many directory entries are looked at per resolution, and folders are entered
 // this many levels below each search root: a lost file must not stall opening a project.
 constexpr int kSearchBudget = 4000;
 constexpr int kSearchDepth = 1;
 
-struct FileIdentity {
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 modifiedSeconds = 0;
-    qint64 modifiedNanoseconds = 0;
-
-    bool operator==(const FileIdentity&) const = default;
-};
+using FileIdentity = BookmarkBlob::Identity;
 
 FileIdentity identityOf(const struct stat& info) {
     return {static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino),
@@ -55,38 +44,6 @@ bool isRealFolder(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-struct Bookmark {
-    QString path;
-    FileIdentity identity;
-};
-
-QByteArray encode(const Bookmark& bookmark) {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(kStreamVersion);
-    const FileIdentity& id = bookmark.identity;
-    out << kMagic << kVersion << bookmark.path << id.device << id.inode << id.size
-        << id.modifiedSeconds << id.modifiedNanoseconds;
-    return bytes;
-}
-
-std::optional<Bookmark> decode(const QByteArray& bytes) {
-    QDataStream in(bytes);
-    in.setVersion(kStreamVersion);
-    quint32 magic = 0;
-    quint8 version = 0;
-    in >> magic >> version;
-    if (in.status() != QDataStream::Ok || magic != kMagic || version != kVersion)
-        return std::nullopt;
-    Bookmark bookmark;
-    FileIdentity& id = bookmark.identity;
-    in >> bookmark.path >> id.device >> id.inode >> id.size >> id.modifiedSeconds >>
-        id.modifiedNanoseconds;
-    if (in.status() != QDataStream::Ok || !in.atEnd() || !QDir::isAbsolutePath(bookmark.path))
-        return std::nullopt;
-    return bookmark;
-}
-
 QStringList searchRoots(const QString& originalPath) {
     const QString folder = QFileInfo(originalPath).absolutePath();
     QStringList roots{folder, QFileInfo(folder).absolutePath()};
@@ -99,7 +56,7 @@ QStringList searchRoots(const QString& originalPath) {
 }
 
 // Breadth first from each root in turn; symbolic links are neither followed nor matched.
-std::optional<QString> searchNearby(const Bookmark& bookmark) {
+std::optional<QString> searchNearby(const BookmarkBlob& bookmark) {
     int budget = kSearchBudget;
     QSet<QString> visited;
     for (const QString& root : searchRoots(bookmark.path)) {
@@ -131,11 +88,11 @@ std::optional<QByteArray> FileBookmark::make(const QString& path) {
     const std::optional<FileIdentity> identity = regularFileIdentity(absolute, true);
     if (!identity)
         return std::nullopt;
-    return encode({absolute, *identity});
+    return BookmarkBlob{absolute, *identity}.encoded();
 }
 
 std::optional<FileBookmark::Resolved> FileBookmark::resolve(const QByteArray& bytes) {
-    const std::optional<Bookmark> bookmark = decode(bytes);
+    const std::optional<BookmarkBlob> bookmark = BookmarkBlob::decode(bytes);
     if (!bookmark)
         return std::nullopt;
     if (regularFileIdentity(bookmark->path, true) == bookmark->identity)

@@ -16,7 +16,7 @@ public:
     Kind kind() const { return kind_; }
     QString message() const override;
 
-    bool operator==(const TranscriptionError&) const = default;
+    bool operator==(const TranscriptionError& other) const { return kind_ == other.kind_; }
 
 private:
     Kind kind_;
