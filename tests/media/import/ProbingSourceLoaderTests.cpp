@@ -26,6 +26,15 @@ protected:
         return path;
     }
 
+    // A sound-only WAV file, as a voiceover is stored.
+    QString oneSecondVoice() const {
+        MovieFixtureOptions sound;
+        sound.video = false;
+        sound.audio = true;
+        sound.duration = 1;
+        return write(QStringLiteral("voice.wav"), sound);
+    }
+
     VideoCompositionService service() const {
         return VideoCompositionService(std::make_shared<ProbingSourceLoader>());
     }
@@ -73,11 +82,7 @@ TEST_F(ProbingSourceLoaderTest, AQuarterTurnedRecordingIsComposedUpright) {
 }
 
 TEST_F(ProbingSourceLoaderTest, SoundOnlyAndSilentFiles) {
-    MovieFixtureOptions sound;
-    sound.video = false;
-    sound.audio = true;
-    sound.duration = 1;
-    const QString wav = write(QStringLiteral("voice.wav"), sound);
+    const QString wav = oneSecondVoice();
     EXPECT_THROW(loader.loadMovie(wav, {}), MediaError);
     const std::optional<LoadedAudioTrack> voice = loader.loadAudio(wav, {});
     ASSERT_TRUE(voice.has_value());
@@ -89,11 +94,7 @@ TEST_F(ProbingSourceLoaderTest, SoundOnlyAndSilentFiles) {
 }
 
 TEST_F(ProbingSourceLoaderTest, TheVoiceoverFileIsCutToTheVideo) {
-    MovieFixtureOptions sound;
-    sound.video = false;
-    sound.audio = true;
-    sound.duration = 1;
-    const QString wav = write(QStringLiteral("voice.wav"), sound);
+    const QString wav = oneSecondVoice();
     const QString movie = write(QStringLiteral("clip.mp4"), MovieFixtureOptions());
     VideoAsset asset;
     asset.id = QUuid::createUuid();
