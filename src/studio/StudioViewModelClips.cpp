@@ -85,7 +85,7 @@ Async<void> StudioViewModel::importVideos(QStringList filePaths) {
         return tavrin::importVideos(filePaths, projectID, copy, store, token);
     };
     const ImportOutcome outcome = co_await background(importing);
-    // Closing the project cuts the import short: nothing is recorded any more.
+    // Cancelling or closing the project cuts the import short: nothing is recorded.
     if (!self || token.stop_requested()) {
         removeImportedFiles(store, projectID, outcome.clips);
         if (self)

@@ -43,6 +43,9 @@ void StudioViewModel::startActivity(const QString& label, std::optional<ProjectS
 void StudioViewModel::cancelActivity() {
     if (activityTask_)
         activityTask_->request_stop();
+    // An import shows as the activity too; cut short, it records nothing.
+    if (importTask_)
+        importTask_->request_stop();
 }
 
 MainTask StudioViewModel::runActivity(ActivityOperation operation,

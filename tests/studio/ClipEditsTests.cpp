@@ -446,23 +446,29 @@ TEST_F(ClipFilesTest, ImportSetsTheStatusTheClipsGiveAndSavesAtOnce) {
     }
 }
 
-TEST_F(ClipFilesTest, AnImportCutShortByClosingLeavesNoCopiesBehind) {
+TEST_F(ClipFilesTest, AnImportCutShortByCancelOrClosingLeavesNoCopiesBehind) {
+    enum class CutShort { cancelled, closed, closedAndLetGo };
     struct Case {
         const char* name;
-        bool letGo;
+        CutShort how;
     };
     env.preferences->setValue(PreferenceKey::copyOnImport, true);
     const QStringList picked{files.movie(QStringLiteral("one.mp4"), movieOf(1)),
                              files.movie(QStringLiteral("two.mp4"), movieOf(1))};
-    for (const Case& each : {Case{"closed", false}, Case{"closed and let go", true}}) {
+    for (const Case& each :
+         {Case{"cancelled", CutShort::cancelled}, Case{"closed", CutShort::closed},
+          Case{"closed and let go", CutShort::closedAndLetGo}}) {
         SCOPED_TRACE(each.name);
         project.id = QUuid::createUuid();
         auto vm = open();
         bool done = false;
 
         awaitThenMark(vm->importVideos(picked), &done);
-        vm->close();
-        if (each.letGo)
+        if (each.how == CutShort::cancelled)
+            vm->cancelActivity(); // the title bar's Cancel
+        else
+            vm->close();
+        if (each.how == CutShort::closedAndLetGo)
             vm.reset();
         ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return done; }));
 
@@ -471,8 +477,11 @@ TEST_F(ClipFilesTest, AnImportCutShortByClosingLeavesNoCopiesBehind) {
                       QStringList{})
                 << folder.toStdString();
         }
-        EXPECT_TRUE(env.store().load(project.id).assets.isEmpty());
+        if (each.how != CutShort::cancelled) { // closing saved the project
+            EXPECT_TRUE(env.store().load(project.id).assets.isEmpty());
+        }
         if (vm) {
+            EXPECT_TRUE(vm->project().assets.isEmpty());
             EXPECT_EQ(vm->activity(), std::nullopt);
         }
     }
