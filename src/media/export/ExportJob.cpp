@@ -45,8 +45,13 @@ constexpr std::int64_t kSmallRecordingPixels = 1280 * 736;
 // whatever its size. Two pictures let the lookahead work beside the caller (an export takes
 // some 15 % less time) for some 16 MB. Beside a large recording's decoder there is no room
 // for them, and the lookahead runs on the caller's thread.
-constexpr char kX264Lookahead[] = "sync-lookahead=2";
-constexpr char kX264LookaheadBesideLargeRecording[] = "sync-lookahead=0";
+constexpr int kLookaheadBuffer = 2;
+constexpr int kLookaheadBufferBesideLargeRecording = 0;
+// x264 holds a picture of some 6 MB at 1080 x 1920 for each frame its rate control looks
+// ahead; the preset looks ten ahead. Beside a large recording's decoder, eight keep the
+// export under 400 MB at some 0.03 dB less PSNR.
+constexpr int kRateControlLookahead = 10;
+constexpr int kRateControlLookaheadBesideLargeRecording = 8;
 // How many frames the workers draw ahead of the encoder: with the lookahead's own buffer,
 // two keep it fed.
 constexpr int kFramesDrawnAhead = 2;
@@ -113,11 +118,14 @@ CodecContext openVideoEncoder(QSize size, int bitRate, std::int64_t largestRecor
     c->color_range = AVCOL_RANGE_MPEG;
     if (needsGlobalHeader(muxer))
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    const bool large = isLarge(largestRecordingPixels);
+    const QByteArray x264Parameters =
+        QStringLiteral("sync-lookahead=%1:rc-lookahead=%2")
+            .arg(isLarge(largestRecordingPixels) ? kLookaheadBufferBesideLargeRecording
+                                                 : kLookaheadBuffer)
+            .arg(ExportJob::rateControlLookaheadFor(largestRecordingPixels))
+            .toLatin1();
     Dictionary options{
-        {"preset", kX264Preset},
-        {"profile", "high"},
-        {"x264-params", large ? kX264LookaheadBesideLargeRecording : kX264Lookahead}};
+        {"preset", kX264Preset}, {"profile", "high"}, {"x264-params", x264Parameters.constData()}};
     c->thread_count = ExportJob::encoderThreadsFor(largestRecordingPixels);
     encoder.open(options);
     return encoder;
@@ -169,6 +177,11 @@ ExportJob::~ExportJob() = default;
 
 int ExportJob::encoderThreadsFor(std::int64_t largestRecordingPixels) {
     return isLarge(largestRecordingPixels) ? kLargeRecordingEncoderThreads : kEncoderThreads;
+}
+
+int ExportJob::rateControlLookaheadFor(std::int64_t largestRecordingPixels) {
+    return isLarge(largestRecordingPixels) ? kRateControlLookaheadBesideLargeRecording
+                                           : kRateControlLookahead;
 }
 
 void ExportJob::run(std::stop_token token) {
