@@ -41,9 +41,20 @@ constexpr int kLargeRecordingEncoderThreads = 2;
 // once, the next one's recording opening while the cut before is drawn. Larger ones are
 // drawn one cut after the other, within the memory bound.
 constexpr std::int64_t kSmallRecordingPixels = 1280 * 736;
-// Without a buffer between the caller and x264's lookahead thread, x264 holds some 30 MB
-// fewer pictures; what it writes is the same.
-constexpr char kX264Memory[] = "sync-lookahead=0";
+// The buffer between the caller and x264's lookahead thread; what x264 writes is the same
+// whatever its size. Two pictures let the lookahead work beside the caller (an export takes
+// some 15 % less time) for some 16 MB. Beside a large recording's decoder there is no room
+// for them, and the lookahead runs on the caller's thread.
+constexpr int kLookaheadBuffer = 2;
+constexpr int kLookaheadBufferBesideLargeRecording = 0;
+// x264 holds a picture of some 6 MB at 1080 x 1920 for each frame its rate control looks
+// ahead; the preset looks ten ahead. Beside a large recording's decoder, eight keep the
+// export under 400 MB at some 0.03 dB less PSNR.
+constexpr int kRateControlLookahead = 10;
+constexpr int kRateControlLookaheadBesideLargeRecording = 8;
+// How many frames the workers draw ahead of the encoder: with the lookahead's own buffer,
+// two keep it fed.
+constexpr int kFramesDrawnAhead = 2;
 // Absorbs the rounding of a duration that is a whole number of frames.
 constexpr double kFrameCountTolerance = 1e-9;
 
@@ -81,6 +92,7 @@ bool isLarge(std::int64_t recordingPixels) {
 ExportPictureSource::Options pictureOptionsFor(std::int64_t largestRecordingPixels) {
     ExportPictureSource::Options options;
     options.workers = largestRecordingPixels <= kSmallRecordingPixels ? 2 : 1;
+    options.framesAhead = kFramesDrawnAhead;
     return options;
 }
 
@@ -88,7 +100,7 @@ bool needsGlobalHeader(const OutputFormatContext& muxer) {
     return muxer.get()->oformat->flags & AVFMT_GLOBALHEADER;
 }
 
-CodecContext openVideoEncoder(QSize size, int bitRate, int threads,
+CodecContext openVideoEncoder(QSize size, int bitRate, std::int64_t largestRecordingPixels,
                               const OutputFormatContext& muxer) {
     CodecContext encoder = CodecContext::createEncoder("libx264");
     AVCodecContext* c = encoder.get();
@@ -106,8 +118,15 @@ CodecContext openVideoEncoder(QSize size, int bitRate, int threads,
     c->color_range = AVCOL_RANGE_MPEG;
     if (needsGlobalHeader(muxer))
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    Dictionary options{{"preset", kX264Preset}, {"profile", "high"}, {"x264-params", kX264Memory}};
-    c->thread_count = threads;
+    const QByteArray x264Parameters =
+        QStringLiteral("sync-lookahead=%1:rc-lookahead=%2")
+            .arg(isLarge(largestRecordingPixels) ? kLookaheadBufferBesideLargeRecording
+                                                 : kLookaheadBuffer)
+            .arg(ExportJob::rateControlLookaheadFor(largestRecordingPixels))
+            .toLatin1();
+    Dictionary options{
+        {"preset", kX264Preset}, {"profile", "high"}, {"x264-params", x264Parameters.constData()}};
+    c->thread_count = ExportJob::encoderThreadsFor(largestRecordingPixels);
     encoder.open(options);
     return encoder;
 }
@@ -144,8 +163,8 @@ ExportJob::ExportJob(const BuiltComposition& composition, QList<RenderedCaption>
     output_ = std::make_unique<SinkIOContext>(openSink(workFile));
     muxer_.emplace(OutputFormatContext::create(workFile));
     muxer_->useOutput(output_->get());
-    videoEncoder_.emplace(openVideoEncoder(composition.renderSize.toSize(), videoBitRate,
-                                           encoderThreadsFor(largestRecording), *muxer_));
+    videoEncoder_.emplace(
+        openVideoEncoder(composition.renderSize.toSize(), videoBitRate, largestRecording, *muxer_));
     videoStream_ = muxer_->addStream(*videoEncoder_);
     if (!composition.composition->tracksOfType(MediaType::audio).isEmpty()) {
         mixer_.emplace(composition);
@@ -158,6 +177,11 @@ ExportJob::~ExportJob() = default;
 
 int ExportJob::encoderThreadsFor(std::int64_t largestRecordingPixels) {
     return isLarge(largestRecordingPixels) ? kLargeRecordingEncoderThreads : kEncoderThreads;
+}
+
+int ExportJob::rateControlLookaheadFor(std::int64_t largestRecordingPixels) {
+    return isLarge(largestRecordingPixels) ? kRateControlLookaheadBesideLargeRecording
+                                           : kRateControlLookahead;
 }
 
 void ExportJob::run(std::stop_token token) {

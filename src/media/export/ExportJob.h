@@ -52,6 +52,9 @@ public:
     // x264's frame threads for recordings whose largest stored picture has that many
     // pixels: fewer for recordings larger than 1080p, whose decoders take the memory.
     static int encoderThreadsFor(std::int64_t largestRecordingPixels);
+    // How many frames x264's rate control looks ahead, likewise: fewer beside a larger
+    // recording's decoder.
+    static int rateControlLookaheadFor(std::int64_t largestRecordingPixels);
 
     // Writes the whole file. Progress goes up to 0.99 as frames are encoded (from this
     // thread), never to 1. Throws Cancelled when the token is triggered (checked before
