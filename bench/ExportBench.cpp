@@ -191,12 +191,11 @@ QStringList ffmpegArguments(const QString& dir, const SourceKind& kind,
             QStringLiteral("[out]"), QStringLiteral("-map"), QStringLiteral("[aout]"),
             QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
             QStringLiteral("veryfast"), QStringLiteral("-threads:v"),
-            // The export's own x264 frame threads and rate-control lookahead, so both
-            // encoders work alike.
+            // The export's own x264 frame threads and the settings that change what x264
+            // writes, so both encoders work alike.
             QString::number(ExportJob::encoderThreadsFor(std::int64_t(kind.width) * kind.height)),
             QStringLiteral("-x264-params"),
-            QStringLiteral("rc-lookahead=%1")
-                .arg(ExportJob::rateControlLookaheadFor(std::int64_t(kind.width) * kind.height)),
+            ExportJob::encoderParametersFor(std::int64_t(kind.width) * kind.height),
             QStringLiteral("-profile:v"), QStringLiteral("high"), QStringLiteral("-b:v"),
             QStringLiteral("10000000"), QStringLiteral("-g"), QStringLiteral("60"),
             QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-colorspace"),

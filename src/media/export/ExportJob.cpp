@@ -52,6 +52,12 @@ constexpr int kLookaheadBufferBesideLargeRecording = 0;
 // export under 400 MB at some 0.03 dB less PSNR.
 constexpr int kRateControlLookahead = 10;
 constexpr int kRateControlLookaheadBesideLargeRecording = 8;
+// x264 takes its frame-type decisions on two threads beside six frame threads, and the frame
+// threads then wait for them. On three, an export takes some 10 % less time at the same
+// quality (x264's own measure on the bench's timeline: 46.09 dB PSNR either way, SSIM
+// 0.9617 -> 0.9619). Beside a large recording the decoder sets the pace, and x264's own
+// choice stays.
+constexpr int kLookaheadThreads = 3;
 // How many frames the workers draw ahead of the encoder: with the lookahead's own buffer,
 // two keep it fed.
 constexpr int kFramesDrawnAhead = 2;
@@ -119,10 +125,10 @@ CodecContext openVideoEncoder(QSize size, int bitRate, std::int64_t largestRecor
     if (needsGlobalHeader(muxer))
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     const QByteArray x264Parameters =
-        QStringLiteral("sync-lookahead=%1:rc-lookahead=%2")
-            .arg(isLarge(largestRecordingPixels) ? kLookaheadBufferBesideLargeRecording
-                                                 : kLookaheadBuffer)
-            .arg(ExportJob::rateControlLookaheadFor(largestRecordingPixels))
+        (ExportJob::encoderParametersFor(largestRecordingPixels) +
+         QStringLiteral(":sync-lookahead=%1")
+             .arg(isLarge(largestRecordingPixels) ? kLookaheadBufferBesideLargeRecording
+                                                  : kLookaheadBuffer))
             .toLatin1();
     Dictionary options{
         {"preset", kX264Preset}, {"profile", "high"}, {"x264-params", x264Parameters.constData()}};
@@ -179,9 +185,12 @@ int ExportJob::encoderThreadsFor(std::int64_t largestRecordingPixels) {
     return isLarge(largestRecordingPixels) ? kLargeRecordingEncoderThreads : kEncoderThreads;
 }
 
-int ExportJob::rateControlLookaheadFor(std::int64_t largestRecordingPixels) {
-    return isLarge(largestRecordingPixels) ? kRateControlLookaheadBesideLargeRecording
-                                           : kRateControlLookahead;
+QString ExportJob::encoderParametersFor(std::int64_t largestRecordingPixels) {
+    if (isLarge(largestRecordingPixels))
+        return QStringLiteral("rc-lookahead=%1").arg(kRateControlLookaheadBesideLargeRecording);
+    return QStringLiteral("rc-lookahead=%1:lookahead-threads=%2")
+        .arg(kRateControlLookahead)
+        .arg(kLookaheadThreads);
 }
 
 void ExportJob::run(std::stop_token token) {

@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QString>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -52,9 +53,10 @@ public:
     // x264's frame threads for recordings whose largest stored picture has that many
     // pixels: fewer for recordings larger than 1080p, whose decoders take the memory.
     static int encoderThreadsFor(std::int64_t largestRecordingPixels);
-    // How many frames x264's rate control looks ahead, likewise: fewer beside a larger
-    // recording's decoder.
-    static int rateControlLookaheadFor(std::int64_t largestRecordingPixels);
+    // x264's settings beyond its preset that change what it writes, likewise, in its own
+    // "name=value:..." form: how far its rate control looks ahead (less beside a larger
+    // recording's decoder) and how many threads take its frame-type decisions.
+    static QString encoderParametersFor(std::int64_t largestRecordingPixels);
 
     // Writes the whole file. Progress goes up to 0.99 as frames are encoded (from this
     // thread), never to 1. Throws Cancelled when the token is triggered (checked before
