@@ -13,7 +13,8 @@ constexpr double kShortestUsableClip = 0.5;
 constexpr double kShortestMaximumCut = 1.0;
 // Bounds no real project reaches (every control stops at 180 s and no recording runs for
 // ten days) but a hand-edited file may pass: beyond them the number of cuts and their
-// positions stop being sane numbers.
+// positions stop being sane numbers. The target's bound only limits how many cuts are made,
+// so footage within a longer target is still used whole.
 constexpr double kLongestTarget = 3600;
 constexpr double kLongestUsableClip = 864000;
 
@@ -91,9 +92,9 @@ QList<VideoSegment> autoCutSegments(const QList<VideoAsset>& assets,
     // A target that is not a number gives nothing, as one of 0 does.
     if (usable.isEmpty() || footage <= 0 || !(targetDuration > 0))
         return {};
-    const double target = std::min(targetDuration, kLongestTarget);
-    if (target >= footage)
+    if (targetDuration >= footage)
         return fullClipCuts(usable);
+    const double target = std::min(targetDuration, kLongestTarget);
 
     const double longestCut = std::max(kShortestMaximumCut, videoTemplate.maxCutLength);
     const qsizetype cutCount =

@@ -111,6 +111,15 @@ TEST(AutoCutSegmentsTest, FootageWithinTheTargetIsUsedWholeAndTooLittleGivesNoth
     EXPECT_EQ(whole.at(1).end, 6);
     EXPECT_NE(whole.at(0).id, whole.at(1).id);
 
+    // Over an hour of target still takes footage that fits whole.
+    const QList<VideoSegment> hour =
+        autoCutSegments({clipAsset(2000), clipAsset(2000)}, templateWithLongestCut(3), 5000);
+    ASSERT_EQ(hour.size(), 2);
+    for (const VideoSegment& cut : hour) {
+        EXPECT_EQ(cut.end - cut.start, 2000);
+        EXPECT_EQ(cut.purpose, QStringLiteral("Full clip"));
+    }
+
     EXPECT_TRUE(autoCutSegments({clipAsset(0.3), clipAsset(0.49)}, templateWithLongestCut(3), 10)
                     .isEmpty());
     EXPECT_TRUE(autoCutSegments({}, templateWithLongestCut(3), 10).isEmpty());
@@ -132,8 +141,10 @@ TEST(AutoCutSegmentsTest, ValuesOnlyAHandEditedProjectHoldsStillGiveASaneTimelin
         {"a negative target", {20, 10}, -5, 0, 0},
         {"a negative infinite target", {20, 10}, -inf, 0, 0},
         {"an infinite target over short footage", {20, 10}, inf, 2, 30},
-        {"an infinite target over hours of footage", {5000, 3000}, inf, 1200, 3600},
-        {"a huge target over days of footage", {864000, 864000}, 1e300, 1200, 3600},
+        {"an infinite target over hours of footage", {5000, 3000}, inf, 2, 8000},
+        {"a target over an hour beyond the footage", {2000, 2000}, 5000, 2, 4000},
+        {"a target over an hour within the footage", {5000, 3000}, 5000, 1200, 3600},
+        {"a huge target over days of footage", {864000, 864000}, 1e300, 2, 1728000},
         {"a target of days over days of footage", {864000, 864000}, 1e6, 1200, 3600},
         {"a huge clip beside a short one", {1e300, 20}, 1e300, 1, 20},
         {"clips that are infinite or not a number", {inf, nan, 20, 10}, 15, 5, 15},
