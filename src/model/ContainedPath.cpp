@@ -1,6 +1,7 @@
 #include "model/ContainedPath.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tavrin {
 
@@ -18,6 +19,24 @@ std::optional<QString> pathInsideFolder(const QString& folder, const QString& na
     if (!isContainedRelativePath(name))
         return std::nullopt;
     return QDir(folder).filePath(name);
+}
+
+std::optional<QString> readablePathInsideFolder(const QString& folder, const QString& name) {
+    const std::optional<QString> path = pathInsideFolder(folder, name);
+    if (!path)
+        return std::nullopt;
+    const QFileInfo standing(*path);
+    if (!standing.exists() && !standing.isSymLink())
+        return path;
+    const QString resolved = standing.canonicalFilePath();
+    QString root = QFileInfo(folder).canonicalFilePath();
+    if (resolved.isEmpty() || root.isEmpty())
+        return std::nullopt;
+    if (!root.endsWith(u'/'))
+        root += u'/';
+    if (!resolved.startsWith(root) || !QFileInfo(resolved).isFile())
+        return std::nullopt;
+    return resolved;
 }
 
 } // namespace tavrin

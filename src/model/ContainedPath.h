@@ -16,4 +16,10 @@ bool isContainedRelativePath(const QString& name);
 // a missing file.
 std::optional<QString> pathInsideFolder(const QString& folder, const QString& name);
 
+// The same, for reading what the name leads to. Something standing at the path must be a
+// regular file inside the folder once every link is resolved (the folder's own links too);
+// its resolved path is given then. A link that leads out of the folder, or anything but a
+// file, gives none, as a missing file would. Where nothing stands the plain path is given.
+std::optional<QString> readablePathInsideFolder(const QString& folder, const QString& name);
+
 } // namespace tavrin

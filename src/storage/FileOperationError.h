@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/UserFacingError.h"
+#include "storage/FileFailureCause.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -8,18 +9,23 @@
 namespace tavrin {
 
 // A file-system operation that failed (making a folder, reading or writing a file, copying
-// a project folder, moving one to the Trash). The reason is the system's, for the log;
-// callers that have a sentence of their own show that instead.
+// a project folder, moving one to the Trash). The reason is the system's, for the log; the
+// system's error number, where one was recorded, gives the cause callers can name.
+// Callers that have a sentence of their own show that instead.
 class FileOperationError : public UserFacingError {
 public:
     enum class Kind { createFolder, readFile, writeFile, copyFolder, moveToTrash };
 
-    FileOperationError(Kind kind, QString path, QString reason)
-        : kind_(kind), path_(std::move(path)), reason_(std::move(reason)) {}
+    FileOperationError(Kind kind, QString path, QString reason, int systemError = 0)
+        : kind_(kind), path_(std::move(path)), reason_(std::move(reason)),
+          systemError_(systemError) {}
 
     Kind kind() const { return kind_; }
     const QString& path() const { return path_; }
     const QString& reason() const { return reason_; }
+    // errno of the failed call; 0 when none was recorded.
+    int systemError() const { return systemError_; }
+    FileFailureCause cause() const { return fileFailureCause(systemError_); }
 
     QString message() const override {
         const QString name = QFileInfo(path_).fileName();
@@ -42,6 +48,7 @@ private:
     Kind kind_;
     QString path_;
     QString reason_;
+    int systemError_;
 };
 
 } // namespace tavrin

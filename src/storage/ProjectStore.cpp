@@ -7,6 +7,7 @@
 #include "storage/FileBookmark.h"
 #include "storage/FileOperationError.h"
 #include "storage/ProjectStoreError.h"
+#include "storage/RegularFile.h"
 #include "storage/Trash.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -28,15 +30,19 @@ const QStringList kProjectSubfolders{QStringLiteral("source"),   QStringLiteral(
                                      QStringLiteral("previews"), QStringLiteral("exports")};
 const QString kCopySuffix = QStringLiteral(" copy");
 constexpr int kFirstNewerSchemaVersion = 2;
+// Far above any real project; a larger document is refused rather than read into memory.
+constexpr qint64 kLargestProjectFile = 16 * 1024 * 1024;
 
 std::filesystem::path fsPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
 void makeFolder(const QString& path) {
-    if (!QDir().mkpath(path))
+    if (!QDir().mkpath(path)) {
+        const int systemError = errno;
         throw FileOperationError(FileOperationError::Kind::createFolder, path,
-                                 QStringLiteral("cannot make the folder"));
+                                 QStringLiteral("cannot make the folder"), systemError);
+    }
 }
 
 // Copies a folder with everything in it to a path that does not exist yet; symbolic links
@@ -115,12 +121,12 @@ StudioProject ProjectStore::load(const QUuid& projectID) const {
     const QString path = projectFile(projectID);
     if (!QFileInfo::exists(path))
         throw ProjectStoreError::notFound();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> document = readRegularFile(path, kLargestProjectFile);
+    if (!document)
         throw ProjectStoreError::unreadable(uuidText(projectID));
     StudioProject project;
     try {
-        project = decodeJSONDocument<StudioProject>(file.readAll());
+        project = decodeJSONDocument<StudioProject>(*document);
     } catch (const DocumentCodingError&) {
         throw ProjectStoreError::unreadable(uuidText(projectID));
     }
@@ -137,9 +143,12 @@ void ProjectStore::save(const StudioProject& project) const {
     ensureProjectFolders(project.id);
     const QByteArray data = encodeJSONDocument(project);
     QSaveFile file(projectFile(project.id));
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        // Read before anything else can change it.
+        const int systemError = errno;
         throw FileOperationError(FileOperationError::Kind::writeFile, file.fileName(),
-                                 file.errorString());
+                                 file.errorString(), systemError);
+    }
 }
 
 StudioProject ProjectStore::duplicate(const QUuid& projectID) const {
@@ -180,9 +189,10 @@ AssetLocation ProjectStore::locateAsset(const VideoAsset& asset, const QUuid& pr
 AssetLocation ProjectStore::locateManaged(const VideoAsset& asset,
                                           const AssetStorage::Managed& managed,
                                           const QUuid& projectID) const {
-    // The path comes from the project file: it may only name something inside the folder.
+    // The path comes from the project file: it may only name a file inside the folder, and
+    // a link there may not lead out of it.
     const std::optional<QString> path =
-        pathInsideFolder(projectFolder(projectID), managed.relativePath);
+        readablePathInsideFolder(projectFolder(projectID), managed.relativePath);
     if (!path || !QFileInfo::exists(*path))
         throw AssetLocatorError::missing(asset.originalFilename, std::nullopt);
     return {*path, std::nullopt};

@@ -39,7 +39,8 @@ public:
     // Never throws: a workspace that cannot be listed gives nothing.
     ProjectListing list() const;
 
-    // Throws ProjectStoreError.
+    // Throws ProjectStoreError. Only a regular file of at most 16 MB is read: anything else
+    // at the project file's place (a link, a FIFO, a huge file) is unreadable.
     StudioProject load(const QUuid& projectID) const;
 
     // Writes the document as it is (modifiedAt is the caller's) in one step: a failed save

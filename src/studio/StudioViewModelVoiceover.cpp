@@ -158,7 +158,7 @@ void StudioViewModel::playVoicePreview() {
     player().pause();
     // The previous player goes first, so it falls silent even when the new one cannot open.
     voicePreview_.reset();
-    const std::optional<QString> path = pathInsideFolder(voiceoverFolder(), *fileName);
+    const std::optional<QString> path = readablePathInsideFolder(voiceoverFolder(), *fileName);
     if (!path)
         return;
     try {

@@ -3,7 +3,13 @@
 #include "model/UuidText.h"
 #include "model/support/QtPrinters.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cmath>
 #include <limits>
@@ -195,6 +201,60 @@ TEST(ContainedPath, AcceptsOnlyRelativeNamesThatStayInsideTheFolder) {
     EXPECT_EQ(pathInsideFolder(QStringLiteral("/p/thumbnails"), QStringLiteral("a.jpg")),
               QStringLiteral("/p/thumbnails/a.jpg"));
     EXPECT_FALSE(isContainedRelativePath(QStringLiteral("a") + QChar::Null + QStringLiteral("b")));
+}
+
+TEST(ContainedPathTest, ANameIsReadOnlyWhereLinksKeepItInsideItsFolder) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QDir top(root.path());
+    const QString folder = top.filePath(QStringLiteral("project"));
+    const QString outside = top.filePath(QStringLiteral("secret.txt"));
+    const auto make = [&](const QString& path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    make(outside);
+    make(folder + QStringLiteral("/source/clip.mov"));
+    QDir().mkpath(folder + QStringLiteral("/folder"));
+    QDir().mkpath(top.filePath(QStringLiteral("elsewhere")));
+    make(top.filePath(QStringLiteral("elsewhere/clip.mov")));
+    const auto link = [&](const QString& target, const QString& name) {
+        ASSERT_TRUE(QFile::link(target, QDir(folder).filePath(name))) << name.toStdString();
+    };
+    link(outside, QStringLiteral("source/out.mov"));
+    link(QStringLiteral("clip.mov"), QStringLiteral("source/in.mov"));
+    link(QStringLiteral("gone.mov"), QStringLiteral("source/dangling.mov"));
+    link(top.filePath(QStringLiteral("elsewhere")), QStringLiteral("linked"));
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(folder + QStringLiteral("/source/pipe.mov")).constData(), 0600),
+        0);
+    const QString clip = folder + QStringLiteral("/source/clip.mov");
+
+    const struct {
+        const char* name;
+        std::optional<QString> expected;
+    } cases[] = {
+        {"source/clip.mov", clip},
+        {"source/not-yet.mov", folder + QStringLiteral("/source/not-yet.mov")},
+        {"source/in.mov", clip},
+        {"source/out.mov", std::nullopt},
+        {"source/dangling.mov", std::nullopt},
+        {"linked/clip.mov", std::nullopt},
+        {"source/pipe.mov", std::nullopt},
+        {"folder", std::nullopt},
+        {"../secret.txt", std::nullopt},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(readablePathInsideFolder(folder, QLatin1String(testCase.name)),
+                  testCase.expected);
+    }
+    // The folder itself may be reached through a link.
+    ASSERT_TRUE(QFile::link(folder, top.filePath(QStringLiteral("alias"))));
+    EXPECT_EQ(readablePathInsideFolder(top.filePath(QStringLiteral("alias")),
+                                       QStringLiteral("source/clip.mov")),
+              clip);
 }
 
 } // namespace

@@ -76,6 +76,11 @@ TEST_F(AssetLocationTest, ACopiedClipPathLeadingOutOfTheProjectFolderIsMissing) 
         const AssetLocatorError error = missingError(clip(AssetStorage::managed(unsafe)));
         EXPECT_FALSE(error.lastKnownPath()) << unsafe;
     }
+    // A copy that is a link to a recording elsewhere.
+    const QString link = store.projectFolder(projectID) + "/source/link.mov";
+    QDir().mkpath(QFileInfo(link).absolutePath());
+    ASSERT_TRUE(QFile::link(recordings + "/demo.mp4", link));
+    EXPECT_FALSE(missingError(clip(AssetStorage::managed("source/link.mov"))).lastKnownPath());
 }
 
 TEST_F(AssetLocationTest, AReferencedClipAtItsPathNeedsNoNewStorage) {

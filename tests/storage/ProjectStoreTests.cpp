@@ -17,8 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavrin {
 namespace {
@@ -130,6 +135,76 @@ TEST_F(ProjectStoreTest, LoadTellsMissingUnreadableAndNewerDocumentsApart) {
               "This project could not be found. It may have been moved or deleted.");
 }
 
+// Runs `read` on a thread of its own. A read that waits for a writer on a FIFO is let go
+// by opening the FIFO for writing, so a hang shows as a failure instead of stopping the run.
+template <typename Read> auto readWithoutHanging(const QString& fifo, Read read) {
+    std::future<decltype(read())> reading = std::async(std::launch::async, read);
+    if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the read waited for a writer";
+        const int writer =
+            ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    return reading.get();
+}
+
+TEST_F(ProjectStoreTest, OnlyARegularProjectFileOfAtMost16MBIsRead) {
+    constexpr qsizetype kLimit = 16 * 1024 * 1024;
+    const auto paddedTo = [](const StudioProject& project, qsizetype size) {
+        QByteArray document = encodeJSONDocument(project);
+        return document + QByteArray(size - document.size(), ' ');
+    };
+    const auto fifo = [](const QString& path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const StudioProject&, const QString&)> make;
+        bool readable;
+    } cases[] = {
+        {"a document of 16 MB",
+         [&](const StudioProject& p, const QString& path) { writeFile(path, paddedTo(p, kLimit)); },
+         true},
+        {"a document one byte over 16 MB",
+         [&](const StudioProject& p, const QString& path) {
+             writeFile(path, paddedTo(p, kLimit + 1));
+         },
+         false},
+        {"a FIFO", [&](const StudioProject&, const QString& path) { fifo(path); }, false},
+        {"a link to its document outside the workspace",
+         [&](const StudioProject& p, const QString& path) {
+             const QString outside = home.filePath(QStringLiteral("outside.json"));
+             writeFile(outside, encodeJSONDocument(p));
+             QDir().mkpath(QFileInfo(path).absolutePath());
+             ASSERT_TRUE(QFile::link(outside, path));
+         },
+         false},
+        {"a folder", [&](const StudioProject&, const QString& path) { QDir().mkpath(path); },
+         false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const StudioProject project(QStringLiteral("P"), {});
+        const QString path = store.projectFile(project.id);
+        testCase.make(project, path);
+
+        const bool loaded = readWithoutHanging(path, [&] {
+            try {
+                return store.load(project.id).id == project.id;
+            } catch (const ProjectStoreError& error) {
+                EXPECT_EQ(error.kind(), ProjectStoreError::Kind::unreadable);
+                return false;
+            }
+        });
+        EXPECT_EQ(loaded, testCase.readable);
+        const ProjectListing listing = readWithoutHanging(path, [&] { return store.list(); });
+        EXPECT_EQ(listing.failures.contains(uuidText(project.id)), !testCase.readable);
+        QDir(store.projectFolder(project.id)).removeRecursively();
+    }
+}
+
 TEST_F(ProjectStoreTest, SaveRecreatesTheWholeFolderAndWritesTheDocumentAsItIs) {
     const StudioProject project = testing::fullSampleProject();
     store.save(project);
@@ -187,6 +262,7 @@ TEST_F(ProjectStoreTest, SaveIntoAWorkspaceBelowAFileFailsWithoutWriting) {
         FAIL();
     } catch (const FileOperationError& error) {
         EXPECT_EQ(error.kind(), FileOperationError::Kind::createFolder);
+        EXPECT_EQ(error.cause(), FileFailureCause::folderGone);
     }
 }
 

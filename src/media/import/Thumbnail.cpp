@@ -48,7 +48,7 @@ std::optional<QString> Thumbnail::path(const ProjectStore& store, const QUuid& p
                                        const VideoAsset& clip) {
     if (!clip.thumbnailFile)
         return std::nullopt;
-    return pathInsideFolder(folder(store, projectID), *clip.thumbnailFile);
+    return readablePathInsideFolder(folder(store, projectID), *clip.thumbnailFile);
 }
 
 void writeJPEGFile(const QImage& image, double quality, const QString& path) {

@@ -22,7 +22,8 @@ struct Thumbnail {
     // The clip id's upper-case UUID text followed by ".jpg".
     static QString fileName(const QUuid& clipID);
     // Where a clip's thumbnail lies, for reading it back. The name comes from the project
-    // file, so one that would lead out of the "thumbnails" folder counts as no thumbnail.
+    // file, so one that would lead out of the "thumbnails" folder, by its spelling or by a
+    // link, counts as no thumbnail.
     static std::optional<QString> path(const ProjectStore& store, const QUuid& projectID,
                                        const VideoAsset& clip);
     static QString folder(const ProjectStore& store, const QUuid& projectID);

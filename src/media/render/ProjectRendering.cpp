@@ -59,7 +59,8 @@ std::optional<QString> voiceoverFileURL(const StudioProject& project, const Proj
     if (!project.voiceover.audioFile)
         return std::nullopt;
     const QString audioFolder = QDir(store.projectFolder(project.id)).filePath(kAudioFolder);
-    const std::optional<QString> path = pathInsideFolder(audioFolder, *project.voiceover.audioFile);
+    const std::optional<QString> path =
+        readablePathInsideFolder(audioFolder, *project.voiceover.audioFile);
     if (!path || !QFileInfo::exists(*path))
         return std::nullopt;
     return path;

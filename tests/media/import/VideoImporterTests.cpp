@@ -196,5 +196,18 @@ TEST(ThumbnailPathTest, ANameThatLeadsOutOfTheFolderIsNoThumbnail) {
               "/workspace/" + uuidText(project) + "/thumbnails/A.jpg");
 }
 
+TEST(ThumbnailPathTest, ALinkThatLeadsOutOfTheFolderIsNoThumbnail) {
+    const fixtures::FixtureFolder folder;
+    const ProjectStore store(folder.path(QStringLiteral("Workspace")));
+    const QUuid project = QUuid::createUuid();
+    const QString thumbnails = Thumbnail::folder(store, project);
+    ASSERT_TRUE(QDir().mkpath(thumbnails));
+    const QString outside = folder.file(QStringLiteral("private.jpg"), "picture");
+    ASSERT_TRUE(QFile::link(outside, thumbnails + QStringLiteral("/A.jpg")));
+    VideoAsset clip;
+    clip.thumbnailFile = QStringLiteral("A.jpg");
+    EXPECT_FALSE(Thumbnail::path(store, project, clip).has_value());
+}
+
 } // namespace
 } // namespace tavrin

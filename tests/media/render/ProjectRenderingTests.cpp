@@ -168,6 +168,11 @@ TEST_F(ProjectRenderingTest, TheVoiceoverIsAPlainNameInTheAudioFolderThatExists)
         project.voiceover.audioFile = name;
         EXPECT_EQ(voiceoverFileURL(project, store), std::nullopt) << name.toStdString();
     }
+    // So does a link in the audio folder that leads out of it.
+    ASSERT_TRUE(QFile::link(projectPath(QStringLiteral("project-notes.txt")),
+                            projectPath(QStringLiteral("audio/link.mp3"))));
+    project.voiceover.audioFile = QStringLiteral("link.mp3");
+    EXPECT_EQ(voiceoverFileURL(project, store), std::nullopt);
 }
 
 TEST_F(ProjectRenderingTest, TheVoiceoverIsPassedOnAndUsedOnlyInAVoiceoverMode) {
