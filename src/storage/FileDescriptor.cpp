@@ -1,5 +1,6 @@
 #include "storage/FileDescriptor.h"
 
+#include <cerrno>
 #include <utility>
 
 #include <unistd.h>
@@ -9,6 +10,11 @@ namespace tavrin {
 FileDescriptor::~FileDescriptor() {
     if (descriptor_ >= 0)
         ::close(descriptor_);
+}
+
+int FileDescriptor::close() {
+    const int descriptor = std::exchange(descriptor_, -1);
+    return descriptor >= 0 && ::close(descriptor) != 0 ? errno : 0;
 }
 
 FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept

@@ -14,6 +14,9 @@ public:
 
     int get() const { return descriptor_; }
     bool isOpen() const { return descriptor_ >= 0; }
+    // Closes it now, for callers that must know whether the last writes reached the disk:
+    // 0, or the system's error (errno).
+    int close();
 
 private:
     int descriptor_;

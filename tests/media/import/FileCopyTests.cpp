@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/statvfs.h>
+
 namespace tavrin {
 namespace {
 
@@ -71,12 +73,40 @@ TEST_F(FileCopyTest, ACopyThatRunsOutOfSpaceMidwayLeavesNoPartialFile) {
         try {
             copyFileWithoutReplacing(from, to);
         } catch (const MediaError& error) {
+            // The file-size limit fails the write as EFBIG; its text is the system's.
             failed = error.kind() == MediaError::Kind::copyFailed &&
-                     error.message().startsWith(
-                         QString::fromUtf8("\u201Cbig.mov\u201D couldn\u2019t be copied"));
+                     error.message() == QString::fromUtf8("\u201Cbig.mov\u201D couldn\u2019t "
+                                                          "be copied: File too large.");
         }
     }
     EXPECT_TRUE(failed);
+    EXPECT_TRUE(entries(folder.path(QStringLiteral("source"))).isEmpty());
+}
+
+TEST_F(FileCopyTest, ACopyLargerThanTheFreeSpaceIsRefusedBeforeAnyByteIsWritten) {
+    QDir(folder.path()).mkdir(QStringLiteral("source"));
+    struct statvfs volume {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(folder.path()).constData(), &volume), 0);
+    const qint64 free = static_cast<qint64>(volume.f_bavail) * volume.f_frsize;
+    // A sparse file: large on paper, nothing on the disk.
+    const QString from = write(QStringLiteral("huge.mov"), "x");
+    ASSERT_TRUE(QFile::resize(from, free + (qint64(1) << 30)));
+
+    QString message;
+    {
+        // Should the check be missed, the copy stops at 1 MiB rather than filling the disk.
+        const testing::FileSizeLimit guard(1 << 20);
+        ASSERT_TRUE(guard.isSet());
+        try {
+            copyFileWithoutReplacing(from, folder.path(QStringLiteral("source/huge.mov")));
+        } catch (const MediaError& error) {
+            message = error.message();
+        }
+    }
+    EXPECT_EQ(
+        message,
+        QString::fromUtf8(
+            "\u201Chuge.mov\u201D couldn\u2019t be copied: there isn\u2019t enough free space."));
     EXPECT_TRUE(entries(folder.path(QStringLiteral("source"))).isEmpty());
 }
 
