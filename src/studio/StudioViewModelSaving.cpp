@@ -6,6 +6,7 @@
 #include "storage/FileOperationError.h"
 #include "studio/CaptionLook.h"
 #include "studio/PictureSignature.h"
+#include "studio/SaveFailureMessage.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -21,12 +22,9 @@ using namespace std::chrono_literals;
 // A run of edits (a slider drag) ends in one save this long after the last of them.
 constexpr auto kAutosaveDelay = 600ms;
 
-const QString kSaveFailedMessage =
-    QStringLiteral("Your changes couldn\u2019t be saved. Check available storage.");
-
-// The store's failures carry no system error number, so the log gets one stable number per
-// kind of failure: 100 + the file operation (100 making a folder, 102 writing the file),
-// 200 + the coding failure (200 a value that cannot be written), 1 for anything else.
+// The log gets one stable number per kind of failure, whatever the system said: 100 + the file
+// operation (100 making a folder, 102 writing the file), 200 + the coding failure (200 a value that
+// cannot be written), 1 for anything else.
 constexpr int kFileOperationCodeBase = 100;
 constexpr int kDocumentCodingCodeBase = 200;
 constexpr int kOtherSaveFailureCode = 1;
@@ -78,7 +76,7 @@ void StudioViewModel::saveNow() {
         services_.store.save(stamped);
     } catch (const std::exception& failure) {
         logError(QStringLiteral("Autosave failed: ") + QString::number(saveFailureCode(failure)));
-        setErrorMessage(kSaveFailedMessage);
+        setErrorMessage(saveFailureMessage(failure));
         return;
     }
     if (services_.projectSaved)

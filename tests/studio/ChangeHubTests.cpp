@@ -1,7 +1,10 @@
 #include "media/playback/PreviewPlayer.h"
+#include "model/DocumentCodingError.h"
 #include "model/support/QtPrinters.h"
 #include "model/support/SampleProjects.h"
+#include "storage/FileOperationError.h"
 #include "storage/support/DiagnosticsCapture.h"
+#include "studio/SaveFailureMessage.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/GeneratedClips.h"
 #include "studio/support/ManualDelayTimer.h"
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -242,9 +246,11 @@ TEST_F(ChangeHubTest, AFailedSaveIsShownAndLoggedWithItsCode) {
         return diagnostics.errorLines().filter(QStringLiteral("Autosave"));
     };
 
+    const QString folderGone = QStringLiteral(
+        "Your changes couldn\u2019t be saved. The project folder may have been moved or deleted.");
+
     vm->saveNow();
-    EXPECT_EQ(vm->errorMessage(),
-              QStringLiteral("Your changes couldn\u2019t be saved. Check available storage."));
+    EXPECT_EQ(vm->errorMessage(), folderGone);
     EXPECT_EQ(saveLines(), QStringList{QStringLiteral("Autosave failed: 100")});
     EXPECT_EQ(vm->project(), before);
     EXPECT_TRUE(app->projects().isEmpty()) << "the library is not touched";
@@ -254,9 +260,36 @@ TEST_F(ChangeHubTest, AFailedSaveIsShownAndLoggedWithItsCode) {
     diagnostics.clear();
     edit([](StudioProject& project) { project.script = QStringLiteral("Again."); });
     delays->advance(kAutosaveDelay);
-    EXPECT_EQ(vm->errorMessage(),
-              QStringLiteral("Your changes couldn\u2019t be saved. Check available storage."));
+    EXPECT_EQ(vm->errorMessage(), folderGone);
     EXPECT_EQ(saveLines(), QStringList{QStringLiteral("Autosave failed: 100")});
+}
+
+TEST(SaveFailureMessageTest, NamesTheCauseTheSystemGave) {
+    const QString storage =
+        QStringLiteral("Your changes couldn\u2019t be saved. Check available storage.");
+    const QString permission = QStringLiteral("Your changes couldn\u2019t be saved. You "
+                                              "don\u2019t have permission to write to the "
+                                              "project folder.");
+    const QString gone = QStringLiteral(
+        "Your changes couldn\u2019t be saved. The project folder may have been moved or deleted.");
+    const struct {
+        int systemError;
+        const QString& message;
+    } cases[] = {
+        {ENOSPC, storage},   {EDQUOT, storage},   {EACCES, permission},
+        {EPERM, permission}, {EROFS, permission}, {ENOENT, gone},
+        {ENOTDIR, gone},     {EIO, storage},      {0, storage},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.systemError);
+        const FileOperationError failure(FileOperationError::Kind::writeFile,
+                                         QStringLiteral("/p/project.json"), QString(),
+                                         testCase.systemError);
+        EXPECT_EQ(saveFailureMessage(failure), testCase.message);
+    }
+    EXPECT_EQ(saveFailureMessage(DocumentCodingError(DocumentCodingError::Kind::invalidValue,
+                                                     QStringLiteral("estimatedAICostUSD"))),
+              storage);
 }
 
 } // namespace
