@@ -11,6 +11,7 @@
 #include "model/UuidText.h"
 #include "model/VideoTemplate.h"
 #include "storage/FileBookmark.h"
+#include "storage/FileOperationError.h"
 #include "storage/Trash.h"
 #include "studio/AutoCutSegments.h"
 #include "studio/ErrorDescription.h"
@@ -113,11 +114,17 @@ void StudioViewModel::removeAsset(const VideoAsset& asset) {
         project.assets.removeIf([&](const VideoAsset& clip) { return clip.id == asset.id; });
     });
     changeProject([&](StudioProject& project) { project.transcripts.remove(uuidText(asset.id)); });
-    // Only a copy inside the project goes; the user's own recording is never touched.
-    if (const auto recording = managedRecordingPath(services_.store, project_.id, asset)) {
+    // Only a copy inside the project goes; the user's own recording is never touched. A copy
+    // that is already gone needs no word.
+    const auto recording = managedRecordingPath(services_.store, project_.id, asset);
+    if (recording && (QFileInfo::exists(*recording) || QFileInfo(*recording).isSymLink())) {
         try {
             moveToTrash(*recording);
-        } catch (const std::exception&) {
+        } catch (const FileOperationError& failure) {
+            // Named as the user knows the clip, not by the copy's file name.
+            setErrorMessage(
+                FileOperationError(failure.kind(), asset.originalFilename, failure.reason())
+                    .message());
         }
     }
     refreshAutoCaptions();

@@ -272,6 +272,26 @@ TEST_F(ClipFilesTest, RemovingAClipTakesItsCutsAndTranscriptAndTrashesOnlyACopy)
     EXPECT_EQ(vm->project().status, ProjectStatus::draft);
 }
 
+TEST_F(ClipFilesTest, ACopyThatCannotGoToTheTrashIsSaidAndAMissingOneIsNot) {
+    const VideoAsset copied = addGeneratedClip(project, env.store(), QStringLiteral("copied.mov"));
+    VideoAsset missing = clipAsset(5);
+    missing.storage = AssetStorage::managed(QStringLiteral("source/gone.mov"));
+    project.assets.append(missing);
+    // A file where the Trash belongs: nothing can be moved there.
+    QFile blocker(env.home.filePath(QStringLiteral(".local/share/Trash")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto vm = open();
+
+    vm->removeAsset(missing);
+    EXPECT_EQ(vm->errorMessage(), std::nullopt);
+
+    vm->removeAsset(copied);
+    EXPECT_TRUE(vm->project().assets.isEmpty());
+    EXPECT_EQ(vm->errorMessage(),
+              QStringLiteral("\u201Ccopied.mov\u201D could not be moved to the Trash."));
+}
+
 TEST_F(ClipFilesTest, ACopiedClipWhosePathLeadsOutOfTheProjectTrashesNothing) {
     const QString outside = env.home.filePath(QStringLiteral("Projects/outside.mov"));
     ASSERT_TRUE(QFile(files.movie(QStringLiteral("o.mov"))).copy(outside));
@@ -516,11 +536,10 @@ TEST_F(ClipFilesTest, ImportIntoAProjectWhoseFolderCannotBeMadeAddsNothing) {
     EXPECT_TRUE(vm.project().assets.isEmpty());
     EXPECT_TRUE(vm.project().timeline.segments.isEmpty());
     // The save at the end of the import fails as well and says so last.
-    EXPECT_EQ(shown,
-              (QStringList{QStringLiteral("The project folder could not be created. Check "
-                                          "available storage."),
-                           QStringLiteral("Your changes couldn\u2019t be saved. Check available "
-                                          "storage.")}));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("The project folder could not be created. Check "
+                                                 "available storage."),
+                                  QStringLiteral("Your changes couldn\u2019t be saved. The project "
+                                                 "folder may have been moved or deleted.")}));
     EXPECT_FALSE(vm.activity().has_value());
 }
 
