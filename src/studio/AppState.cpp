@@ -2,6 +2,7 @@
 
 #include "studio/ErrorDescription.h"
 
+#include "async/Background.h"
 #include "media/import/Thumbnail.h"
 #include "media/playback/PreviewPlayer.h"
 #include "model/PreferenceKey.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavrin {
 namespace {
@@ -25,13 +27,15 @@ const char kHarnessVariable[] = "XCTestConfigurationFilePath";
 const QString kUntitledProjectName = QStringLiteral("Untitled Project");
 const QString kPreviewsFolderName = QStringLiteral("previews");
 
-QString unreadableProjectsMessage(qsizetype count) {
-    const bool one = count == 1;
+// The count in words, then the folders skipped, one a line, so the user can find them.
+QString unreadableProjectsMessage(const QStringList& folders) {
+    const bool one = folders.size() == 1;
     return QStringLiteral("%1 project%2 could not be read and %3 skipped. The files are still in "
                           "your workspace folder.")
-        .arg(count)
-        .arg(one ? QString() : QStringLiteral("s"))
-        .arg(one ? QStringLiteral("was") : QStringLiteral("were"));
+               .arg(folders.size())
+               .arg(one ? QString() : QStringLiteral("s"))
+               .arg(one ? QStringLiteral("was") : QStringLiteral("were")) +
+           QStringLiteral("\n\n") + folders.join(u'\n');
 }
 
 // The sum of the sizes of the files below the folder, hidden ones included; a link counts
@@ -55,6 +59,16 @@ void removeItem(const QString& path) {
         QFile::remove(path);
     else
         QDir(path).removeRecursively();
+}
+
+// The entry of the same project takes its place; a project not listed goes first.
+void putProject(QList<StudioProject>& library, const StudioProject& project) {
+    const auto entry = std::find_if(library.begin(), library.end(),
+                                    [&](const StudioProject& p) { return p.id == project.id; });
+    if (entry != library.end())
+        *entry = project;
+    else
+        library.prepend(project);
 }
 
 // The defaults are registered before anything else is built, as everything may read them.
@@ -119,12 +133,28 @@ QString AppState::scratchDirectory() const {
 }
 
 void AppState::reloadProjects() {
-    ProjectListing listing = store_->list();
+    listing_ = true;
+    savedWhileListing_.clear();
+    listProjects(*store_, ++listingGeneration_);
+}
+
+MainTask AppState::listProjects(ProjectStore store, quint64 generation) {
+    QPointer<AppState> self(this);
+    auto listing = [store] { return store.list(); };
+    ProjectListing listed = co_await background(listing);
+    if (self && self->listingGeneration_ == generation)
+        self->takeListing(std::move(listed));
+}
+
+void AppState::takeListing(ProjectListing listing) {
+    listing_ = false;
     projects_ = std::move(listing.projects);
+    for (const StudioProject& saved : std::exchange(savedWhileListing_, {}))
+        putProject(projects_, saved);
     emit projectsChanged();
     // An earlier message stays when everything could be read.
     if (!listing.failures.isEmpty())
-        setErrorMessage(unreadableProjectsMessage(listing.failures.size()));
+        setErrorMessage(unreadableProjectsMessage(listing.failures));
 }
 
 void AppState::setWorkspace(const std::optional<QString>& folder) {
@@ -244,12 +274,9 @@ std::optional<QString> AppState::thumbnailURL(const StudioProject& project) cons
 }
 
 void AppState::replaceProject(const StudioProject& project) {
-    const auto entry = std::find_if(projects_.begin(), projects_.end(),
-                                    [&](const StudioProject& p) { return p.id == project.id; });
-    if (entry != projects_.end())
-        *entry = project;
-    else
-        projects_.prepend(project);
+    if (listing_)
+        savedWhileListing_.append(project);
+    putProject(projects_, project);
     emit projectsChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ai/AIProviderManager.h"
 #include "async/Async.h"
+#include "async/MainTask.h"
 #include "model/ProductDetails.h"
 #include "model/StudioProject.h"
 #include "storage/ProjectStore.h"
@@ -60,6 +61,9 @@ public:
     // and removed with the preview caches.
     QString scratchDirectory() const;
 
+    // Lists the workspace on a worker, so a large or slow workspace never holds the window
+    // up; `projects` follows when the listing is back. Only the latest reload's listing is
+    // taken.
     void reloadProjects();
     // Nothing means the default location.
     void setWorkspace(const std::optional<QString>& folder);
@@ -88,6 +92,8 @@ private:
     // control is back in the event loop: a view may still be handling one of its signals.
     void replaceStudio(StudioViewModel* next);
     QString previewsFolder(const QUuid& projectID) const;
+    MainTask listProjects(ProjectStore store, quint64 generation);
+    void takeListing(ProjectListing listing);
 
     AppServices services_;
     AIProviderManager providers_;
@@ -97,6 +103,12 @@ private:
     // Owned as a child of this object, like the controllers it replaced until they go.
     QPointer<StudioViewModel> studio_;
     std::optional<QString> errorMessage_;
+    // Bumped by every reload; a listing of an earlier one is dropped.
+    quint64 listingGeneration_ = 0;
+    bool listing_ = false;
+    // What the open controller saved while the latest listing ran, which that listing may
+    // have read before the save.
+    QList<StudioProject> savedWhileListing_;
 };
 
 } // namespace tavrin

@@ -69,6 +69,7 @@ protected:
     StudioProject openWithUnsavedEdit(const QString& name, const QString& productName) {
         const StudioProject project = savedProject(name);
         app->reloadProjects();
+        StudioTestEnvironment::settleWorkers();
         app->openProject(project);
         StudioProject edited = app->studio()->project();
         edited.product.name = productName;
@@ -81,6 +82,7 @@ protected:
         bool finished = false;
         runToEnd(app->createProject(name, {}, videos), &finished);
         ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return finished; }));
+        ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
     }
 
     StudioTestEnvironment env;
@@ -115,16 +117,55 @@ TEST_F(AppStateTest, ReloadListsReadableProjectsNewestFirstAndCountsTheUnreadabl
         const std::unique_ptr<AppState> state = caseEnv.makeAppState();
         EXPECT_EQ(namesOf(state->projects()),
                   QStringList({"Day 5", "Day 4", "Day 3", "Day 2", "Day 1"}));
-        EXPECT_EQ(state->errorMessage(), testCase.message);
+        // The sentence, then the folders skipped, one a line, in the listing's order.
+        const QStringList parts = state->errorMessage().value_or(QString()).split(u'\n');
+        ASSERT_EQ(parts.size(), 2 + testCase.unreadable);
+        EXPECT_EQ(parts[0], testCase.message);
+        EXPECT_EQ(parts[1], QString());
+        QStringList skipped = parts.mid(2);
+        QStringList expectedSkipped;
+        for (const QUuid& id : unreadable)
+            expectedSkipped.append(uuidText(id));
+        skipped.sort();
+        expectedSkipped.sort();
+        EXPECT_EQ(skipped, expectedSkipped);
+        const std::optional<QString> shown = state->errorMessage();
         for (const QUuid& id : unreadable)
             EXPECT_TRUE(QFileInfo::exists(store.projectFile(id))) << "left on disk untouched";
 
         for (const QUuid& id : unreadable)
             QDir(store.projectFolder(id)).removeRecursively();
         state->reloadProjects();
-        EXPECT_EQ(state->errorMessage(), testCase.message)
+        ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
+        EXPECT_EQ(state->errorMessage(), shown)
             << "a reload that reads everything leaves the alert alone";
     }
+}
+
+TEST_F(AppStateTest, TheLibraryIsListedOffTheMainThreadAndFillsInWhenTheListingIsBack) {
+    savedProject(QStringLiteral("Listed"));
+    AppState later(env.services(), env.workspace);
+    EXPECT_TRUE(later.projects().isEmpty()) << "the window shows before the workspace is read";
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
+    EXPECT_EQ(namesOf(later.projects()), QStringList{"Listed"});
+
+    // A listing of a workspace that was left since is dropped.
+    const QString other = env.home.filePath(QStringLiteral("Other"));
+    ProjectStore(other).save(StudioProject(QStringLiteral("Elsewhere"), {}));
+    later.reloadProjects();
+    later.setWorkspace(other);
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
+    EXPECT_EQ(namesOf(later.projects()), QStringList{"Elsewhere"});
+}
+
+TEST_F(AppStateTest, ASaveWhileTheLibraryIsListedIsKept) {
+    openWithUnsavedEdit(QStringLiteral("Open"), QStringLiteral("Edited"));
+    app->reloadProjects();
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
+    app->studio()->saveNow();
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
+    ASSERT_EQ(app->projects().size(), 1);
+    EXPECT_EQ(app->projects()[0].product.name, QStringLiteral("Edited"));
 }
 
 TEST_F(AppStateTest, CreateNamesAnEmptyNameAndOpensTheNewProjectInTheStudio) {
@@ -148,6 +189,7 @@ TEST_F(AppStateTest, CreateNamesAnEmptyNameAndOpensTheNewProjectInTheStudio) {
 TEST_F(AppStateTest, CreateInAWorkspaceThatCannotBeWrittenLeavesLibraryAndStudioAsTheyWere) {
     const StudioProject open = savedProject(QStringLiteral("Open"));
     app->reloadProjects();
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
     app->openProject(open);
     StudioViewModel* const controller = app->studio();
     app->setSection(SidebarSection::exports);
@@ -214,8 +256,10 @@ TEST_F(AppStateTest, RenameTrimsTheNameAndStampsAProjectThatIsNotOpen) {
     const StudioProject older = savedProject(QStringLiteral("Older"), 1);
     savedProject(QStringLiteral("Newer"), 2);
     app->reloadProjects();
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
 
     app->renameProject(older, QStringLiteral("  Renamed\n "));
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
 
     EXPECT_EQ(onDisk(older.id).name, QStringLiteral("Renamed"));
     EXPECT_GT(onDisk(older.id).modifiedAt, older.modifiedAt);
@@ -225,11 +269,13 @@ TEST_F(AppStateTest, RenameTrimsTheNameAndStampsAProjectThatIsNotOpen) {
 TEST_F(AppStateTest, RenamingToWhiteSpaceOnlyChangesNothing) {
     const StudioProject project = savedProject(QStringLiteral("Kept"));
     app->reloadProjects();
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
     app->openProject(project);
     QSignalSpy reloads(app.get(), &AppState::projectsChanged);
 
     for (const StudioProject& target : {project, savedProject(QStringLiteral("Closed"))}) {
         app->renameProject(target, QStringLiteral(" \n\t "));
+        ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
         EXPECT_EQ(onDisk(target.id), target);
     }
     EXPECT_EQ(app->studio()->project().name, QStringLiteral("Kept"));
@@ -239,9 +285,11 @@ TEST_F(AppStateTest, RenamingToWhiteSpaceOnlyChangesNothing) {
 TEST_F(AppStateTest, RenamingTheOpenProjectRenamesItInTheStudioAndSavesIt) {
     const StudioProject project = savedProject(QStringLiteral("Before"));
     app->reloadProjects();
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
     app->openProject(project);
 
     app->renameProject(project, QStringLiteral(" After "));
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
 
     EXPECT_EQ(app->studio()->project().name, QStringLiteral("After"));
     EXPECT_EQ(onDisk(project.id).name, QStringLiteral("After"));
@@ -253,6 +301,7 @@ TEST_F(AppStateTest, DuplicatingTheOpenProjectSavesItsEditsFirst) {
         openWithUnsavedEdit(QStringLiteral("Original"), QStringLiteral("Edited a moment ago"));
 
     app->duplicateProject(project);
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
 
     ASSERT_EQ(app->projects().size(), 2);
     const auto copy = std::find_if(app->projects().begin(), app->projects().end(),
@@ -266,6 +315,7 @@ TEST_F(AppStateTest, AFailedDuplicateShowsItsMessageWithoutAReload) {
     QSignalSpy reloads(app.get(), &AppState::projectsChanged);
 
     app->duplicateProject(neverSaved);
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
 
     EXPECT_EQ(app->errorMessage(),
               QStringLiteral("The project could not be duplicated. Check available storage."));
@@ -277,6 +327,7 @@ TEST_F(AppStateTest, TrashingTheOpenProjectClosesTheStudioAndKeepsTheSection) {
         openWithUnsavedEdit(QStringLiteral("Unwanted"), QStringLiteral("Last edit"));
 
     app->trashProject(project);
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
 
     EXPECT_EQ(app->studio(), nullptr);
     EXPECT_EQ(app->section(), SidebarSection::studio);
@@ -295,6 +346,7 @@ TEST_F(AppStateTest, AFailedTrashShowsItsMessageAndStillReloads) {
     QSignalSpy reloads(app.get(), &AppState::projectsChanged);
 
     app->trashProject(project);
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
 
     EXPECT_EQ(app->errorMessage(), QStringLiteral("The project could not be moved to the Trash."));
     EXPECT_EQ(reloads.count(), 1);
@@ -305,6 +357,7 @@ TEST_F(AppStateTest, ReplaceKeepsALibraryEntryInPlaceAndPutsANewOneFirst) {
     savedProject(QStringLiteral("Newest"), 3);
     const StudioProject middle = savedProject(QStringLiteral("Middle"), 2);
     app->reloadProjects();
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
 
     StudioProject justSaved = middle;
     justSaved.name = QStringLiteral("Middle, saved");
@@ -363,6 +416,7 @@ TEST_F(AppStateTest, PreviewCachesCountAndClearOnlyPreviewsAndTheScratchFolder) 
     const QString scratch = ScratchFolder(env.services().scratchParent).prepare();
     writeFile(QDir(scratch).filePath("audio.m4a"), 30);
     app->reloadProjects();
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
 
     EXPECT_EQ(app->previewCacheSize(), 100 + 50 + 30);
     EXPECT_EQ(app->scratchDirectory(), scratch);
@@ -391,6 +445,7 @@ TEST_F(AppStateTest, ClearingAPreviewsFolderThatIsALinkRemovesOnlyTheLink) {
     QDir(previews).removeRecursively();
     ASSERT_TRUE(QFile::link(QFileInfo(outside).absolutePath(), previews));
     app->reloadProjects();
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
 
     app->clearPreviewCaches();
 
@@ -405,11 +460,13 @@ TEST_F(AppStateTest, ChangingTheWorkspaceClosesTheStudioStoresThePathAndListsThe
     ProjectStore(other).save(StudioProject(QStringLiteral("New workspace"), {}));
 
     app->setWorkspace(other);
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
     EXPECT_EQ(app->studio(), nullptr);
     EXPECT_EQ(env.preferences->string(PreferenceKey::workspacePath), other);
     EXPECT_EQ(namesOf(app->projects()), QStringList({"New workspace"}));
 
     app->setWorkspace(std::nullopt);
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
     EXPECT_EQ(env.preferences->string(PreferenceKey::workspacePath), QString());
     EXPECT_EQ(app->store().workspaceURL(), ProjectStore::defaultWorkspaceURL());
     EXPECT_TRUE(app->projects().isEmpty());
@@ -434,6 +491,7 @@ TEST(SidebarSectionTest, IsBuiltOnlyFromItsExactTitle) {
 
     const AppState withoutFolder(env.services());
     const AppState withFolder(env.services(), handedIn);
+    StudioTestEnvironment::settleWorkers();
     const AppServices application = AppServices::forApplication();
     const bool keysInMemory =
         dynamic_cast<InMemorySecretStore*>(application.secrets.get()) != nullptr;

@@ -40,7 +40,9 @@ AppServices StudioTestEnvironment::services() const {
 }
 
 std::unique_ptr<AppState> StudioTestEnvironment::makeAppState() const {
-    return std::make_unique<AppState>(services(), workspace);
+    auto app = std::make_unique<AppState>(services(), workspace);
+    settleWorkers();
+    return app;
 }
 
 StudioServices StudioTestEnvironment::studioServices() const {

@@ -28,7 +28,7 @@ public:
     StudioTestEnvironment();
 
     AppServices services() const;
-    // An application object on the workspace folder.
+    // An application object on the workspace folder, once its first listing is in.
     std::unique_ptr<AppState> makeAppState() const;
     // What a studio controller of a project in the workspace folder works with, without an
     // application object: the preferences' defaults are registered and saves reach no

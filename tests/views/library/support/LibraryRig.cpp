@@ -42,6 +42,7 @@ ExportRecord LibraryRig::makeExport(const QDateTime& date, const QString& filePa
 StudioProject LibraryRig::add(StudioProject project) {
     app->store().save(project);
     app->reloadProjects();
+    StudioTestEnvironment::settleWorkers();
     return project;
 }
 
