@@ -68,6 +68,10 @@ bool AIProviderManager::hasAPIKey(const QString& providerID) const {
     return apiKeyForProvider(providerID).has_value();
 }
 
+void AIProviderManager::observeStoredKeys(QObject* context, std::function<void()> changed) const {
+    secrets_->observeAnswers(context, std::move(changed));
+}
+
 void AIProviderManager::saveAPIKey(const QString& key, const QString& providerID) const {
     const QString trimmed = key.trimmed();
     requireHeaderSafeAPIKey(trimmed);

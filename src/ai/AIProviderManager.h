@@ -6,8 +6,10 @@
 #include "ai/vendors/AIProvider.h"
 #include "ai/vendors/AIProviderDescriptor.h"
 
+#include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,6 +37,9 @@ public:
     // The stored key; a store that fails, nothing stored, or the empty text give nothing.
     std::optional<QString> apiKeyForProvider(const QString& providerID) const;
     bool hasAPIKey(const QString& providerID) const;
+    // Runs `changed` on the main thread, while `context` lives, when the secret store's
+    // answer about a stored key came late and differed from the one given before.
+    void observeStoredKeys(QObject* context, std::function<void()> changed) const;
     // Stores the key without white space at its ends and marks it unverified. Throws the
     // store's error, or AIError invalidKey (storing nothing) for a key that still holds
     // white space or control characters.

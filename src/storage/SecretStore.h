@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+class QObject;
 
 namespace tavrin {
 
@@ -17,6 +20,14 @@ public:
     virtual void write(const QString& value, const QString& account) = 0;
     // Removing an account that holds nothing succeeds.
     virtual void remove(const QString& account) = 0;
+
+    // Runs `changed` on the main thread, for as long as `context` lives, whenever an answer
+    // that came in the background changed what read() gives there. A store that answers at
+    // once never calls it.
+    virtual void observeAnswers(QObject* context, std::function<void()> changed) {
+        (void)context;
+        (void)changed;
+    }
 };
 
 } // namespace tavrin

@@ -6,6 +6,7 @@
 #include "media/playback/PreviewPlayer.h"
 #include "model/AppIdentity.h"
 #include "model/SettingsPreferenceStore.h"
+#include "storage/BackgroundSecretStore.h"
 #include "storage/InMemorySecretStore.h"
 #include "storage/KeychainStore.h"
 #include "storage/ScratchFolder.h"
@@ -20,7 +21,9 @@ AppServices AppServices::forApplication() {
     if (AppState::isRunningTests())
         services.secrets = std::make_shared<InMemorySecretStore>();
     else
-        services.secrets = std::make_shared<KeychainStore>(QString::fromLatin1(kAppIdentifier));
+        // The keyring may take long to answer; the window must never wait for it.
+        services.secrets = std::make_shared<BackgroundSecretStore>(
+            std::make_shared<KeychainStore>(QString::fromLatin1(kAppIdentifier)));
     services.http = std::make_shared<CurlHTTPClient>();
     services.baseURLs = AIBaseURLs::fromEnvironment();
     services.speechEngine = std::make_shared<EspeakSpeechEngine>();

@@ -51,6 +51,14 @@ AIProviderSetup::AIProviderSetup(PreferenceStore& preferences, AIProviderManager
         shownProviderID_ = providerID();
         reload();
     });
+    // The keyring answers late: a status that only says whether a key is stored follows it.
+    providers_.observeStoredKeys(this, [this] {
+        readStoredKey();
+        const ConnectionState::Kind shown = state_.kind;
+        if (shown == ConnectionState::Kind::saved || shown == ConnectionState::Kind::noKey)
+            setState(ConnectionState::of(hasStoredKey() ? ConnectionState::Kind::saved
+                                                        : ConnectionState::Kind::noKey));
+    });
 }
 
 AIProviderSetup::~AIProviderSetup() {
@@ -107,36 +115,56 @@ void AIProviderSetup::reload() {
 }
 
 void AIProviderSetup::saveKey() {
-    if (storeKey(keyInput_, providerID()))
-        setState(ConnectionState::of(ConnectionState::Kind::saved));
+    storeKey(keyInput_, providerID(),
+             [this] { setState(ConnectionState::of(ConnectionState::Kind::saved)); });
 }
 
-bool AIProviderSetup::storeKey(const QString& key, const QString& id) {
-    try {
-        providers_.saveAPIKey(key, id);
-    } catch (...) {
-        readStoredKey();
-        setState(ConnectionState::failed(failureMessage(std::current_exception())));
-        return false;
-    }
-    keyInput_.clear();
-    readStoredKey();
-    return true;
+void AIProviderSetup::storeKey(const QString& key, const QString& id,
+                               const std::function<void()>& stored) {
+    changeStoredKeys(
+        [key, id](const AIProviderManager& providers) { providers.saveAPIKey(key, id); },
+        [this, stored] {
+            keyInput_.clear();
+            stored();
+        });
 }
 
 void AIProviderSetup::removeKey() {
     const QString id = providerID();
-    try {
-        providers_.removeAPIKey(id);
-    } catch (...) {
-        readStoredKey();
-        setState(ConnectionState::failed(failureMessage(std::current_exception())));
-        return;
-    }
-    keyInput_.clear();
-    models_.clear();
-    readStoredKey();
-    setState(ConnectionState::of(ConnectionState::Kind::noKey));
+    changeStoredKeys([id](const AIProviderManager& providers) { providers.removeAPIKey(id); },
+                     [this] {
+                         keyInput_.clear();
+                         models_.clear();
+                         setState(ConnectionState::of(ConnectionState::Kind::noKey));
+                     });
+}
+
+void AIProviderSetup::changeStoredKeys(const std::function<void(const AIProviderManager&)>& change,
+                                       const std::function<void()>& done) {
+    QPointer<AIProviderSetup> receiver(this);
+    const quint64 generation = generation_;
+    // The keyring may take long to answer, so it is never asked on the main thread. The
+    // result comes back there; a reload in between (another provider) drops it.
+    (void)QtConcurrent::run([=, providers = providers_] {
+        std::exception_ptr error;
+        try {
+            change(providers);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [=] {
+                if (!receiver || receiver->generation_ != generation)
+                    return;
+                receiver->readStoredKey();
+                if (error)
+                    receiver->setState(ConnectionState::failed(failureMessage(error)));
+                else
+                    done();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void AIProviderSetup::testConnection() {
@@ -181,9 +209,16 @@ void AIProviderSetup::finishTest(const QString& testedID, const QString& typedKe
         setState(ConnectionState::failed(failureMessage(outcome.error)));
         return;
     }
-    if (!typedKey.isEmpty() && !storeKey(typedKey, testedID))
+    if (typedKey.isEmpty()) {
+        takeModels(testedID, outcome.models);
         return;
-    models_ = outcome.models;
+    }
+    storeKey(typedKey, testedID,
+             [this, testedID, models = outcome.models] { takeModels(testedID, models); });
+}
+
+void AIProviderSetup::takeModels(const QString& testedID, const QList<AIModelInfo>& models) {
+    models_ = models;
     chooseModelFromList();
     preferences_.setValue(PreferenceKey::aiModel(testedID), model_);
     preferences_.setValue(PreferenceKey::aiVerified(testedID), true);

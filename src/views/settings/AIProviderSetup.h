@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <stop_token>
 
@@ -54,6 +55,7 @@ public:
     // shows whether a key is stored. Runs when the page is shown and when the provider
     // changes; a test still running then no longer reports here.
     void reload();
+    // Both ask the keyring on a worker thread; the status follows when it has answered.
     void saveKey();
     void removeKey();
     // Lists the models the typed key (else the stored one) can use, on a worker thread;
@@ -72,9 +74,15 @@ private:
     void setState(ConnectionState state);
     void readStoredKey();
     void finishTest(const QString& testedID, const QString& typedKey, const TestOutcome& outcome);
+    void takeModels(const QString& testedID, const QList<AIModelInfo>& models);
     void chooseModelFromList();
-    // Saves the key and empties the typed key; a failure shows in the status line.
-    bool storeKey(const QString& key, const QString& id);
+    // Saves the key, then empties the typed key and runs `stored`; a failure shows in the
+    // status line.
+    void storeKey(const QString& key, const QString& id, const std::function<void()>& stored);
+    // Runs the change on a worker, then `done` on the main thread unless it failed or the
+    // page was reloaded meanwhile.
+    void changeStoredKeys(const std::function<void(const AIProviderManager&)>& change,
+                          const std::function<void()>& done);
 
     PreferenceStore& preferences_;
     AIProviderManager providers_;

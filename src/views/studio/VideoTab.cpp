@@ -122,6 +122,11 @@ VideoTab::VideoTab(StudioViewModel& studio, QWidget* parent) : QWidget(parent), 
     // A search for a moved recording came back: the rows show what it found.
     connect(&studio_, &StudioViewModel::assetAvailabilityChanged, this,
             [this] { refreshClips(true); });
+    // The keyring answers late: the provider line and the AI buttons follow its answer.
+    studio_.services().providers.observeStoredKeys(this, [this] {
+        refreshProviderState();
+        refresh();
+    });
     refreshProviderState();
     refresh(true);
 }

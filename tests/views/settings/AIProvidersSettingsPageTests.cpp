@@ -86,6 +86,11 @@ protected:
         keyField()->clear();
         keyField()->insert(text);
     }
+    // Lets a save or removal of the key, which asks the keyring on a worker, end.
+    static void settleKeyring() {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
     // Runs a connection test to its end.
     void runTest() {
         setup().testConnection();
@@ -128,6 +133,7 @@ TEST_F(AIProvidersSettingsPageTest, SavingStoresTheTrimmedKeyAndHidesIt) {
 
     setup().setKeyInput(QStringLiteral("  sk-new-key\n"));
     button("Save")->click();
+    settleKeyring();
 
     EXPECT_EQ(storedKey(kOpenAI), QStringLiteral("sk-new-key"));
     EXPECT_EQ(rig.stored(PreferenceKey::aiVerified(kOpenAI)), false);
@@ -141,6 +147,7 @@ TEST_F(AIProvidersSettingsPageTest, SavingStoresTheTrimmedKeyAndHidesIt) {
 TEST_F(AIProvidersSettingsPageTest, AKeyWithInnerSpaceIsRefusedAndNothingIsStored) {
     setup().setKeyInput(QStringLiteral("sk-one two"));
     button("Save")->click();
+    settleKeyring();
     EXPECT_EQ(setup().state(),
               ConnectionState::failed(AIError(AIError::Kind::invalidKey).message()));
     EXPECT_EQ(storedKey(kOpenAI), std::nullopt);
@@ -277,6 +284,7 @@ TEST_F(AIProvidersSettingsPageTest, RemovingTheKeyEmptiesTheListButKeepsTheModel
     ASSERT_EQ(setup().models().size(), 1);
 
     button("Remove Key")->click();
+    settleKeyring();
 
     EXPECT_EQ(storedKey(kAnthropic), std::nullopt);
     EXPECT_EQ(setup().state(), ConnectionState::of(Kind::noKey));
@@ -299,6 +307,7 @@ TEST_F(AIProvidersSettingsPageTest, AFailedRemovalChangesNothingElse) {
     typeKey(QStringLiteral("sk-ant-typed"));
 
     button("Remove Key")->click();
+    settleKeyring();
 
     EXPECT_EQ(setup().state(), ConnectionState::failed(KeychainError(-25293).message()));
     EXPECT_EQ(keyring->read(QStringLiteral("api-key.anthropic")), QStringLiteral("sk-ant-stored"));
@@ -373,6 +382,7 @@ TEST_F(AIProvidersSettingsPageTest, CapabilitiesDescribeTheProviderAndTheStoredK
 
     setup().setKeyInput(QStringLiteral("sk-open"));
     setup().saveKey();
+    settleKeyring();
     EXPECT_EQ(available(), (QList<bool>{true, true, true, true, true}));
     EXPECT_EQ(lines[4]->accessibleName(), QStringLiteral("Voiceover generation: available"));
 
@@ -380,9 +390,11 @@ TEST_F(AIProvidersSettingsPageTest, CapabilitiesDescribeTheProviderAndTheStoredK
     selectProvider(kAnthropic);
     EXPECT_EQ(available(), (QList<bool>{true, true, true, true, true}));
     setup().removeKey();
+    settleKeyring();
     EXPECT_EQ(available(), (QList<bool>{true, true, true, true, true}));
     selectProvider(kOpenAI);
     setup().removeKey();
+    settleKeyring();
     EXPECT_EQ(available(), (QList<bool>{true, true, true, false, false}));
 }
 

@@ -181,6 +181,8 @@ TEST(SettingsWindowOnTheApplicationTests, PagesUseTheApplicationsPreferencesAndK
     ASSERT_NE(page, nullptr);
     page->setup().setKeyInput(QStringLiteral("sk-from-settings"));
     page->setup().saveKey();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
     EXPECT_EQ(environment.secrets->read(QStringLiteral("api-key.openai")),
               QStringLiteral("sk-from-settings"));
     EXPECT_TRUE(app->providers().apiKeyForProvider(QStringLiteral("openai")));
