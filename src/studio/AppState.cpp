@@ -87,6 +87,10 @@ AppState::AppState(AppServices services, std::optional<QString> workspace, QObje
     // Under the harness only a workspace handed in is read, never the user's own.
     if (!isRunningTests() || workspace)
         reloadProjects();
+    // A keyring answers the main thread from what it last said: asked now, in the
+    // background, every provider's key is known by the time a screen or a job needs it.
+    for (const AIProviderDescriptor& provider : AIProviderDescriptor::all())
+        providers_.hasAPIKey(provider.id);
 }
 
 AppState::~AppState() {
