@@ -169,6 +169,7 @@ TEST_F(ProjectsViewTest, RenameOpensWithTheCurrentNameAndAppliesTheTypedOne) {
     EXPECT_EQ(alert->textValue(), QStringLiteral("Fan review"));
     alert->setTextValue(QStringLiteral("  Desk fan review \n"));
     alert->accept();
+    ASSERT_TRUE(testing::StudioTestEnvironment::settleWorkers());
     EXPECT_FALSE(view.renaming());
     EXPECT_EQ(rig.stored(fan.id).name, QStringLiteral("Desk fan review"));
     EXPECT_EQ(listedNames(), QStringList{QStringLiteral("Desk fan review")});
@@ -177,6 +178,7 @@ TEST_F(ProjectsViewTest, RenameOpensWithTheCurrentNameAndAppliesTheTypedOne) {
 TEST_F(ProjectsViewTest, DuplicateAddsACopyToTheList) {
     rig.add(LibraryRig::makeProject(QStringLiteral("Fan review")));
     rowAction(*rowNamed(QStringLiteral("Fan review")), QStringLiteral("Duplicate"))->trigger();
+    ASSERT_TRUE(testing::StudioTestEnvironment::settleWorkers());
     QStringList names = listedNames();
     names.sort();
     EXPECT_EQ(names,
@@ -198,6 +200,7 @@ TEST_F(ProjectsViewTest, DeleteAsksFirstAndMovesTheProjectToTheTrashOnlyWhenConf
         messageButton(*confirmation, answer)->click();
         EXPECT_FALSE(view.deleting());
     }
+    ASSERT_TRUE(testing::StudioTestEnvironment::settleWorkers());
     EXPECT_TRUE(listedNames().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(rig.app->store().projectFolder(fan.id)));
     EXPECT_TRUE(view.isShowingEmptyState());
