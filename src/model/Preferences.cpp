@@ -50,7 +50,7 @@ void Preferences::registerDefaults(PreferenceStore& store) {
         {key::exportNaming, QStringLiteral("projectName")},
         {key::aiCostWarningUSD, 1.0},
         {key::aiLanguage, QStringLiteral("Taglish")},
-        {key::aiTranscriptionModel, QStringLiteral("whisper-1")},
+        {key::aiTranscriptionModel, QStringLiteral("gpt-transcribe")},
         {key::aiSpeechModel, QStringLiteral("gpt-4o-mini-tts")},
     });
 }
@@ -160,7 +160,7 @@ QString Preferences::aiLanguage(const PreferenceStore& store) {
 }
 
 QString Preferences::transcriptionModel(const PreferenceStore& store) {
-    return textOr(store, PreferenceKey::aiTranscriptionModel, "whisper-1");
+    return textOr(store, PreferenceKey::aiTranscriptionModel, "gpt-transcribe");
 }
 
 QString Preferences::speechModel(const PreferenceStore& store) {

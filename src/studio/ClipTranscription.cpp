@@ -4,6 +4,7 @@
 #include "async/Background.h"
 #include "media/ffmpeg/MediaError.h"
 #include "media/import/AudioExtraction.h"
+#include "media/speech/SpeechExcerpts.h"
 #include "model/Cancellation.h"
 #include "model/UuidText.h"
 #include "storage/FileOperationError.h"
@@ -37,6 +38,29 @@ void extractClipAudio(const QString& videoPath, const QString& audioPath,
     }
 }
 
+// The stretches of speech in the clip's sound, each in a file of its own beside it.
+QList<SpeechExcerpt> clipSpeechExcerpts(const QString& audioPath, const std::stop_token& token) {
+    const QString stem = audioPath.chopped(kAudioExtension.size());
+    try {
+        return splitSpeech(audioPath, stem, token);
+    } catch (const MediaError&) {
+        throw TranscriptionError(TranscriptionError::Kind::extractionFailed);
+    }
+}
+
+// A service that does not time what it hears is sent the clip's speech stretch by
+// stretch, so the captions follow the pauses in the sound.
+Transcript transcribeClipAudio(const TranscriptionProvider& service, const QString& audioPath,
+                               const std::optional<QString>& languageHint, double duration,
+                               const std::stop_token& token) {
+    if (service.reportsTiming())
+        return service.transcribe(audioPath, languageHint, duration, token);
+    const QList<SpeechExcerpt> excerpts = clipSpeechExcerpts(audioPath, token);
+    if (excerpts.isEmpty())
+        throw TranscriptionError(TranscriptionError::Kind::noSpeech);
+    return service.transcribeExcerpts(excerpts, languageHint, token);
+}
+
 bool isNoSpeech(const TranscriptionError& error) {
     return error.kind() == TranscriptionError::Kind::noSpeech;
 }
@@ -67,7 +91,7 @@ Async<ClipTranscripts> transcribeClips(ClipTranscriptionRequest request,
             const auto transcribing = [service = request.service, audio,
                                        hint = request.languageHint, duration = clip.duration,
                                        token] {
-                return service->transcribe(audio, hint, duration, token);
+                return transcribeClipAudio(*service, audio, hint, duration, token);
             };
             const Transcript transcript = co_await background(transcribing);
             result.timingIsApproximate |= transcript.timingIsApproximate;

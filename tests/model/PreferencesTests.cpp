@@ -46,7 +46,7 @@ TEST_F(PreferencesTest, RegistersEighteenTypedDefaults) {
         {key::exportNaming, QStringLiteral("projectName")},
         {key::aiCostWarningUSD, 1.0},
         {key::aiLanguage, QStringLiteral("Taglish")},
-        {key::aiTranscriptionModel, QStringLiteral("whisper-1")},
+        {key::aiTranscriptionModel, QStringLiteral("gpt-transcribe")},
         {key::aiSpeechModel, QStringLiteral("gpt-4o-mini-tts")},
     };
     for (const auto& entry : expected) {
@@ -71,7 +71,7 @@ TEST_F(PreferencesTest, KeyReadersFallBackOnMissingOrUnexpectedValues) {
     EXPECT_EQ(Preferences::costWarningUSD(registered), 1.0);
     EXPECT_FALSE(Preferences::copyOnImport(bare));
     EXPECT_EQ(Preferences::aiLanguage(bare), "Taglish");
-    EXPECT_EQ(Preferences::transcriptionModel(bare), "whisper-1");
+    EXPECT_EQ(Preferences::transcriptionModel(bare), "gpt-transcribe");
     EXPECT_EQ(Preferences::speechModel(bare), "gpt-4o-mini-tts");
 
     const struct {

@@ -1,4 +1,6 @@
 #include "ai/AIProviderManager.h"
+#include "ai/analysis/CaptionTiming.h"
+#include "ai/speech/OpenAITranscriptionService.h"
 #include "ai/speech/TranscriptionError.h"
 #include "ai/speech/TranscriptionProvider.h"
 #include "ai/support/ClipFixtures.h"
@@ -13,6 +15,7 @@
 #include "studio/ClipTranscription.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/GeneratedClips.h"
+#include "studio/support/SpokenSentences.h"
 #include "studio/support/StudioTestEnvironment.h"
 #include "studio/support/TimelineFixtures.h"
 
@@ -22,7 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iostream>
 #include <mutex>
+#include <string>
 #include <variant>
 
 namespace tavrin {
@@ -52,7 +59,9 @@ public:
         std::optional<QString> languageCode;
     };
 
-    explicit ScriptedTranscriber(QList<Answer> answers) : answers_(std::move(answers)) {}
+    // timed: whether it times what it hears (else it is sent excerpts of speech).
+    explicit ScriptedTranscriber(QList<Answer> answers, bool timed = true)
+        : answers_(std::move(answers)), timed_(timed) {}
 
     QString providerID() const override { return QStringLiteral("openai"); }
     Transcript transcribe(const QString& audioPath, const std::optional<QString>& languageCode,
@@ -60,21 +69,45 @@ public:
         std::lock_guard lock(mutex_);
         const QFileInfo audio(audioPath);
         calls_.append({audio.fileName(), audio.isFile() && audio.size() > 0, languageCode});
-        const Answer& answer = answers_.at(calls_.size() - 1);
-        if (const auto* error = std::get_if<TranscriptionError>(&answer))
-            throw *error;
-        return std::get<Transcript>(answer);
+        return nextAnswer();
+    }
+
+    bool reportsTiming() const override { return timed_; }
+    Transcript transcribeExcerpts(const QList<SpeechExcerpt>& excerpts,
+                                  const std::optional<QString>& languageCode,
+                                  std::stop_token) const override {
+        std::lock_guard lock(mutex_);
+        for (const SpeechExcerpt& excerpt : excerpts) {
+            const QFileInfo audio(excerpt.audioPath);
+            calls_.append({audio.fileName(), audio.isFile() && audio.size() > 0, languageCode});
+        }
+        excerpts_.append(excerpts);
+        return nextAnswer();
     }
 
     QList<Call> calls() const {
         std::lock_guard lock(mutex_);
         return calls_;
     }
+    QList<SpeechExcerpt> excerpts() const {
+        std::lock_guard lock(mutex_);
+        return excerpts_;
+    }
 
 private:
+    Transcript nextAnswer() const {
+        const Answer& answer = answers_.at(answered_++);
+        if (const auto* error = std::get_if<TranscriptionError>(&answer))
+            throw *error;
+        return std::get<Transcript>(answer);
+    }
+
     QList<Answer> answers_;
+    bool timed_;
     mutable std::mutex mutex_;
     mutable QList<Call> calls_;
+    mutable QList<SpeechExcerpt> excerpts_;
+    mutable qsizetype answered_ = 0;
 };
 
 struct RunOutcome {
@@ -120,7 +153,7 @@ protected:
         return clip;
     }
 
-    RunOutcome run(QList<VideoAsset> clips, std::shared_ptr<ScriptedTranscriber> service,
+    RunOutcome run(QList<VideoAsset> clips, std::shared_ptr<const TranscriptionProvider> service,
                    std::stop_token token = {}) {
         RunOutcome outcome;
         const ClipTranscriptionRequest request{
@@ -184,6 +217,101 @@ TEST_F(ClipTranscriptionTest, EstimatedTimingOfAnyClipIsReported) {
         run({spokenClip(QStringLiteral("a.mp4")), spokenClip(QStringLiteral("b.mp4"))}, service);
     ASSERT_TRUE(outcome.result.has_value());
     EXPECT_TRUE(outcome.result->timingIsApproximate);
+}
+
+TEST_F(ClipTranscriptionTest, AServiceThatDoesNotTimeSpeechIsSentItsStretches) {
+    const VideoAsset clip = spokenClip(QStringLiteral("a.mp4"));
+    auto service = std::make_shared<ScriptedTranscriber>(
+        QList<ScriptedTranscriber::Answer>{transcriptOf({{0, 0.4, QStringLiteral("One")}}, true)},
+        false);
+
+    const RunOutcome outcome = run({clip}, service);
+
+    ASSERT_TRUE(outcome.result.has_value());
+    EXPECT_TRUE(outcome.result->timingIsApproximate);
+    const QList<ScriptedTranscriber::Call> calls = service->calls();
+    ASSERT_EQ(calls.size(), 1) << "the tone sounds throughout: one stretch";
+    EXPECT_EQ(calls.first().audioName, uuidText(clip.id) + QStringLiteral("-1.wav"));
+    EXPECT_TRUE(calls.first().audioExisted);
+    EXPECT_EQ(calls.first().languageCode, QStringLiteral("tl"));
+    const SpeechExcerpt excerpt = service->excerpts().first();
+    EXPECT_NEAR(excerpt.start, 0, 0.05);
+    EXPECT_NEAR(excerpt.end, 0.5, 0.05);
+    EXPECT_TRUE(scratchLeftovers().isEmpty());
+}
+
+struct StartErrors {
+    double mean = 0;
+    double worst = 0;
+};
+
+// How far each sentence's caption starts from where its sound starts; every sentence must
+// have a caption of its own.
+StartErrors startErrors(const QList<testing::SpokenSentence>& sentences,
+                        const QList<std::pair<QString, double>>& captionStarts) {
+    StartErrors errors;
+    for (const testing::SpokenSentence& sentence : sentences) {
+        const auto caption = std::find_if(captionStarts.cbegin(), captionStarts.cend(),
+                                          [&](const auto& c) { return c.first == sentence.text; });
+        EXPECT_NE(caption, captionStarts.cend()) << sentence.text.toStdString();
+        if (caption == captionStarts.cend())
+            return {1e9, 1e9};
+        const double error = std::abs(caption->second - sentence.start);
+        errors.mean += error / double(sentences.size());
+        errors.worst = std::max(errors.worst, error);
+    }
+    return errors;
+}
+
+TEST_F(ClipTranscriptionTest, CaptionsFollowTheSpeechWhenTheServiceGivesOnlyText) {
+    const QStringList sentences{
+        QStringLiteral("Here is the new blender I bought last week."),
+        QStringLiteral("It crushes ice in a few seconds."),
+        QStringLiteral("The jar is glass, so it is easy to clean."),
+        QStringLiteral("Look how smooth this mango shake turned out."),
+        QStringLiteral("Get yours today from the link below."),
+    };
+    const QString path = files.path(QStringLiteral("spoken.wav"));
+    const testing::SpokenRecording recording =
+        testing::speakSentences(sentences, {0.7, 0.8, 1.3, 0.9, 1.6}, 0.8, path);
+    VideoAsset clip = clipAsset(recording.duration());
+    clip.storage = AssetStorage::reference(*FileBookmark::make(path), path);
+    auto listener = std::make_shared<testing::SentenceListener>(recording);
+    auto service = std::make_shared<OpenAITranscriptionService>(
+        QStringLiteral("openai"), QStringLiteral("sk-test"), QStringLiteral("gpt-transcribe"),
+        listener, QUrl(QStringLiteral("https://api.example.test/v1")));
+
+    const RunOutcome outcome = run({clip}, service);
+
+    ASSERT_TRUE(outcome.result.has_value());
+    ASSERT_EQ(outcome.result->transcripts.size(), 1);
+    const QList<CaptionSegment> captions = captionsFromTranscripts(
+        {cutOf(clip, 0, clip.duration)}, {outcome.result->transcripts.first()});
+    QList<std::pair<QString, double>> followed;
+    for (const CaptionSegment& caption : captions)
+        followed.append({caption.text, caption.start});
+    // The same text spread evenly over the clip by sentence length, as without the pauses.
+    QList<std::pair<QString, double>> spread;
+    for (const SentenceSpan& span :
+         sentenceSpans(sentences.join(QLatin1Char(' ')), 0, clip.duration))
+        spread.append({span.text, span.start});
+    const StartErrors speechErrors = startErrors(recording.sentences, followed);
+    const StartErrors spreadErrors = startErrors(recording.sentences, spread);
+    std::cout << "caption starts from the pauses: mean error " << speechErrors.mean << " s, worst "
+              << speechErrors.worst << " s; spread evenly: mean error " << spreadErrors.mean
+              << " s, worst " << spreadErrors.worst << " s (" << listener->uploads()
+              << " uploads)\n";
+    RecordProperty("pauses_mean_error_s", std::to_string(speechErrors.mean));
+    RecordProperty("pauses_worst_error_s", std::to_string(speechErrors.worst));
+    RecordProperty("even_spread_mean_error_s", std::to_string(spreadErrors.mean));
+    RecordProperty("even_spread_worst_error_s", std::to_string(spreadErrors.worst));
+
+    EXPECT_LE(speechErrors.mean, 0.3);
+    EXPECT_LE(speechErrors.worst, 0.6);
+    EXPECT_EQ(listener->uploads(), sentences.size()) << "one upload per stretch of speech";
+    EXPECT_LE(listener->mostInFlight(), 3);
+    EXPECT_TRUE(outcome.result->timingIsApproximate);
+    EXPECT_TRUE(scratchLeftovers().isEmpty());
 }
 
 TEST_F(ClipTranscriptionTest, ARunThatEndsEarlyLeavesNoWorkFiles) {
@@ -292,12 +420,13 @@ TEST_F(TranscriptionTest, TheQuestionNamesTheClipsMinutesProviderAndModel) {
     ASSERT_TRUE(vm->confirmation().has_value());
     EXPECT_EQ(vm->confirmation()->title, QStringLiteral("Send audio to OpenAI?"));
     EXPECT_EQ(vm->confirmation()->confirmLabel, QStringLiteral("Generate Captions"));
-    EXPECT_EQ(vm->confirmation()->message,
-              QStringLiteral(
-                  "Tavrin will send the audio from 1 clip (about 1.5 min) to OpenAI (whisper-1) "
-                  "to turn speech into captions. The video itself stays on this computer.\n\n"
-                  "This uses your own API credits. Speech recognition is not perfect, especially "
-                  "for Filipino and Taglish, so check the captions afterwards."));
+    EXPECT_EQ(
+        vm->confirmation()->message,
+        QStringLiteral(
+            "Tavrin will send the audio from 1 clip (about 1.5 min) to OpenAI (gpt-transcribe) "
+            "to turn speech into captions. The video itself stays on this computer.\n\n"
+            "This uses your own API credits. Speech recognition is not perfect, especially "
+            "for Filipino and Taglish, so check the captions afterwards."));
     EXPECT_FALSE(vm->errorMessage().has_value());
 
     env.preferences->setValue(PreferenceKey::aiTranscriptionModel,
@@ -439,6 +568,7 @@ protected:
 };
 
 TEST_F(TranscriptionJobTest, StoresATranscriptPerClipAndMakesTheSubtitles) {
+    env.preferences->setValue(PreferenceKey::aiTranscriptionModel, QStringLiteral("whisper-1"));
     env.http->reply(transcriptionPath, 200,
                     R"({"segments":[{"start":0,"end":0.45,"text":"Hello"}]})");
     auto vm = open();
@@ -467,6 +597,34 @@ TEST_F(TranscriptionJobTest, StoresATranscriptPerClipAndMakesTheSubtitles) {
     EXPECT_FALSE(vm->errorMessage().has_value());
     EXPECT_TRUE(scratchLeftovers().isEmpty());
     EXPECT_EQ(env.store().load(project.id).transcripts, done.transcripts) << "saved at the end";
+}
+
+TEST_F(TranscriptionJobTest, TheDefaultModelIsSentTheStretchesOfSpeechWithALanguageList) {
+    env.http->reply(transcriptionPath, 200,
+                    R"({"text":"Kumusta.","languages":[{"code":"tl"}],
+                        "usage":{"type":"duration","seconds":1}})");
+    auto vm = open();
+
+    confirmAndWait(*vm);
+
+    const QList<HTTPRequest> requests = env.http->requests();
+    ASSERT_EQ(requests.size(), 3) << "each clip's tone is one stretch";
+    for (const HTTPRequest& request : requests) {
+        EXPECT_TRUE(request.body.contains("name=\"model\"\r\n\r\ngpt-transcribe\r\n"));
+        EXPECT_TRUE(request.body.contains("name=\"languages[]\"\r\n\r\ntl\r\n"));
+        EXPECT_FALSE(request.body.contains("name=\"language\""));
+        EXPECT_TRUE(request.body.contains("filename=\"audio.wav\""));
+    }
+    const StudioProject& done = vm->project();
+    ASSERT_EQ(done.transcripts.size(), 3);
+    const Transcript transcript = done.transcripts.first();
+    EXPECT_EQ(transcript.language, QStringLiteral("tl"));
+    EXPECT_EQ(transcript.model, QStringLiteral("gpt-transcribe"));
+    ASSERT_EQ(transcript.segments.size(), 1);
+    EXPECT_NEAR(transcript.segments.first().start, 0, 0.05);
+    EXPECT_NEAR(transcript.segments.first().end, 0.5, 0.05);
+    EXPECT_EQ(vm->notices().size(), 1) << "the times are still found, not reported";
+    EXPECT_TRUE(scratchLeftovers().isEmpty());
 }
 
 TEST_F(TranscriptionJobTest, AKeyRemovedBeforeConfirmingIsNotSent) {

@@ -86,7 +86,7 @@ void OpenAIVoiceoverService::synthesize(const QString& script, const QString& vo
     const QString text = script.trimmed();
     if (text.isEmpty())
         throw VoiceoverError(VoiceoverError::Kind::emptyScript);
-    if (graphemeCount(text) > kMaxScriptLength)
+    if (graphemeCount(text) > kMaxScriptLength || text.toUcs4().size() > kMaxScriptCodePoints)
         throw VoiceoverError(VoiceoverError::Kind::scriptTooLong);
 
     HTTPRequest request = openAIAudioRequest(apiKey_, baseURL_, QStringLiteral("audio/speech"),

@@ -15,6 +15,8 @@ class OpenAIVoiceoverService final : public VoiceoverProvider {
 public:
     // In user-perceived characters, after trimming.
     static constexpr int kMaxScriptLength = 4000;
+    // The speech endpoint counts Unicode code points; a script must fit both limits.
+    static constexpr qsizetype kMaxScriptCodePoints = 4096;
     // A reply of this many bytes or fewer holds no audio.
     static constexpr qsizetype kMaxEmptyReplyBytes = 256;
 

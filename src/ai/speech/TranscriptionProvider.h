@@ -1,7 +1,9 @@
 #pragma once
 
+#include "media/speech/SpeechExcerpt.h"
 #include "model/Transcript.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -20,6 +22,14 @@ public:
     virtual Transcript transcribe(const QString& audioPath,
                                   const std::optional<QString>& languageCode, double duration,
                                   std::stop_token token) const = 0;
+
+    // True when the service times what it hears; otherwise the speech is better sent
+    // stretch by stretch, through transcribeExcerpts.
+    virtual bool reportsTiming() const = 0;
+    // Each excerpt's words become captions within that excerpt's own times.
+    virtual Transcript transcribeExcerpts(const QList<SpeechExcerpt>& excerpts,
+                                          const std::optional<QString>& languageCode,
+                                          std::stop_token token) const = 0;
 };
 
 } // namespace tavrin

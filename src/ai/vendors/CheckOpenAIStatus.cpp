@@ -10,6 +10,15 @@ namespace {
 
 constexpr int kTooManyRequests = 429;
 const QString kInsufficientQuota = QStringLiteral("insufficient_quota");
+
+// 429 codes that mean no money is left to spend, however the type reads.
+bool isSpendingExhausted(const VendorErrorReply& reply) {
+    static const QStringList codes{kInsufficientQuota, QStringLiteral("credit_balance_exhausted"),
+                                   QStringLiteral("organization_spend_limit_exceeded"),
+                                   QStringLiteral("project_spend_limit_exceeded"),
+                                   QStringLiteral("organization_usage_limit_exceeded")};
+    return codes.contains(reply.code) || reply.type == kInsufficientQuota;
+}
 const QString kModelNotFound = QStringLiteral("model_not_found");
 
 AIError errorForStatus(int status, const VendorErrorReply& reply,
@@ -17,7 +26,7 @@ AIError errorForStatus(int status, const VendorErrorReply& reply,
     if (std::optional<AIError> common = commonStatusError(status, model))
         return *common;
     if (status == kTooManyRequests) {
-        if (reply.code == kInsufficientQuota || reply.type == kInsufficientQuota)
+        if (isSpendingExhausted(reply))
             return AIError(AIError::Kind::insufficientCredits);
         return AIError(AIError::Kind::rateLimited);
     }

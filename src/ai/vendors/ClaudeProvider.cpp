@@ -24,7 +24,20 @@ constexpr int kModelListLimit = 100;
 constexpr int kBadRequest = 400;
 constexpr int kTooManyRequests = 429;
 
-const QString kCreditBalance = QStringLiteral("credit balance");
+// An empty prepaid balance, and a spend limit the user set ("You have reached your specified
+// API usage limits", or "workspace API usage limits"), both come as a plain 400.
+bool isSpendingStopped(const VendorErrorReply& reply) {
+    const QString message = reply.message.toLower();
+    return message.contains(QStringLiteral("credit balance")) ||
+           message.contains(QStringLiteral("usage limits")) ||
+           message.contains(QStringLiteral("spend limit"));
+}
+
+// The usage tier's monthly cap comes as a 429 rate_limit_error, told apart by its detail code.
+bool isMonthlyCapReached(const VendorErrorReply& reply) {
+    return reply.detailCode == QStringLiteral("enforced_spend_limit_reached") ||
+           reply.message.toLower().contains(QStringLiteral("spend limit"));
+}
 
 QUrl modelListURL(const QUrl& baseURL) {
     QUrl url = appendingPath(baseURL, QStringLiteral("models"));
@@ -67,22 +80,33 @@ AIError errorForStatus(int status, const VendorErrorReply& reply,
                        const std::optional<QString>& model) {
     if (std::optional<AIError> common = commonStatusError(status, model))
         return *common;
-    // The vendor answers an empty prepaid balance with a plain 400.
-    if (status == kBadRequest && reply.message.toLower().contains(kCreditBalance))
+    if (status == kBadRequest && isSpendingStopped(reply))
         return AIError(AIError::Kind::insufficientCredits);
     if (status == kTooManyRequests)
-        return AIError(AIError::Kind::rateLimited);
+        return AIError(isMonthlyCapReached(reply) ? AIError::Kind::insufficientCredits
+                                                  : AIError::Kind::rateLimited);
     return AIError::server(status);
 }
 
-// The first text block's text; later blocks are not looked at, whatever their kind.
-QString firstTextBlock(const QJsonObject& reply) {
+bool hasType(const QJsonObject& block, const QString& type) {
+    return vendorjson::text(block.value(QStringLiteral("type"))) == type;
+}
+
+// The answer's text block: the first one after the last "fallback" block, which marks where
+// a declining model's output gave way to the next model's, else the first one of all.
+// Later blocks are not looked at, whatever their kind.
+QString answerTextBlock(const QJsonObject& reply) {
     const QList<QJsonObject> blocks =
         vendorjson::objectList(reply.value(QStringLiteral("content")));
-    const auto isText = [](const QJsonObject& block) {
-        return vendorjson::text(block.value(QStringLiteral("type"))) == QStringLiteral("text");
+    const auto isFallback = [](const QJsonObject& block) {
+        return hasType(block, QStringLiteral("fallback"));
     };
-    const auto found = std::find_if(blocks.cbegin(), blocks.cend(), isText);
+    const auto lastFallback = std::find_if(blocks.crbegin(), blocks.crend(), isFallback);
+    const auto answerStart = lastFallback == blocks.crend() ? blocks.cbegin() : lastFallback.base();
+    const auto isText = [](const QJsonObject& block) {
+        return hasType(block, QStringLiteral("text"));
+    };
+    const auto found = std::find_if(answerStart, blocks.cend(), isText);
     if (found == blocks.cend())
         throw AIError(AIError::Kind::malformedResponse);
     const QString text = vendorjson::textOrEmpty(*found, QStringLiteral("text"));
@@ -179,9 +203,11 @@ StructuredResponse ClaudeProvider::parseMessagesReply(const QByteArray& body,
         vendorjson::text(reply->value(QStringLiteral("stop_reason")));
     if (stopReason == QStringLiteral("refusal"))
         throw AIError(AIError::Kind::refused);
-    if (stopReason == QStringLiteral("max_tokens"))
+    // The answer ran out of room: the output budget, or the model's whole context window.
+    if (stopReason == QStringLiteral("max_tokens") ||
+        stopReason == QStringLiteral("model_context_window_exceeded"))
         throw AIError(AIError::Kind::truncated);
-    return {firstTextBlock(*reply).toUtf8(), usageOf(*reply),
+    return {answerTextBlock(*reply).toUtf8(), usageOf(*reply),
             vendorjson::text(reply->value(QStringLiteral("model"))).value_or(model)};
 }
 

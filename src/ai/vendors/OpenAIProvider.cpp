@@ -39,6 +39,14 @@ bool isChatModel(const QString& id) {
            std::none_of(exclusionWords().cbegin(), exclusionWords().cend(), hasWord);
 }
 
+// The models that think before they answer. Their thinking counts against the output
+// budget, and some cannot turn it off, so they are asked to think little.
+bool isReasoningModel(const QString& id) {
+    const QString lower = id.toLower();
+    return lower.startsWith(QStringLiteral("gpt-5")) || lower.startsWith(QStringLiteral("gpt-6")) ||
+           (lower.size() > 1 && lower.front() == QLatin1Char('o') && lower.at(1).isDigit());
+}
+
 QJsonObject responsesBody(const StructuredRequest& request, const QString& model) {
     QJsonArray content{QJsonObject{{QStringLiteral("type"), QStringLiteral("input_text")},
                                    {QStringLiteral("text"), request.prompt}}};
@@ -54,13 +62,17 @@ QJsonObject responsesBody(const StructuredRequest& request, const QString& model
         {QStringLiteral("name"), request.schemaName},
         {QStringLiteral("strict"), true},
         {QStringLiteral("schema"), vendorjson::schemaValue(request.schemaJSON)}};
-    return {{QStringLiteral("model"), model},
-            {QStringLiteral("instructions"), request.system},
-            {QStringLiteral("input"),
-             QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
-                                    {QStringLiteral("content"), content}}}},
-            {QStringLiteral("max_output_tokens"), request.maxOutputTokens},
-            {QStringLiteral("text"), QJsonObject{{QStringLiteral("format"), format}}}};
+    QJsonObject body{{QStringLiteral("model"), model},
+                     {QStringLiteral("instructions"), request.system},
+                     {QStringLiteral("input"),
+                      QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
+                                             {QStringLiteral("content"), content}}}},
+                     {QStringLiteral("max_output_tokens"), request.maxOutputTokens},
+                     {QStringLiteral("text"), QJsonObject{{QStringLiteral("format"), format}}}};
+    if (isReasoningModel(model))
+        body.insert(QStringLiteral("reasoning"),
+                    QJsonObject{{QStringLiteral("effort"), QStringLiteral("low")}});
+    return body;
 }
 
 // The text of every output_text part of every message, joined with nothing between;

@@ -11,7 +11,9 @@ VendorErrorReply VendorErrorReply::fromBody(const QByteArray& body) {
                                   .toObject();
     return {vendorjson::textOrEmpty(error, QStringLiteral("code")),
             vendorjson::textOrEmpty(error, QStringLiteral("type")),
-            vendorjson::textOrEmpty(error, QStringLiteral("message"))};
+            vendorjson::textOrEmpty(error, QStringLiteral("message")),
+            vendorjson::textOrEmpty(error.value(QStringLiteral("details")).toObject(),
+                                    QStringLiteral("error_code"))};
 }
 
 QString loggable(const QString& vendorText) {

@@ -12,6 +12,8 @@ struct VendorErrorReply {
     QString code;
     QString type;
     QString message;
+    // Anthropic's finer reason, under "error" > "details" > "error_code".
+    QString detailCode;
 
     static VendorErrorReply fromBody(const QByteArray& body);
 };

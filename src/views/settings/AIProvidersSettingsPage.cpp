@@ -262,7 +262,7 @@ void AIProvidersSettingsPage::addSpeechModels(QVBoxLayout& page) {
         fields->addWidget(labelledRow(label, field, labelWidth));
     };
     addModelField(QStringLiteral("Transcription"), PreferenceKey::aiTranscriptionModel,
-                  QStringLiteral("whisper-1"));
+                  QStringLiteral("gpt-transcribe"));
     addModelField(QStringLiteral("Voiceover"), PreferenceKey::aiSpeechModel,
                   QStringLiteral("gpt-4o-mini-tts"));
     fields->addWidget(makeNote(

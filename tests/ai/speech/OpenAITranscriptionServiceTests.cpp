@@ -5,6 +5,7 @@
 #include "ai/support/FakeHTTPClient.h"
 #include "ai/support/ThrownAIError.h"
 #include "ai/vendors/AIError.h"
+#include "model/Cancellation.h"
 #include "model/support/ThrownErrorKind.h"
 #include "storage/FileOperationError.h"
 
@@ -13,6 +14,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace tavrin {
 namespace {
@@ -72,6 +77,11 @@ TEST_F(OpenAITranscriptionServiceTest, UploadsTheAudioAsAMultipartForm) {
              field("timestamp_granularities[]", "segment")},
         {"gpt-4o-transcribe", QStringLiteral("tl"),
          field("model", "gpt-4o-transcribe") + field("response_format", "json")},
+        {"gpt-transcribe", QStringLiteral("tl"),
+         field("model", "gpt-transcribe") + field("response_format", "json") +
+             field("languages[]", "tl")},
+        {"gpt-transcribe", std::nullopt,
+         field("model", "gpt-transcribe") + field("response_format", "json")},
     };
     const QRegularExpression boundaryPattern(
         QStringLiteral("^tavrin-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$"));
@@ -103,7 +113,7 @@ TEST_F(OpenAITranscriptionServiceTest, UploadsTheAudioAsAMultipartForm) {
         EXPECT_EQ(request.body, expected);
     }
     boundaries.removeDuplicates();
-    EXPECT_EQ(boundaries.size(), 3) << "a new boundary for every request";
+    EXPECT_EQ(boundaries.size(), 5) << "a new boundary for every request";
 }
 
 TEST_F(OpenAITranscriptionServiceTest, RefusesAudioOverTheLimitBeforeSendingAnything) {
@@ -188,6 +198,27 @@ TEST(TranscriptRepairTest, SpreadsUntimedTextOverTheClipBySentenceLength) {
     EXPECT_TRUE(transcriptOf(R"({"text":"Hello."})", 0).segments.isEmpty());
 }
 
+TEST(TranscriptRepairTest, TakesTheLanguageFromTheNewerModelsList) {
+    const struct {
+        const char* reply;
+        std::optional<QString> language;
+    } cases[] = {
+        {R"({"text":"Kumusta.","languages":[{"code":"tl"},{"code":"en"}],
+            "usage":{"type":"duration","seconds":3}})",
+         QStringLiteral("tl")},
+        {R"({"text":"Hello.","languages":[],"usage":{"type":"tokens","input_tokens":9}})",
+         std::nullopt},
+        {R"({"text":"Hello.","languages":"en"})", std::nullopt},
+        {R"({"text":"Hello.","languages":[{"code":7}]})", std::nullopt},
+        {R"({"text":"Hello.","language":"english","languages":[{"code":"en"}]})",
+         QStringLiteral("english")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        EXPECT_EQ(transcriptOf(c.reply).language, c.language);
+    }
+}
+
 TEST(TranscriptRepairTest, FindsNoSpeechInBlankReplies) {
     for (const char* reply :
          {R"({"text":"Real words","segments":[{"start":0,"end":1,"text":"  "}]})",
@@ -207,6 +238,147 @@ TEST(TranscriptRepairTest, RefusesRepliesItCannotRead) {
         SCOPED_TRACE(reply);
         EXPECT_EQ(thrownAIError([&] { transcriptOf(reply); }),
                   AIError(AIError::Kind::malformedResponse));
+    }
+}
+
+// An HTTP client that answers each excerpt's upload from a table keyed by the excerpt's
+// audio. Until two requests have been in flight at once it holds each one for a moment, so
+// that uploads sent side by side can be told from uploads sent one after another.
+class ExcerptAnswers final : public HTTPClient {
+public:
+    explicit ExcerptAnswers(QMap<QByteArray, HTTPResponse> answers)
+        : answers_(std::move(answers)) {}
+
+    HTTPResponse send(const HTTPRequest& request, std::stop_token token) override {
+        std::unique_lock lock(mutex_);
+        ++inFlight_;
+        mostInFlight_ = std::max(mostInFlight_, inFlight_);
+        changed_.notify_all();
+        changed_.wait_for(lock, std::chrono::seconds(2),
+                          [&] { return mostInFlight_ > 1 || token.stop_requested(); });
+        --inFlight_;
+        bodies_.append(request.body);
+        throwIfCancelled(token);
+        for (auto answer = answers_.cbegin(); answer != answers_.cend(); ++answer) {
+            if (request.body.contains(answer.key()))
+                return answer.value();
+        }
+        return {404, {}, "{}"};
+    }
+
+    int mostInFlight() const {
+        std::lock_guard lock(mutex_);
+        return mostInFlight_;
+    }
+    QList<QByteArray> bodies() const {
+        std::lock_guard lock(mutex_);
+        return bodies_;
+    }
+
+private:
+    QMap<QByteArray, HTTPResponse> answers_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    int inFlight_ = 0;
+    int mostInFlight_ = 0;
+    QList<QByteArray> bodies_;
+};
+
+HTTPResponse jsonAnswer(const QByteArray& body, int status = 200) {
+    return {status, {}, body};
+}
+
+class ExcerptTranscriptionTest : public ::testing::Test {
+protected:
+    // Five excerpts whose files hold "excerpt-1" ... "excerpt-5".
+    QList<SpeechExcerpt> excerpts() {
+        QList<SpeechExcerpt> made;
+        const double times[][2] = {{0.5, 2.0}, {3.0, 4.2}, {5.0, 5.5}, {6.0, 9.0}, {9.6, 11.0}};
+        for (int i = 0; i < 5; ++i) {
+            const QString path = folder.filePath(QStringLiteral("excerpt-%1.wav").arg(i + 1));
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("excerpt-" + QByteArray::number(i + 1));
+            made.append({times[i][0], times[i][1], path});
+        }
+        return made;
+    }
+
+    Transcript transcribe(const std::shared_ptr<ExcerptAnswers>& http, std::stop_token token = {}) {
+        const OpenAITranscriptionService service(
+            QStringLiteral("openai"), QStringLiteral("sk-test"), QStringLiteral("gpt-transcribe"),
+            http, QUrl(QStringLiteral("https://api.example.test/v1")));
+        return service.transcribeExcerpts(excerpts(), QStringLiteral("tl"), std::move(token));
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(ExcerptTranscriptionTest, TimesEachAnswerByItsExcerptAndSendsAFewAtOnce) {
+    auto http = std::make_shared<ExcerptAnswers>(QMap<QByteArray, HTTPResponse>{
+        {"excerpt-1", jsonAnswer(R"({"text":" Magandang araw. ","languages":[{"code":"tl"}]})")},
+        {"excerpt-2", jsonAnswer(R"({"text":"","languages":[]})")},
+        {"excerpt-3", jsonAnswer(R"({"text":" \n "})")},
+        {"excerpt-4", jsonAnswer(R"({"text":"Ang ganda. Tingnan ninyo ito."})")},
+        {"excerpt-5", jsonAnswer(R"({"text":"Salamat."})")},
+    });
+
+    const Transcript transcript = transcribe(http);
+
+    ASSERT_EQ(transcript.segments.size(), 4) << "excerpts without words are left out";
+    EXPECT_EQ(transcript.segments[0], (TranscriptSegment{0.5, 2.0, "Magandang araw."}));
+    EXPECT_EQ(transcript.segments[1].text, QStringLiteral("Ang ganda."));
+    EXPECT_DOUBLE_EQ(transcript.segments[1].start, 6.0);
+    EXPECT_NEAR(transcript.segments[1].end, 6.0 + 3.0 * 10 / 28, 1e-9) << "shared by length";
+    EXPECT_EQ(transcript.segments[2].text, QStringLiteral("Tingnan ninyo ito."));
+    EXPECT_DOUBLE_EQ(transcript.segments[2].end, 9.0);
+    EXPECT_EQ(transcript.segments[3], (TranscriptSegment{9.6, 11.0, "Salamat."}));
+    EXPECT_EQ(transcript.language, QStringLiteral("tl"));
+    EXPECT_EQ(transcript.model, QStringLiteral("gpt-transcribe"));
+    EXPECT_TRUE(transcript.timingIsApproximate);
+
+    const QList<QByteArray> bodies = http->bodies();
+    ASSERT_EQ(bodies.size(), 5);
+    for (const QByteArray& body : bodies) {
+        EXPECT_TRUE(body.contains("filename=\"audio.wav\"\r\nContent-Type: audio/wav\r\n"));
+        EXPECT_TRUE(body.contains("name=\"languages[]\"\r\n\r\ntl\r\n"));
+        EXPECT_FALSE(body.contains("name=\"language\""));
+    }
+    EXPECT_GE(http->mostInFlight(), 2);
+    EXPECT_LE(http->mostInFlight(), 3);
+}
+
+TEST_F(ExcerptTranscriptionTest, EndsWithTheFirstFailureOrWithNoSpeech) {
+    const HTTPResponse words = jsonAnswer(R"({"text":"Words."})");
+    const HTTPResponse blank = jsonAnswer(R"({"text":""})");
+    {
+        SCOPED_TRACE("a refused key");
+        auto http = std::make_shared<ExcerptAnswers>(QMap<QByteArray, HTTPResponse>{
+            {"excerpt-1", words},
+            {"excerpt-2", jsonAnswer(R"({"error":{"code":"invalid_api_key"}})", 401)},
+            {"excerpt-3", words},
+            {"excerpt-4", jsonAnswer("not json")},
+            {"excerpt-5", words}});
+        EXPECT_EQ(thrownAIError([&] { transcribe(http); }), AIError(AIError::Kind::invalidKey));
+    }
+    {
+        SCOPED_TRACE("no excerpt had words");
+        auto http =
+            std::make_shared<ExcerptAnswers>(QMap<QByteArray, HTTPResponse>{{"excerpt-1", blank},
+                                                                            {"excerpt-2", blank},
+                                                                            {"excerpt-3", blank},
+                                                                            {"excerpt-4", blank},
+                                                                            {"excerpt-5", blank}});
+        EXPECT_EQ(thrownErrorKind<TranscriptionError>([&] { transcribe(http); }),
+                  TranscriptionError::Kind::noSpeech);
+    }
+    {
+        SCOPED_TRACE("cancelled");
+        std::stop_source stopped;
+        stopped.request_stop();
+        auto http = std::make_shared<ExcerptAnswers>(QMap<QByteArray, HTTPResponse>{});
+        EXPECT_THROW(transcribe(http, stopped.get_token()), Cancelled);
+        EXPECT_TRUE(http->bodies().isEmpty());
     }
 }
 

@@ -125,24 +125,45 @@ TEST_F(OpenAIVoiceoverServiceTest, InstructsTheNewerModelsInTheLanguage) {
     }
 }
 
-TEST_F(OpenAIVoiceoverServiceTest, LimitsTheScriptInUserPerceivedCharacters) {
-    // Each flag is one character of four UTF-16 code units.
+TEST_F(OpenAIVoiceoverServiceTest, LimitsTheScriptInCharactersAndInCodePoints) {
+    // A flag is one character of two code points; so is a letter with a combining accent.
     const QString flag = QString::fromUtf8("\xF0\x9F\x87\xB5\xF0\x9F\x87\xAD");
-    const QString longest = QStringLiteral("\n  ") + flag.repeated(4000) + QStringLiteral(" \t");
-    service().synthesize(longest, QStringLiteral("nova"), QStringLiteral("en"), output, {});
-    EXPECT_EQ(http->requests().size(), 1);
-
-    EXPECT_EQ(thrownErrorKind<VoiceoverError>([&] {
-                  service().synthesize(flag.repeated(4001), QStringLiteral("nova"),
-                                       QStringLiteral("en"), output, {});
-              }),
-              VoiceoverError::Kind::scriptTooLong);
+    const QString accented = QStringLiteral("e\u0301");
+    const struct {
+        const char* name;
+        QString script;
+        bool sent;
+    } cases[] = {
+        {"4000 letters, trimmed",
+         QStringLiteral("\n  ") + QString(4000, QLatin1Char('a')) + QStringLiteral(" \t"), true},
+        {"4001 letters", QString(4001, QLatin1Char('a')), false},
+        {"2048 flags: 4096 code points", flag.repeated(2048), true},
+        {"2049 flags: 4098 code points", flag.repeated(2049), false},
+        {"3000 accented letters: 6000 code points", accented.repeated(3000), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = http->requests().size();
+        if (c.sent) {
+            service().synthesize(c.script, QStringLiteral("nova"), QStringLiteral("en"), output,
+                                 {});
+        } else {
+            EXPECT_EQ(thrownErrorKind<VoiceoverError>([&] {
+                          service().synthesize(c.script, QStringLiteral("nova"),
+                                               QStringLiteral("en"), output, {});
+                      }),
+                      VoiceoverError::Kind::scriptTooLong);
+        }
+        EXPECT_EQ(http->requests().size(), before + (c.sent ? 1 : 0))
+            << "refused scripts send nothing";
+    }
+    const qsizetype sent = http->requests().size();
     EXPECT_EQ(thrownErrorKind<VoiceoverError>([&] {
                   service().synthesize(QStringLiteral(" \r\n\t "), QStringLiteral("nova"),
                                        QStringLiteral("en"), output, {});
               }),
               VoiceoverError::Kind::emptyScript);
-    EXPECT_EQ(http->requests().size(), 1) << "refused scripts send nothing";
+    EXPECT_EQ(http->requests().size(), sent);
 }
 
 TEST_F(OpenAIVoiceoverServiceTest, KeepsTheOldFileWhenNoAudioComes) {

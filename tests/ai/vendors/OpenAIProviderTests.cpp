@@ -141,6 +141,26 @@ TEST_F(OpenAIProviderTest, SendsASchemaThatIsNotJSONAsAnEmptyObjectAndTheBudgetU
     }
 }
 
+TEST_F(OpenAIProviderTest, AsksModelsThatReasonToReasonLittleWithinTheSameBudget) {
+    replyToRequests(200, kTextReply);
+    const std::vector<std::pair<const char*, bool>> cases{
+        {"gpt-5", true},       {"gpt-5.2-mini", true}, {"GPT-6-astra", true}, {"o1", true},
+        {"o3-pro", true},      {"o4-mini", true},      {"gpt-4.1", false},    {"gpt-4o", false},
+        {"omni-model", false}, {"chatgpt-5", false},
+    };
+    for (const auto& [model, reasons] : cases) {
+        SCOPED_TRACE(model);
+        send(sampleRequest(), QString::fromLatin1(model));
+        const QJsonObject body = jsonOf(takeOnlyRequest().body);
+        if (reasons)
+            EXPECT_EQ(body[QStringLiteral("reasoning")],
+                      QJsonValue(QJsonObject{{QStringLiteral("effort"), QStringLiteral("low")}}));
+        else
+            EXPECT_FALSE(body.contains(QStringLiteral("reasoning")));
+        EXPECT_EQ(body[QStringLiteral("max_output_tokens")], QJsonValue(8000));
+    }
+}
+
 TEST(OpenAIProviderTimeoutTest, BothRequestsWait180Seconds) {
     auto fake = std::make_shared<testing::FakeHTTPClient>();
     fake->reply(QStringLiteral("models"), 200, R"({"data":[]})");
@@ -172,6 +192,17 @@ TEST_F(OpenAIProviderTest, MapsEveryFailingStatusAndLogsOneLine) {
          credits, "OpenAI HTTP 429 code=insufficient_quota type=x"},
         {"429 quota by type", 429, R"({"error":{"code":null,"type":"insufficient_quota"}})", false,
          credits, "OpenAI HTTP 429 code= type=insufficient_quota"},
+        {"429 prepaid credits used up", 429,
+         R"({"error":{"code":"credit_balance_exhausted","type":"insufficient_quota"}})", false,
+         credits, "OpenAI HTTP 429 code=credit_balance_exhausted type=insufficient_quota"},
+        {"429 organization spend limit", 429,
+         R"({"error":{"code":"organization_spend_limit_exceeded","type":"requests"}})", false,
+         credits, "OpenAI HTTP 429 code=organization_spend_limit_exceeded type=requests"},
+        {"429 project spend limit", 429, R"({"error":{"code":"project_spend_limit_exceeded"}})",
+         false, credits, "OpenAI HTTP 429 code=project_spend_limit_exceeded type="},
+        {"429 approved usage limit", 429,
+         R"({"error":{"code":"organization_usage_limit_exceeded","type":"tokens"}})", false,
+         credits, "OpenAI HTTP 429 code=organization_usage_limit_exceeded type=tokens"},
         {"429 other", 429, R"({"error":{"code":"rate_limit_exceeded","type":"requests"}})", false,
          AIError(Kind::rateLimited), "OpenAI HTTP 429 code=rate_limit_exceeded type=requests"},
         {"400 model not found", 400, R"({"error":{"code":"model_not_found"}})", false,

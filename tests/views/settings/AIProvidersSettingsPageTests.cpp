@@ -423,7 +423,7 @@ TEST_F(AIProvidersSettingsPageTest, CostLanguageAndSpeechModelsWriteTheirKeys) {
         QString shown;
     };
     for (const FieldCase& c :
-         QList<FieldCase>{{"Transcription", PreferenceKey::aiTranscriptionModel, "whisper-1"},
+         QList<FieldCase>{{"Transcription", PreferenceKey::aiTranscriptionModel, "gpt-transcribe"},
                           {"Voiceover", PreferenceKey::aiSpeechModel, "gpt-4o-mini-tts"}}) {
         auto* field = controlNamed<QLineEdit>(*page, c.control);
         EXPECT_EQ(field->text(), c.shown);

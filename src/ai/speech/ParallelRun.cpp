@@ -1,0 +1,59 @@
+#include "ai/speech/ParallelRun.h"
+
+#include "model/Cancellation.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+#include <vector>
+
+namespace tavrin {
+namespace {
+
+void rethrowFirstFailure(const std::vector<std::exception_ptr>& failures) {
+    std::exception_ptr cancelled;
+    for (const std::exception_ptr& failure : failures) {
+        if (!failure)
+            continue;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const Cancelled&) {
+            cancelled = failure; // a task stopped because another one failed
+        } catch (...) {
+            throw;
+        }
+    }
+    if (cancelled)
+        std::rethrow_exception(cancelled);
+}
+
+} // namespace
+
+void runInParallel(int count, int lanes, const std::function<void(int, std::stop_token)>& task,
+                   const std::stop_token& token) {
+    std::stop_source stopAll;
+    const std::stop_callback forward(token, [&stopAll] { stopAll.request_stop(); });
+    std::atomic<int> next{0};
+    std::vector<std::exception_ptr> failures(std::size_t(std::max(count, 0)));
+    const auto lane = [&] {
+        for (int index = next++; index < count && !stopAll.stop_requested(); index = next++) {
+            try {
+                task(index, stopAll.get_token());
+            } catch (...) {
+                failures[std::size_t(index)] = std::current_exception();
+                stopAll.request_stop();
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (int helper = 1; helper < std::min(lanes, count); ++helper)
+            helpers.emplace_back(lane);
+        lane();
+    }
+    throwIfCancelled(token);
+    rethrowFirstFailure(failures);
+}
+
+} // namespace tavrin

@@ -1,0 +1,90 @@
+#include "media/speech/SilenceDetection.h"
+
+#include "media/ffmpeg/AudioFilterGraph.h"
+#include "media/ffmpeg/Frame.h"
+#include "media/speech/MonoFrame.h"
+#include "model/Cancellation.h"
+
+extern "C" {
+#include <libavutil/dict.h>
+#include <libavutil/frame.h>
+#include <libavutil/samplefmt.h>
+}
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+namespace tavrin {
+namespace {
+
+constexpr std::size_t kBlockSamples = 4096;
+
+std::optional<double> metadataSeconds(const AVFrame* frame, const char* key) {
+    const AVDictionaryEntry* entry = av_dict_get(frame->metadata, key, nullptr, 0);
+    if (!entry)
+        return std::nullopt;
+    bool ok = false;
+    const double seconds = QByteArray(entry->value).toDouble(&ok);
+    return ok ? std::optional(seconds) : std::nullopt;
+}
+
+// Gathers the pauses the filter marks on the frames it hands out.
+class SilenceCollector {
+public:
+    explicit SilenceCollector(double duration) : duration_(duration) {}
+
+    void read(const AVFrame* frame) {
+        if (const std::optional<double> start = metadataSeconds(frame, "lavfi.silence_start"))
+            openStart_ = std::max(*start, 0.0);
+        const std::optional<double> end = metadataSeconds(frame, "lavfi.silence_end");
+        if (end && openStart_) {
+            silences_.append({*openStart_, std::min(*end, duration_)});
+            openStart_.reset();
+        }
+    }
+
+    QList<TimeSpan> finish() {
+        if (openStart_ && *openStart_ < duration_)
+            silences_.append({*openStart_, duration_});
+        openStart_.reset();
+        return silences_;
+    }
+
+private:
+    double duration_;
+    std::optional<double> openStart_;
+    QList<TimeSpan> silences_;
+};
+
+} // namespace
+
+QList<TimeSpan> findSilences(const MonoSamples& audio, double threshold, double shortest,
+                             const std::stop_token& token) {
+    const QByteArray filters = QByteArray("silencedetect=noise=") +
+                               QByteArray::number(threshold, 'f', 6) +
+                               ":d=" + QByteArray::number(shortest, 'f', 3);
+    AudioFilterGraph graph({audio.sampleRate, 1, AV_SAMPLE_FMT_S16}, filters.constData());
+    SilenceCollector collector(audio.duration());
+    Frame block;
+    Frame filtered;
+    const auto drain = [&] {
+        while (graph.pull(filtered))
+            collector.read(filtered.get());
+    };
+    for (std::size_t first = 0; first < audio.samples.size(); first += kBlockSamples) {
+        throwIfCancelled(token);
+        const std::size_t count = std::min(kBlockSamples, audio.samples.size() - first);
+        fillMonoFrame(block, std::span<const qint16>(audio.samples).subspan(first, count),
+                      audio.sampleRate, static_cast<std::int64_t>(first));
+        graph.push(block.get());
+        drain();
+    }
+    graph.push(nullptr);
+    drain();
+    return collector.finish();
+}
+
+} // namespace tavrin
