@@ -2,6 +2,7 @@
 
 #include "async/Background.h"
 #include "model/DocumentCodingError.h"
+#include "model/StoredDate.h"
 #include "storage/DiagnosticsLog.h"
 #include "storage/FileOperationError.h"
 #include "studio/CaptionLook.h"
@@ -23,6 +24,9 @@ constexpr auto kAutosaveDelay = 600ms;
 
 const QString kSaveFailedMessage =
     QStringLiteral("Your changes couldn\u2019t be saved. Check available storage.");
+const QString kChangedElsewhereMessage = QStringLiteral(
+    "This project was changed somewhere else since you opened it, and its project file keeps "
+    "those changes. Your version is saved beside it as \u201C%1\u201D in the project folder.");
 
 // The store's failures carry no system error number, so the log gets one stable number per
 // kind of failure: 100 + the file operation (100 making a folder, 102 writing the file),
@@ -73,9 +77,15 @@ void StudioViewModel::saveNow() {
         saveTask_->request_stop();
     // The document in memory keeps its own date; only the written copy is stamped.
     StudioProject stamped = project_;
-    stamped.modifiedAt = QDateTime::currentDateTimeUtc();
+    stamped.modifiedAt = currentStoredDate();
     try {
-        services_.store.save(stamped);
+        if (!keptCopyName_ && fileChangedElsewhere())
+            keepOtherVersion(stamped.modifiedAt);
+        if (keptCopyName_) {
+            services_.store.saveKeptCopy(stamped, *keptCopyName_);
+            return;
+        }
+        savedVersion_ = services_.store.save(stamped);
     } catch (const std::exception& failure) {
         logError(QStringLiteral("Autosave failed: ") + QString::number(saveFailureCode(failure)));
         setErrorMessage(kSaveFailedMessage);
@@ -83,6 +93,17 @@ void StudioViewModel::saveNow() {
     }
     if (services_.projectSaved)
         services_.projectSaved(stamped);
+}
+
+bool StudioViewModel::fileChangedElsewhere() const {
+    const ProjectFileVersion onDisk = services_.store.fileVersion(project_.id);
+    // A file that is gone holds nothing to keep.
+    return onDisk != ProjectFileVersion::absent() && onDisk != savedVersion_;
+}
+
+void StudioViewModel::keepOtherVersion(const QDateTime& time) {
+    keptCopyName_ = ProjectStore::keptCopyName(time);
+    setErrorMessage(kChangedElsewhereMessage.arg(*keptCopyName_));
 }
 
 } // namespace tavrin

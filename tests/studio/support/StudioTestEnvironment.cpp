@@ -54,6 +54,8 @@ StudioServices StudioTestEnvironment::studioServices() const {
         .scratchParent = fakes.scratchParent,
         .projectSaved = {},
         .delays = fakes.delays,
+        .projectLock = {},
+        .importOutlived = {},
     };
 }
 
