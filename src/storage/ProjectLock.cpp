@@ -15,10 +15,11 @@ namespace {
 
 constexpr mode_t kLockFileMode = 0666; // narrowed by the user's umask, as any new file
 
-// The lock file itself, made when missing; a link in its place is not followed.
+// The lock file itself, made when missing; a link in its place is not followed, and
+// something else than a file there cannot make the opening wait.
 FileDescriptor openLockFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
-    const int flags = O_CLOEXEC | O_NOFOLLOW;
+    const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     FileDescriptor file(open(name.constData(), O_RDWR | O_CREAT | flags, kLockFileMode));
     // A folder that cannot be written may still hold the file from an earlier run.
     if (!file.isOpen())
