@@ -1,12 +1,14 @@
 #include "model/StudioProject.h"
 
+#include "model/StoredDate.h"
+
 #include <algorithm>
 
 namespace tavrin {
 
 StudioProject::StudioProject(QString name, ProductDetails product)
     : id(QUuid::createUuid()), name(std::move(name)), product(std::move(product)),
-      createdAt(QDateTime::currentDateTimeUtc()), modifiedAt(QDateTime::currentDateTimeUtc()) {}
+      createdAt(currentStoredDate()), modifiedAt(currentStoredDate()) {}
 
 std::optional<VideoAsset> StudioProject::assetForID(const QUuid& assetID) const {
     const auto asset =

@@ -2,10 +2,13 @@
 
 #include "model/ContainedPath.h"
 #include "model/JSONCoding.h"
+#include "model/RestingStatus.h"
+#include "model/StoredDate.h"
 #include "model/UuidText.h"
 #include "storage/AssetLocatorError.h"
 #include "storage/FileBookmark.h"
 #include "storage/FileOperationError.h"
+#include "storage/ProjectLeftovers.h"
 #include "storage/ProjectStoreError.h"
 #include "storage/RegularFile.h"
 #include "storage/Trash.h"
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -29,6 +33,7 @@ const QStringList kProjectSubfolders{QStringLiteral("source"),   QStringLiteral(
                                      QStringLiteral("audio"),    QStringLiteral("captions"),
                                      QStringLiteral("previews"), QStringLiteral("exports")};
 const QString kCopySuffix = QStringLiteral(" copy");
+const QString kKeptCopyDateFormat = QStringLiteral("yyyyMMdd-HHmmss");
 constexpr int kFirstNewerSchemaVersion = 2;
 // Far above any real project; a larger document is refused rather than read into memory.
 constexpr qint64 kLargestProjectFile = 16 * 1024 * 1024;
@@ -65,12 +70,23 @@ void copyFolder(const QString& from, const QString& to) {
                              QString::fromStdString(error.message()));
 }
 
-ProjectStatus statusOfCopy(const StudioProject& project) {
-    if (project.assets.isEmpty())
-        return ProjectStatus::draft;
-    if (project.timeline.segments.isEmpty())
-        return ProjectStatus::readyForAnalysis;
-    return ProjectStatus::readyForEditing;
+// Writes the document to the path in one step; throws FileOperationError or
+// DocumentCodingError.
+QByteArray writeDocument(const StudioProject& project, const QString& path) {
+    const QByteArray data = encodeJSONDocument(project);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        // Read before anything else can change it.
+        const int systemError = errno;
+        throw FileOperationError(FileOperationError::Kind::writeFile, file.fileName(),
+                                 file.errorString(), systemError);
+    }
+    return data;
+}
+
+const QRegularExpression& keptCopyPattern() {
+    static const QRegularExpression pattern(QStringLiteral("^project-kept-\\d{8}-\\d{6}\\.json$"));
+    return pattern;
 }
 
 } // namespace
@@ -136,19 +152,39 @@ StudioProject ProjectStore::load(const QUuid& projectID) const {
     // it would write into the folder its own id names.
     if (project.id != projectID)
         throw ProjectStoreError::unreadable(uuidText(projectID));
+    if (standsForRunningJob(project.status))
+        project.status = restingStatus(project);
     return project;
 }
 
-void ProjectStore::save(const StudioProject& project) const {
+ProjectFileVersion ProjectStore::save(const StudioProject& project) const {
     ensureProjectFolders(project.id);
-    const QByteArray data = encodeJSONDocument(project);
-    QSaveFile file(projectFile(project.id));
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        // Read before anything else can change it.
-        const int systemError = errno;
-        throw FileOperationError(FileOperationError::Kind::writeFile, file.fileName(),
-                                 file.errorString(), systemError);
-    }
+    const QByteArray written = writeDocument(project, projectFile(project.id));
+    removeSaveLeftovers(projectFolder(project.id));
+    return ProjectFileVersion::of(written);
+}
+
+ProjectFileVersion ProjectStore::fileVersion(const QUuid& projectID) const {
+    const QString path = projectFile(projectID);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return ProjectFileVersion::absent();
+    const std::optional<QByteArray> contents = readRegularFile(path, kLargestProjectFile);
+    if (!contents)
+        return ProjectFileVersion::unreadable();
+    return ProjectFileVersion::of(*contents);
+}
+
+QString ProjectStore::keptCopyName(const QDateTime& time) {
+    return QStringLiteral("project-kept-%1.json").arg(time.toUTC().toString(kKeptCopyDateFormat));
+}
+
+bool ProjectStore::isKeptCopyName(const QString& fileName) {
+    return keptCopyPattern().match(fileName).hasMatch();
+}
+
+void ProjectStore::saveKeptCopy(const StudioProject& project, const QString& fileName) const {
+    ensureProjectFolders(project.id);
+    writeDocument(project, QDir(projectFolder(project.id)).filePath(fileName));
 }
 
 StudioProject ProjectStore::duplicate(const QUuid& projectID) const {
@@ -158,10 +194,10 @@ StudioProject ProjectStore::duplicate(const QUuid& projectID) const {
     copyFolder(projectFolder(projectID), projectFolder(copy.id));
 
     copy.name += kCopySuffix;
-    copy.createdAt = QDateTime::currentDateTimeUtc();
-    copy.modifiedAt = QDateTime::currentDateTimeUtc();
+    copy.createdAt = currentStoredDate();
+    copy.modifiedAt = currentStoredDate();
     copy.exports.clear();
-    copy.status = statusOfCopy(copy);
+    copy.status = restingStatus(copy);
     try {
         save(copy);
     } catch (...) {

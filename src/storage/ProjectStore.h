@@ -2,7 +2,9 @@
 
 #include "model/StudioProject.h"
 #include "storage/AssetLocation.h"
+#include "storage/ProjectFileVersion.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,12 +42,26 @@ public:
     ProjectListing list() const;
 
     // Throws ProjectStoreError. Only a regular file of at most 16 MB is read: anything else
-    // at the project file's place (a link, a FIFO, a huge file) is unreadable.
+    // at the project file's place (a link, a FIFO, a huge file) is unreadable. A status that
+    // stands for a running job reads as the project's resting status: no job outlives the
+    // program that ran it.
     StudioProject load(const QUuid& projectID) const;
 
     // Writes the document as it is (modifiedAt is the caller's) in one step: a failed save
-    // leaves the previous file as it was. Throws FileOperationError or DocumentCodingError.
-    void save(const StudioProject& project) const;
+    // leaves the previous file as it was. Gives the version written, and removes the
+    // temporary files that earlier saves cut short left beside it. Throws FileOperationError
+    // or DocumentCodingError.
+    ProjectFileVersion save(const StudioProject& project) const;
+
+    // The project file as it is on disk now.
+    ProjectFileVersion fileVersion(const QUuid& projectID) const;
+
+    // A document kept beside the project file, in the project's folder, when the file
+    // changed under a save: the name of the copy made at `time`, and its write (in one step,
+    // as save; throws the same).
+    static QString keptCopyName(const QDateTime& time);
+    static bool isKeptCopyName(const QString& fileName);
+    void saveKeptCopy(const StudioProject& project, const QString& fileName) const;
 
     // Copies the project's folder under a new id and saves the copy as a new project:
     // " copy" added to the name, new dates, no exports, the status its clips and cuts give.

@@ -7,16 +7,18 @@
 namespace tavrin {
 
 // What the project store itself refuses: a project file that is not there, cannot be read
-// (payload: the project's id as upper-case UUID text), or comes from a newer version.
+// (payload: the project's id as upper-case UUID text), comes from a newer version, or a
+// project that another copy of the application has open.
 class ProjectStoreError : public UserFacingError {
 public:
-    enum class Kind { notFound, unreadable, newerSchema };
+    enum class Kind { notFound, unreadable, newerSchema, inUse };
 
     static ProjectStoreError notFound() { return ProjectStoreError(Kind::notFound, {}); }
     static ProjectStoreError unreadable(QString id) {
         return ProjectStoreError(Kind::unreadable, std::move(id));
     }
     static ProjectStoreError newerSchema() { return ProjectStoreError(Kind::newerSchema, {}); }
+    static ProjectStoreError inUse() { return ProjectStoreError(Kind::inUse, {}); }
 
     Kind kind() const { return kind_; }
     const QString& projectID() const { return projectID_; }
@@ -33,6 +35,9 @@ public:
         case Kind::newerSchema:
             return QStringLiteral("This project was saved by a newer version of Tavrin. Update "
                                   "the app to open it.");
+        case Kind::inUse:
+            return QStringLiteral("This project is open in another Tavrin window. Close it there "
+                                  "first.");
         }
         return {};
     }

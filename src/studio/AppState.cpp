@@ -7,8 +7,11 @@
 #include "media/playback/PreviewPlayer.h"
 #include "model/PreferenceKey.h"
 #include "model/Preferences.h"
+#include "model/StoredDate.h"
 #include "model/UserFacingError.h"
+#include "storage/ProjectLeftovers.h"
 #include "storage/ScratchFolder.h"
+#include "studio/RecordImportOnDisk.h"
 #include "studio/StudioViewModel.h"
 
 #include <QDateTime>
@@ -116,7 +119,8 @@ StudioViewModel* AppState::studio() const {
     return studio_.data();
 }
 
-StudioServices AppState::studioServices() {
+StudioServices AppState::studioServices(std::shared_ptr<const ProjectLock> projectLock) {
+    const QPointer<AppState> self(this);
     return StudioServices{
         .store = *store_,
         .preferences = services_.preferences,
@@ -124,11 +128,20 @@ StudioServices AppState::studioServices() {
         .speechEngine = services_.speechEngine,
         .scratchParent = services_.scratchParent,
         .projectSaved =
-            [self = QPointer<AppState>(this)](const StudioProject& project) {
+            [self](const StudioProject& project) {
                 if (self)
                     self->replaceProject(project);
             },
         .delays = services_.delays,
+        .projectLock = std::move(projectLock),
+        .importOutlived =
+            [self](const ProjectStore& store, const QUuid& projectID,
+                   const ImportOutcome& outcome) {
+                if (self)
+                    self->recordLateImport(store, projectID, outcome);
+                else
+                    recordImportOnDisk(store, projectID, outcome.clips);
+            },
     };
 }
 
@@ -172,7 +185,7 @@ void AppState::setWorkspace(const std::optional<QString>& folder) {
 void AppState::closeStudio() {
     if (!studio_)
         return;
-    studio_->close();
+    closeOpenController();
     replaceStudio(nullptr);
 }
 
@@ -205,18 +218,28 @@ void AppState::openProject(const StudioProject& project) {
     // Closing saves, which patches the library that `project` may belong to.
     const QUuid projectID = project.id;
     if (studio_)
-        studio_->close();
+        closeOpenController();
+    // The controller just closed stays on failure, so the studio screen keeps showing its
+    // project.
+    const std::optional<ProjectLocks::Hold> hold = lockOrShowFailure(projectID);
+    if (!hold)
+        return;
     StudioProject loaded;
     try {
         loaded = store_->load(projectID);
     } catch (const std::exception&) {
-        // The controller just closed stays, so the studio screen keeps showing its project.
         setErrorMessage(userFacingDescription(std::current_exception()));
         return;
     }
+    // Locked here for the first time, and for real, the project has no import running
+    // anywhere: what an import left in its folder can go.
+    if (hold->isNew && hold->lock->isHeld()) {
+        removeSaveLeftovers(store_->projectFolder(projectID));
+        removeImportLeftovers(*store_, loaded);
+    }
     std::unique_ptr<PreviewPlayer> player = services_.makePlayer ? services_.makePlayer() : nullptr;
-    replaceStudio(
-        new StudioViewModel(std::move(loaded), studioServices(), std::move(player), this));
+    replaceStudio(new StudioViewModel(std::move(loaded), studioServices(hold->lock),
+                                      std::move(player), this));
     setSection(SidebarSection::studio);
 }
 
@@ -229,11 +252,12 @@ void AppState::renameProject(const StudioProject& project, const QString& name) 
         renamed.name = trimmed;
         studio_->setProject(std::move(renamed));
         studio_->saveNow();
-    } else {
-        StudioProject renamed = project;
-        renamed.name = trimmed;
-        renamed.modifiedAt = QDateTime::currentDateTimeUtc();
+    } else if (const std::optional<ProjectLocks::Hold> hold = lockOrShowFailure(project.id)) {
+        // Renamed as it is on disk now: the library's copy may be older than the file.
         try {
+            StudioProject renamed = store_->load(project.id);
+            renamed.name = trimmed;
+            renamed.modifiedAt = currentStoredDate();
             store_->save(renamed);
         } catch (const std::exception&) {
             // The reload below shows the old name again.
@@ -261,6 +285,12 @@ void AppState::trashProject(const StudioProject& project) {
     const QUuid projectID = project.id;
     if (isOpen(projectID))
         closeStudio();
+    // Another copy of the application working on the project would lose it under its hands.
+    const std::optional<ProjectLocks::Hold> hold = lockOrShowFailure(projectID);
+    if (!hold) {
+        reloadProjects();
+        return;
+    }
     try {
         store_->trash(projectID);
     } catch (const std::exception&) {
@@ -284,6 +314,19 @@ void AppState::replaceProject(const StudioProject& project) {
     emit projectsChanged();
 }
 
+void AppState::recordLateImport(const ProjectStore& store, const QUuid& projectID,
+                                const ImportOutcome& outcome) {
+    if (isOpen(projectID)) {
+        studio_->recordImport(outcome);
+        return;
+    }
+    const std::optional<StudioProject> saved = recordImportOnDisk(store, projectID, outcome.clips);
+    if (saved && store.workspaceURL() == store_->workspaceURL())
+        replaceProject(*saved);
+    if (!outcome.messages.isEmpty())
+        setErrorMessage(outcome.messages.join(QLatin1Char('\n')));
+}
+
 qint64 AppState::previewCacheSize() const {
     qint64 total = 0;
     for (const StudioProject& project : projects_)
@@ -303,6 +346,25 @@ void AppState::clearPreviewCaches() {
 
 bool AppState::isOpen(const QUuid& projectID) const {
     return studio_ && studio_->project().id == projectID;
+}
+
+void AppState::closeOpenController() {
+    const std::optional<QString> shownBefore = studio_->errorMessage();
+    studio_->close();
+    const std::optional<QString> said = studio_->errorMessage();
+    if (!said || said == shownBefore)
+        return;
+    studio_->setErrorMessage(std::nullopt);
+    setErrorMessage(said);
+}
+
+std::optional<ProjectLocks::Hold> AppState::lockOrShowFailure(const QUuid& projectID) {
+    try {
+        return locks_.take(store_->projectFolder(projectID));
+    } catch (const std::exception&) {
+        setErrorMessage(userFacingDescription(std::current_exception()));
+        return std::nullopt;
+    }
 }
 
 void AppState::replaceStudio(StudioViewModel* next) {

@@ -3,8 +3,10 @@
 #include "ai/AIProviderManager.h"
 #include "async/Async.h"
 #include "async/MainTask.h"
+#include "media/import/VideoImporter.h"
 #include "model/ProductDetails.h"
 #include "model/StudioProject.h"
+#include "storage/ProjectLocks.h"
 #include "storage/ProjectStore.h"
 #include "studio/AppServices.h"
 #include "studio/SidebarSection.h"
@@ -55,8 +57,8 @@ public:
     PreferenceStore& preferences() const { return *services_.preferences; }
     const AppServices& services() const { return services_; }
     // What a controller of a project of the current workspace works with; its saves reach
-    // the library.
-    StudioServices studioServices();
+    // the library, and an import it leaves running is recorded through recordLateImport.
+    StudioServices studioServices(std::shared_ptr<const ProjectLock> projectLock = {});
     // The private folder for short-lived work files; it may not exist yet. It is measured
     // and removed with the preview caches.
     QString scratchDirectory() const;
@@ -77,6 +79,11 @@ public:
     std::optional<QString> thumbnailURL(const StudioProject& project) const;
     // Puts a project just saved by the open controller into the library.
     void replaceProject(const StudioProject& project);
+    // Records an import that ended after its controller was closed: in the open controller
+    // when it has the project, else on disk through the store the import wrote into; its
+    // messages go to the main window then.
+    void recordLateImport(const ProjectStore& store, const QUuid& projectID,
+                          const ImportOutcome& outcome);
     qint64 previewCacheSize() const;
     void clearPreviewCaches();
 
@@ -88,6 +95,12 @@ signals:
 
 private:
     bool isOpen(const QUuid& projectID) const;
+    // Closes the open controller. What its last save has to say goes to the main window, as
+    // the studio screen goes with it.
+    void closeOpenController();
+    // The project's lock for this application; on failure (another copy of the
+    // application has it) the message is shown and nothing is given.
+    std::optional<ProjectLocks::Hold> lockOrShowFailure(const QUuid& projectID);
     // Makes `next` (possibly none) the open controller. The previous one is deleted once
     // control is back in the event loop: a view may still be handling one of its signals.
     void replaceStudio(StudioViewModel* next);
@@ -100,6 +113,7 @@ private:
     std::unique_ptr<ProjectStore> store_;
     SidebarSection section_ = SidebarSection::projects;
     QList<StudioProject> projects_;
+    ProjectLocks locks_;
     // Owned as a child of this object, like the controllers it replaced until they go.
     QPointer<StudioViewModel> studio_;
     std::optional<QString> errorMessage_;

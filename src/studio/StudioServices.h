@@ -1,9 +1,11 @@
 #pragma once
 
 #include "ai/AIProviderManager.h"
+#include "media/import/VideoImporter.h"
 #include "storage/ProjectStore.h"
 
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
@@ -12,6 +14,7 @@ namespace tavrin {
 
 class DelayTimer;
 class PreferenceStore;
+class ProjectLock;
 class SpeechEngine;
 
 // What the studio controller works with. The application object makes it for the project
@@ -31,6 +34,13 @@ struct StudioServices {
     std::function<void(const StudioProject&)> projectSaved;
     // Times the autosave and the preview rebuild that follow a run of edits.
     std::shared_ptr<DelayTimer> delays;
+    // Keeps the project to this application while the controller has it open, and while an
+    // import it started runs on; may be empty.
+    std::shared_ptr<const ProjectLock> projectLock;
+    // Takes what an import made when it ends after its controller was closed, to record it
+    // wherever the project is then (the store the import wrote into, the project's id).
+    // May be empty: the controller then records it itself, or on disk once it is gone.
+    std::function<void(const ProjectStore&, const QUuid&, const ImportOutcome&)> importOutlived;
 };
 
 } // namespace tavrin

@@ -10,7 +10,7 @@ StudioViewModel::StudioViewModel(StudioProject project, StudioServices services,
                                  std::unique_ptr<PreviewPlayer> player, QObject* parent)
     : QObject(parent), project_(std::move(project)),
       previewPresetID_(Preferences::exportPresetID(*services.preferences)),
-      services_(std::move(services)),
+      services_(std::move(services)), savedVersion_(services_.store.fileVersion(project_.id)),
       player_(player ? std::move(player) : std::make_unique<PreviewPlayer>()) {
     observePlayer();
     refreshAssetLocations();
@@ -86,14 +86,14 @@ void StudioViewModel::setExportResult(std::optional<ExportResult> result) {
 }
 
 void StudioViewModel::close() {
+    isClosed_ = true;
     saveNow();
     // The handles stay: a cancelled job still ends through its cancellation ending.
     if (previewTask_)
         previewTask_->request_stop();
+    // A running import is not stopped: it records what it made once it ends.
     if (activityTask_)
         activityTask_->request_stop();
-    if (importTask_)
-        importTask_->request_stop();
     player_->pause();
     player_->clearItem();
     if (voicePreview_)
@@ -106,6 +106,7 @@ void StudioViewModel::close() {
         disconnect(endObserver_);
         endObserver_ = {};
     }
+    services_.projectLock.reset();
 }
 
 } // namespace tavrin

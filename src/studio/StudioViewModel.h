@@ -6,6 +6,7 @@
 #include "async/Async.h"
 #include "async/MainTask.h"
 #include "media/export/ExportResult.h"
+#include "media/import/VideoImporter.h"
 #include "media/render/RenderedCaption.h"
 #include "model/CaptionSegment.h"
 #include "model/ExportSettings.h"
@@ -15,6 +16,7 @@
 #include "model/VideoAsset.h"
 #include "model/VideoConcept.h"
 #include "model/VideoSegment.h"
+#include "storage/ProjectFileVersion.h"
 #include "storage/ProjectStore.h"
 #include "studio/AssetAvailability.h"
 #include "studio/StudioActivity.h"
@@ -103,6 +105,9 @@ public:
 
     // Lifecycle and saving.
     void close();
+    // Writes the project. When its file was changed by anyone else since this controller
+    // read or wrote it, the file keeps that version: this controller's document goes to a
+    // copy beside it, now and at every later save, and errorMessage says so once.
     void saveNow();
 
     // The long-job slot.
@@ -117,7 +122,12 @@ public:
     void togglePlayback();
 
     // Clips and timeline edits.
+    // Runs to its end: what it imported is recorded and saved, also when the project was
+    // closed meanwhile (see StudioServices::importOutlived).
     Async<void> importVideos(QStringList filePaths);
+    // Records the clips of an import that another controller of this project started: a
+    // cut for each, the status they give, the import's messages, and a save.
+    void recordImport(const ImportOutcome& outcome);
     void removeAsset(const VideoAsset& asset);
     void applyTemplate(const QString& templateID);
     // Gives the last known answer for a referenced clip and asks again on a worker;
@@ -200,6 +210,9 @@ private:
     void projectDidChange(const StudioProject& previous);
     void scheduleAutosave();
     MainTask runAutosave(std::stop_token token);
+    bool fileChangedElsewhere() const;
+    // Someone else changed the project file: from now on saves go to a copy beside it.
+    void keepOtherVersion(const QDateTime& time);
 
     // The long-job slot and the three endings of a job.
     MainTask runActivity(ActivityOperation operation, std::optional<ProjectStatus> status,
@@ -209,6 +222,8 @@ private:
     void endActivityFailed(std::exception_ptr failure, std::optional<ProjectStatus> statusAtStart);
 
     // Clips and their recordings.
+    void appendImportedClips(const QList<VideoAsset>& clips);
+    void reportImportAndSave(const QStringList& messages);
     void changeSegment(qsizetype index, const std::function<void(VideoSegment&)>& change);
     void refreshAssetLocations();
     // Looks for the clips' recordings on a worker and takes in what it found: the answers
@@ -273,12 +288,16 @@ private:
     QString previewPresetID_;
 
     StudioServices services_;
+    bool isClosed_ = false;
+    // The project file as this controller last read or wrote it, and the copy its saves go
+    // to once someone else changed the file.
+    ProjectFileVersion savedVersion_;
+    std::optional<QString> keptCopyName_;
     // Task slots: a stop source per running or pending task; stopping it cancels the task.
     std::optional<std::stop_source> saveTask_;
     std::optional<std::stop_source> activityTask_;
 
-    // Clips. The running import is not a long job, so only closing the project stops it.
-    std::optional<std::stop_source> importTask_;
+    // Clips.
     AssetAvailability assetAvailability_;
 
     // Preview: the player, its build task and its position and end reports while they

@@ -12,11 +12,12 @@
 #include "model/VideoTemplate.h"
 #include "storage/FileBookmark.h"
 #include "storage/FileOperationError.h"
+#include "storage/ProjectLock.h"
 #include "storage/Trash.h"
 #include "studio/AutoCutSegments.h"
 #include "studio/ErrorDescription.h"
+#include "studio/RecordImportOnDisk.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
@@ -58,18 +59,6 @@ std::optional<QString> managedRecordingPath(const ProjectStore& store, const QUu
     return pathInsideFolder(store.projectFolder(projectID), managed->relativePath);
 }
 
-// Takes back what an import made for clips that no record will name: the copies in the
-// project folder and the thumbnails. The user's own recordings stay.
-void removeImportedFiles(const ProjectStore& store, const QUuid& projectID,
-                         const QList<VideoAsset>& clips) {
-    for (const VideoAsset& clip : clips) {
-        if (const auto copy = managedRecordingPath(store, projectID, clip))
-            QFile::remove(*copy);
-        if (const auto thumbnail = Thumbnail::path(store, projectID, clip))
-            QFile::remove(*thumbnail);
-    }
-}
-
 } // namespace
 
 Async<void> StudioViewModel::importVideos(QStringList filePaths) {
@@ -80,28 +69,46 @@ Async<void> StudioViewModel::importVideos(QStringList filePaths) {
     const bool copy = Preferences::copyOnImport(*services_.preferences);
     const ProjectStore store = services_.store;
     const QUuid projectID = project_.id;
-    importTask_.emplace();
-    const std::stop_token token = importTask_->get_token();
-    const auto importing = [filePaths, projectID, copy, store, token] {
-        return tavrin::importVideos(filePaths, projectID, copy, store, token);
+    // The project stays locked to this application until what the import made is recorded.
+    const std::shared_ptr<const ProjectLock> lock = services_.projectLock;
+    const auto importOutlived = services_.importOutlived;
+    const auto importing = [filePaths, projectID, copy, store] {
+        return tavrin::importVideos(filePaths, projectID, copy, store);
     };
     const ImportOutcome outcome = co_await background(importing);
-    // Cancelling or closing the project cuts the import short: nothing is recorded.
-    if (!self || token.stop_requested()) {
-        removeImportedFiles(store, projectID, outcome.clips);
-        if (self)
-            self->setActivity(std::nullopt);
+    if (self && !self->isClosed_) {
+        self->appendImportedClips(outcome.clips);
+        self->setActivity(std::nullopt);
+        self->reportImportAndSave(outcome.messages);
         co_return;
     }
+    // Closed meanwhile: another controller may have the project open by now.
+    if (self)
+        self->setActivity(std::nullopt);
+    if (importOutlived)
+        importOutlived(store, projectID, outcome);
+    else if (self)
+        self->recordImport(outcome);
+    else
+        recordImportOnDisk(store, projectID, outcome.clips);
+}
 
-    changeProject([&](StudioProject& project) { project.assets.append(outcome.clips); });
-    for (const VideoAsset& clip : outcome.clips)
+void StudioViewModel::recordImport(const ImportOutcome& outcome) {
+    appendImportedClips(outcome.clips);
+    reportImportAndSave(outcome.messages);
+}
+
+void StudioViewModel::appendImportedClips(const QList<VideoAsset>& clips) {
+    changeProject([&](StudioProject& project) { project.assets.append(clips); });
+    for (const VideoAsset& clip : clips)
         changeProject(
             [&](StudioProject& project) { project.timeline.segments.append(fullClipCut(clip)); });
     changeProject([](StudioProject& project) { project.status = derivedStatus(project); });
-    setActivity(std::nullopt);
-    if (!outcome.messages.isEmpty())
-        setErrorMessage(outcome.messages.join(QLatin1Char('\n')));
+}
+
+void StudioViewModel::reportImportAndSave(const QStringList& messages) {
+    if (!messages.isEmpty())
+        setErrorMessage(messages.join(QLatin1Char('\n')));
     saveNow();
 }
 

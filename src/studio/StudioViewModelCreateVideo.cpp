@@ -9,6 +9,7 @@
 #include "model/Cancellation.h"
 #include "model/PreferenceKey.h"
 #include "model/PreferenceStore.h"
+#include "model/StoredDate.h"
 #include "model/UuidText.h"
 #include "storage/DiagnosticsLog.h"
 #include "studio/EditingPlanRequest.h"
@@ -179,7 +180,7 @@ Async<void> StudioViewModel::runPlanJob(EditingPlanRequest request, std::stop_to
         auto cache = p.planCache.value_or(QMap<QString, CachedEditingPlan>{});
         cache.insert(request.videoConcept.id,
                      CachedEditingPlan{request.signature, answer->plan, request.choice.model,
-                                       QDateTime::currentDateTimeUtc()});
+                                       currentStoredDate()});
         p.planCache = std::move(cache);
     });
     applyTimeline(validated->cuts, validated->overlays);

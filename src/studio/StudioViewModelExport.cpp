@@ -3,6 +3,7 @@
 #include "async/Background.h"
 #include "media/export/ProjectExport.h"
 #include "media/playback/PreviewPlayer.h"
+#include "model/StoredDate.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,7 +22,7 @@ constexpr double kWritingFraction = 0.99;
 ExportRecord exportRecord(const ExportResult& result, const ExportSettings& settings) {
     ExportRecord record;
     record.id = QUuid::createUuid();
-    record.date = QDateTime::currentDateTime();
+    record.date = currentStoredDate();
     record.filePath = result.filePath;
     record.presetID = settings.presetID;
     record.duration = result.duration;

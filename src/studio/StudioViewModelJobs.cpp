@@ -2,6 +2,7 @@
 
 #include "media/export/ExportError.h"
 #include "model/Cancellation.h"
+#include "model/RestingStatus.h"
 #include "storage/DiagnosticsLog.h"
 #include "studio/ErrorDescription.h"
 
@@ -41,11 +42,9 @@ void StudioViewModel::startActivity(const QString& label, std::optional<ProjectS
 }
 
 void StudioViewModel::cancelActivity() {
+    // An import shows as the activity too, but it is not a job: it runs on to its end.
     if (activityTask_)
         activityTask_->request_stop();
-    // An import shows as the activity too; cut short, it records nothing.
-    if (importTask_)
-        importTask_->request_stop();
 }
 
 MainTask StudioViewModel::runActivity(ActivityOperation operation,
@@ -106,13 +105,7 @@ void StudioViewModel::endActivityFailed(std::exception_ptr failure,
 }
 
 ProjectStatus StudioViewModel::derivedStatus(const StudioProject& project) {
-    if (project.assets.isEmpty())
-        return ProjectStatus::draft;
-    if (!project.exports.isEmpty())
-        return ProjectStatus::completed;
-    if (!project.timeline.segments.isEmpty())
-        return ProjectStatus::readyForEditing;
-    return ProjectStatus::readyForAnalysis;
+    return restingStatus(project);
 }
 
 } // namespace tavrin

@@ -2,6 +2,7 @@
 
 #include "async/Background.h"
 #include "model/DocumentCodingError.h"
+#include "model/StoredDate.h"
 #include "storage/DiagnosticsLog.h"
 #include "storage/FileOperationError.h"
 #include "studio/CaptionLook.h"
@@ -21,6 +22,10 @@ using namespace std::chrono_literals;
 
 // A run of edits (a slider drag) ends in one save this long after the last of them.
 constexpr auto kAutosaveDelay = 600ms;
+
+const QString kChangedElsewhereMessage = QStringLiteral(
+    "This project was changed somewhere else since you opened it, and its project file keeps "
+    "those changes. Your version is saved beside it as \u201C%1\u201D in the project folder.");
 
 // The log gets one stable number per kind of failure, whatever the system said: 100 + the file
 // operation (100 making a folder, 102 writing the file), 200 + the coding failure (200 a value that
@@ -71,9 +76,15 @@ void StudioViewModel::saveNow() {
         saveTask_->request_stop();
     // The document in memory keeps its own date; only the written copy is stamped.
     StudioProject stamped = project_;
-    stamped.modifiedAt = QDateTime::currentDateTimeUtc();
+    stamped.modifiedAt = currentStoredDate();
     try {
-        services_.store.save(stamped);
+        if (!keptCopyName_ && fileChangedElsewhere())
+            keepOtherVersion(stamped.modifiedAt);
+        if (keptCopyName_) {
+            services_.store.saveKeptCopy(stamped, *keptCopyName_);
+            return;
+        }
+        savedVersion_ = services_.store.save(stamped);
     } catch (const std::exception& failure) {
         logError(QStringLiteral("Autosave failed: ") + QString::number(saveFailureCode(failure)));
         setErrorMessage(saveFailureMessage(failure));
@@ -81,6 +92,17 @@ void StudioViewModel::saveNow() {
     }
     if (services_.projectSaved)
         services_.projectSaved(stamped);
+}
+
+bool StudioViewModel::fileChangedElsewhere() const {
+    const ProjectFileVersion onDisk = services_.store.fileVersion(project_.id);
+    // A file that is gone holds nothing to keep.
+    return onDisk != ProjectFileVersion::absent() && onDisk != savedVersion_;
+}
+
+void StudioViewModel::keepOtherVersion(const QDateTime& time) {
+    keptCopyName_ = ProjectStore::keptCopyName(time);
+    setErrorMessage(kChangedElsewhereMessage.arg(*keptCopyName_));
 }
 
 } // namespace tavrin

@@ -126,6 +126,8 @@ TEST(StudioProject, NewDocumentHasTheStartingValues) {
     EXPECT_EQ(project.status, ProjectStatus::draft);
     EXPECT_LE(qAbs(project.createdAt.secsTo(QDateTime::currentDateTimeUtc())), 5);
     EXPECT_LE(project.createdAt, project.modifiedAt);
+    for (const QDateTime& date : {project.createdAt, project.modifiedAt})
+        EXPECT_EQ(date.toMSecsSinceEpoch() % 1000, 0) << "whole seconds, as files keep them";
     EXPECT_TRUE(project.assets.isEmpty() && project.concepts.isEmpty() &&
                 project.exports.isEmpty());
     EXPECT_TRUE(project.script.isEmpty() && project.transcripts.isEmpty());

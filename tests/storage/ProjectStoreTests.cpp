@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
@@ -203,6 +204,115 @@ TEST_F(ProjectStoreTest, OnlyARegularProjectFileOfAtMost16MBIsRead) {
         EXPECT_EQ(listing.failures.contains(uuidText(project.id)), !testCase.readable);
         QDir(store.projectFolder(project.id)).removeRecursively();
     }
+}
+
+TEST_F(ProjectStoreTest, AStatusOfAJobThatCannotBeRunningReadsAsTheRestingStatus) {
+    struct Case {
+        const char* name;
+        ProjectStatus stored;
+        bool hasClips;
+        bool hasCuts;
+        bool hasExport;
+        ProjectStatus read;
+    };
+    const QList<Case> cases{
+        {"analyzing, no clips", ProjectStatus::analyzing, false, false, false,
+         ProjectStatus::draft},
+        {"analyzing, clips only", ProjectStatus::analyzing, true, false, false,
+         ProjectStatus::readyForAnalysis},
+        {"exporting, with cuts", ProjectStatus::exporting, true, true, false,
+         ProjectStatus::readyForEditing},
+        {"exporting, exported before", ProjectStatus::exporting, true, true, true,
+         ProjectStatus::completed},
+        {"failed stays", ProjectStatus::failed, true, true, false, ProjectStatus::failed},
+        {"a resting status stays as stored", ProjectStatus::readyForEditing, true, false, false,
+         ProjectStatus::readyForEditing},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        StudioProject project = testing::fullSampleProject();
+        project.id = QUuid::createUuid();
+        if (!testCase.hasClips)
+            project.assets.clear();
+        if (!testCase.hasCuts)
+            project.timeline.segments.clear();
+        if (!testCase.hasExport)
+            project.exports.clear();
+        project.status = testCase.stored;
+        store.save(project);
+
+        EXPECT_EQ(store.load(project.id).status, testCase.read);
+        const QList<StudioProject> listed = store.list().projects;
+        const auto entry = std::find_if(listed.cbegin(), listed.cend(),
+                                        [&](const StudioProject& p) { return p.id == project.id; });
+        ASSERT_NE(entry, listed.cend());
+        EXPECT_EQ(entry->status, testCase.read);
+    }
+}
+
+TEST_F(ProjectStoreTest, SaveRemovesTheTemporaryFilesOfEarlierSavesCutShort) {
+    struct Case {
+        const char* name;
+        bool removed;
+    };
+    const QList<Case> cases{
+        {"project.json.Ab12Cd", true},
+        {"project.json.x9Y8z7", true},
+        {"project.json.Ab12C", false},
+        {"project.json.Ab12Cde", false},
+        {"project.json.bak-01", false},
+        {"notes.json.Ab12Cd", false},
+        {"project-kept-20250101-120000.json", false},
+    };
+    const StudioProject project("P", {});
+    const QDir folder(store.projectFolder(project.id));
+    for (const Case& testCase : cases)
+        writeFile(folder.filePath(testCase.name), "{}");
+
+    store.save(project);
+
+    for (const Case& testCase : cases)
+        EXPECT_NE(QFileInfo::exists(folder.filePath(testCase.name)), testCase.removed)
+            << testCase.name;
+    EXPECT_EQ(store.load(project.id), project);
+}
+
+TEST_F(ProjectStoreTest, AFileVersionTellsWhetherTheFileWasWrittenSince) {
+    StudioProject project("P", {});
+    EXPECT_EQ(store.fileVersion(project.id), ProjectFileVersion::absent());
+
+    const ProjectFileVersion written = store.save(project);
+    EXPECT_EQ(store.fileVersion(project.id), written);
+    EXPECT_NE(written, ProjectFileVersion::absent());
+
+    project.name = "Changed elsewhere";
+    ProjectStore(workspace).save(project);
+    EXPECT_NE(store.fileVersion(project.id), written);
+
+    // A project file that cannot be read equals nothing, not even itself.
+    const StudioProject blocked("Blocked", {});
+    QDir().mkpath(store.projectFile(blocked.id));
+    EXPECT_NE(store.fileVersion(blocked.id), store.fileVersion(blocked.id));
+}
+
+TEST_F(ProjectStoreTest, AKeptCopyLiesBesideTheFileUnderANameThatSaysWhen) {
+    const QString name = ProjectStore::keptCopyName(testing::utcDate(2025, 3, 4, 5, 6, 7));
+    EXPECT_EQ(name, "project-kept-20250304-050607.json");
+    EXPECT_TRUE(ProjectStore::isKeptCopyName(name));
+    for (const char* other :
+         {"project.json", "project-kept-2025.json", "xproject-kept-20250304-050607.json"})
+        EXPECT_FALSE(ProjectStore::isKeptCopyName(other)) << other;
+
+    const StudioProject theirs = savedProject("Theirs", testing::utcDate(2025, 3, 4, 0, 0, 0));
+    const QByteArray theirFile = readFile(store.projectFile(theirs.id));
+    StudioProject ours = theirs;
+    ours.name = "Ours";
+    store.saveKeptCopy(ours, name);
+
+    EXPECT_EQ(readFile(store.projectFile(theirs.id)), theirFile);
+    EXPECT_EQ(decodeJSONDocument<StudioProject>(
+                  readFile(QDir(store.projectFolder(theirs.id)).filePath(name))),
+              ours);
 }
 
 TEST_F(ProjectStoreTest, SaveRecreatesTheWholeFolderAndWritesTheDocumentAsItIs) {

@@ -220,8 +220,7 @@ TEST_F(ChangeHubTest, ASaveStampsTheWrittenCopyOnly) {
     // The library shows the saved copy.
     ASSERT_EQ(app->projects().size(), 1);
     EXPECT_EQ(app->projects()[0].id, vm->project().id);
-    EXPECT_EQ(app->projects()[0].modifiedAt.toSecsSinceEpoch(),
-              onDisk.modifiedAt.toSecsSinceEpoch());
+    EXPECT_EQ(app->projects()[0], onDisk) << "the library's copy equals the file, date included";
 }
 
 TEST_F(ChangeHubTest, SaveNowCancelsThePendingAutosave) {

@@ -466,43 +466,49 @@ TEST_F(ClipFilesTest, ImportSetsTheStatusTheClipsGiveAndSavesAtOnce) {
     }
 }
 
-TEST_F(ClipFilesTest, AnImportCutShortByCancelOrClosingLeavesNoCopiesBehind) {
-    enum class CutShort { cancelled, closed, closedAndLetGo };
+TEST_F(ClipFilesTest, AnImportRunsToItsEndThroughCancelAndClosingAndIsSaved) {
+    enum class Interruption { cancelled, closed, closedAndLetGo };
     struct Case {
         const char* name;
-        CutShort how;
+        Interruption how;
     };
     env.preferences->setValue(PreferenceKey::copyOnImport, true);
     const QStringList picked{files.movie(QStringLiteral("one.mp4"), movieOf(1)),
+                             files.movie(QStringLiteral("short.mp4"), movieOf(0.3)),
                              files.movie(QStringLiteral("two.mp4"), movieOf(1))};
     for (const Case& each :
-         {Case{"cancelled", CutShort::cancelled}, Case{"closed", CutShort::closed},
-          Case{"closed and let go", CutShort::closedAndLetGo}}) {
+         {Case{"cancelled", Interruption::cancelled}, Case{"closed", Interruption::closed},
+          Case{"closed and let go", Interruption::closedAndLetGo}}) {
         SCOPED_TRACE(each.name);
         project.id = QUuid::createUuid();
         auto vm = open();
         bool done = false;
 
         awaitThenMark(vm->importVideos(picked), &done);
-        if (each.how == CutShort::cancelled)
+        if (each.how == Interruption::cancelled)
             vm->cancelActivity(); // the title bar's Cancel
         else
             vm->close();
-        if (each.how == CutShort::closedAndLetGo)
+        if (each.how == Interruption::closedAndLetGo)
             vm.reset();
         ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return done; }));
 
+        const StudioProject saved = env.store().load(project.id);
+        ASSERT_EQ(saved.assets.size(), 2);
+        EXPECT_EQ(saved.assets.at(0).originalFilename, QStringLiteral("one.mp4"));
+        EXPECT_EQ(saved.assets.at(1).originalFilename, QStringLiteral("two.mp4"));
+        ASSERT_EQ(saved.timeline.segments.size(), 2);
+        EXPECT_EQ(saved.timeline.segments.at(1).assetID, saved.assets.at(1).id);
+        EXPECT_EQ(saved.status, ProjectStatus::readyForEditing);
         for (const QString& folder : {QStringLiteral("source"), QStringLiteral("thumbnails")}) {
-            EXPECT_EQ(QDir(QDir(projectFolder()).filePath(folder)).entryList(QDir::Files),
-                      QStringList{})
+            EXPECT_EQ(QDir(QDir(projectFolder()).filePath(folder)).entryList(QDir::Files).size(), 2)
                 << folder.toStdString();
         }
-        if (each.how != CutShort::cancelled) { // closing saved the project
-            EXPECT_TRUE(env.store().load(project.id).assets.isEmpty());
-        }
         if (vm) {
-            EXPECT_TRUE(vm->project().assets.isEmpty());
+            EXPECT_EQ(vm->project().assets, saved.assets);
             EXPECT_EQ(vm->activity(), std::nullopt);
+            EXPECT_EQ(vm->errorMessage(),
+                      QStringLiteral("\u201Cshort.mp4\u201D is too short to edit."));
         }
     }
 }

@@ -212,7 +212,8 @@ TEST_F(CreateVideoTest, ANewPlanIsAppliedSavedAndPaidForThenReusedWithoutAReques
     answerWith(kPlan, 1000, 500);
     const StudioProject project = readyProject();
     const auto studio = open(project);
-    const QDateTime before = QDateTime::currentDateTimeUtc();
+    const QDateTime before =
+        QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
 
     studio->createVideo();
     EXPECT_EQ(studio->activity(), (StudioActivity{QStringLiteral("Generating editing plan"), {}}));
@@ -231,6 +232,8 @@ TEST_F(CreateVideoTest, ANewPlanIsAppliedSavedAndPaidForThenReusedWithoutAReques
     EXPECT_EQ(saved.plan.cuts.size(), 3) << "the plan is saved as received";
     EXPECT_EQ(saved.model, kModel);
     EXPECT_GE(saved.date, before);
+    EXPECT_EQ(env.store().load(project.id).planCache, made.planCache)
+        << "the plan reads back as it is in memory, date included";
     EXPECT_TRUE(studio->hasCurrentSavedPlan());
     EXPECT_EQ(made.status, ProjectStatus::readyForEditing);
     EXPECT_EQ(studio->errorMessage(), std::nullopt);

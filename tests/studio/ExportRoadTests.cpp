@@ -95,7 +95,7 @@ TEST_F(ExportRoadTest, RecordsTheExportAtTheHeadOfTheListAndPublishesTheResult) 
             activities.append(*studio->activity());
     });
 
-    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime before = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
     studio->exportVideo(settings);
     EXPECT_EQ(studio->project().status, ProjectStatus::exporting);
     // An edit made while the export runs stays in the project.
@@ -128,7 +128,7 @@ TEST_F(ExportRoadTest, RecordsTheExportAtTheHeadOfTheListAndPublishesTheResult) 
     EXPECT_FALSE(studio->errorMessage());
     const QList<ExportRecord> saved = env.store().load(now.id).exports;
     ASSERT_EQ(saved.size(), 2) << "the ending saves the project";
-    EXPECT_EQ(saved.first().id, record.id);
+    EXPECT_EQ(saved.first(), record) << "the record reads back as it is in memory, date included";
 
     ASSERT_FALSE(activities.isEmpty());
     EXPECT_EQ(activities.first(), (StudioActivity{kRendering, std::nullopt}));

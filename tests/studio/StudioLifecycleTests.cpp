@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -35,6 +37,13 @@ protected:
     }
 
     QString projectFile() const { return env.store().projectFile(project.id); }
+    // The status as the file holds it; reading the project would give the resting status.
+    QString storedStatus() const {
+        QFile file(projectFile());
+        return file.open(QIODevice::ReadOnly)
+                   ? QJsonDocument::fromJson(file.readAll()).object().value("status").toString()
+                   : QString();
+    }
 
     StudioTestEnvironment env;
     StudioProject project;
@@ -118,8 +127,7 @@ TEST_F(StudioLifecycleTest, ClosingSavesStopsTheJobAndThePlayerAndSilencesItsRep
     vm->togglePlayback();
 
     vm->close();
-    EXPECT_EQ(env.store().load(project.id).status, ProjectStatus::exporting)
-        << "saved as it was when closed";
+    EXPECT_EQ(storedStatus(), QStringLiteral("exporting")) << "saved as it was when closed";
     EXPECT_EQ(vm->player().currentItem(), nullptr);
     EXPECT_EQ(vm->player().rate(), 0);
 

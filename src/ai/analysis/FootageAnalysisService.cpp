@@ -4,6 +4,7 @@
 #include "ai/analysis/PromptNumbers.h"
 #include "ai/analysis/SpanClamp.h"
 #include "ai/vendors/AIError.h"
+#include "model/StoredDate.h"
 #include "model/UuidText.h"
 
 #include <QDateTime>
@@ -239,7 +240,7 @@ AnalysisOutcome FootageAnalysisService::analyzeFootage(const QList<VideoFrame>& 
     analysis.model = response.model;
     // Whole seconds, as the project file keeps dates: the saved editing plans are signed
     // with this date and must still match after the project is read back.
-    analysis.date = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+    analysis.date = currentStoredDate();
     analysis.isAIGenerated = true;
     return AnalysisOutcome{analysis, makeConcepts(raw.concepts, context), response.usage};
 }

@@ -56,6 +56,8 @@ StudioServices StudioTestEnvironment::studioServices() const {
         .scratchParent = fakes.scratchParent,
         .projectSaved = {},
         .delays = fakes.delays,
+        .projectLock = {},
+        .importOutlived = {},
     };
 }
 

@@ -1,0 +1,18 @@
+#include "storage/ProjectLocks.h"
+
+#include <iterator>
+
+namespace tavrin {
+
+ProjectLocks::Hold ProjectLocks::take(const QString& projectFolder) {
+    if (std::shared_ptr<const ProjectLock> held = held_.value(projectFolder).lock())
+        return {std::move(held), false};
+    auto lock = std::make_shared<const ProjectLock>(projectFolder);
+    // Entries of locks let go are dropped here, so the table stays as small as what is held.
+    for (auto entry = held_.begin(); entry != held_.end();)
+        entry = entry.value().expired() ? held_.erase(entry) : std::next(entry);
+    held_.insert(projectFolder, lock);
+    return {std::move(lock), true};
+}
+
+} // namespace tavrin
