@@ -34,6 +34,8 @@ public:
     std::optional<QString> modelForProvider(const QString& providerID) const;
     // The stored key; a store that fails, nothing stored, or the empty text give nothing.
     std::optional<QString> apiKeyForProvider(const QString& providerID) const;
+    // The same, but a store that fails (a locked keyring) throws its error.
+    std::optional<QString> readAPIKey(const QString& providerID) const;
     bool hasAPIKey(const QString& providerID) const;
     // Stores the key without white space at its ends and marks it unverified. Throws the
     // store's error, or AIError invalidKey (storing nothing) for a key that still holds
