@@ -27,6 +27,8 @@ inline const QString aiCostWarningUSD = QStringLiteral("ai.costWarningUSD");
 inline const QString aiLanguage = QStringLiteral("ai.language");
 inline const QString aiTranscriptionModel = QStringLiteral("ai.transcriptionModel");
 inline const QString aiSpeechModel = QStringLiteral("ai.speechModel");
+// Where the last recordings were chosen, so the next file panel opens there.
+inline const QString importFolderPath = QStringLiteral("import.folderPath");
 
 // Per-provider keys: the chosen model, and whether the key passed a connection test.
 inline QString aiModel(const QString& providerID) {
