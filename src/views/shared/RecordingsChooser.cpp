@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMimeDatabase>
 #include <QStandardPaths>
+#include <QTreeView>
 
 namespace tavrin {
 
@@ -27,6 +29,14 @@ std::optional<QStringList> chooseRecordings(QWidget* parent, bool allowsMultiple
     panel.setDirectory(recordingsStartFolder(
         preferences, QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)));
     panel.resize(kPanelSize);
+    // Qt's own panel keeps its columns at fixed narrow widths however wide it is: the name
+    // takes the room left over, the size, type and date what they need to read whole.
+    if (auto* list = panel.findChild<QTreeView*>()) {
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     if (panel.exec() != QDialog::Accepted)
         return std::nullopt;
     // The name filter can be typed past; a file that is not a movie is never handed on.
