@@ -52,13 +52,16 @@ std::optional<QString> AIProviderManager::modelForProvider(const QString& provid
 }
 
 std::optional<QString> AIProviderManager::apiKeyForProvider(const QString& providerID) const {
-    std::optional<QString> key;
     try {
-        key = secrets_->read(apiKeyAccount(providerID));
+        return readAPIKey(providerID);
     } catch (const std::exception&) {
         // A locked or unavailable store reads as no key; the user then sees missingKey.
         return std::nullopt;
     }
+}
+
+std::optional<QString> AIProviderManager::readAPIKey(const QString& providerID) const {
+    std::optional<QString> key = secrets_->read(apiKeyAccount(providerID));
     if (!key || key->isEmpty())
         return std::nullopt;
     return key;

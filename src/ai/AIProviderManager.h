@@ -36,6 +36,8 @@ public:
     std::optional<QString> modelForProvider(const QString& providerID) const;
     // The stored key; a store that fails, nothing stored, or the empty text give nothing.
     std::optional<QString> apiKeyForProvider(const QString& providerID) const;
+    // The same, but a store that fails (a locked keyring) throws its error.
+    std::optional<QString> readAPIKey(const QString& providerID) const;
     bool hasAPIKey(const QString& providerID) const;
     // Runs `changed` on the main thread, while `context` lives, when the secret store's
     // answer about a stored key came late and differed from the one given before.

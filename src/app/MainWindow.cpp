@@ -2,8 +2,11 @@
 
 #include "app/MainWindowView.h"
 #include "model/AppIdentity.h"
+#include "model/PreferenceKey.h"
+#include "studio/AppState.h"
 #include "views/settings/AppSettingsContext.h"
 #include "views/settings/SettingsWindow.h"
+#include "views/shared/WindowGeometryKeeper.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +31,7 @@ MainWindow::MainWindow(AppState& app, bool harness, QWidget* parent)
     view_->setFocus();
     setMinimumSize(kMinimumSize);
     resize(kDefaultSize);
+    new WindowGeometryKeeper(*this, app_.preferences(), PreferenceKey::mainWindowGeometry);
 }
 
 void MainWindow::buildMenus() {
@@ -69,6 +73,7 @@ void MainWindow::openSettingsWindow() {
     auto* settings = new SettingsWindow(appSettingsContext(app_), this);
     settings->setWindowFlag(Qt::Window);
     settings->resize(settings->sizeHint());
+    new WindowGeometryKeeper(*settings, app_.preferences(), PreferenceKey::settingsWindowGeometry);
     settingsWindow_ = settings;
     settings->show();
 }

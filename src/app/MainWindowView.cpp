@@ -45,7 +45,8 @@ constexpr SectionRow kSectionRows[]{
 MainWindowView::MainWindowView(AppState& app, std::function<void()> openSettings,
                                RecordingsChooser chooseRecordings, QWidget* parent)
     : QWidget(parent), app_(app), openSettings_(std::move(openSettings)),
-      chooseRecordings_(std::move(chooseRecordings)) {
+      chooseRecordings_(chooseRecordings ? std::move(chooseRecordings)
+                                         : recordingsChooser(app.services().preferences)) {
     const auto fileManager = std::make_shared<DesktopFileManager>();
     projects_ = new ProjectsView(app_, fileManager);
     connect(projects_, &ProjectsView::newProjectRequested, this,

@@ -30,10 +30,10 @@ class MainWindowView : public QWidget {
 public:
     static constexpr int kSidebarWidth = 184;
 
-    // `openSettings` opens or brings forward the settings window.
+    // `openSettings` opens or brings forward the settings window. Without a chooser, the
+    // application's own asks for recordings.
     MainWindowView(AppState& app, std::function<void()> openSettings,
-                   RecordingsChooser chooseRecordings = tavrin::chooseRecordings,
-                   QWidget* parent = nullptr);
+                   RecordingsChooser chooseRecordings = {}, QWidget* parent = nullptr);
 
     // Whether the New Project sheet is shown; setting it shows or closes the sheet.
     bool showNewProject() const;

@@ -27,6 +27,11 @@ inline const QString aiCostWarningUSD = QStringLiteral("ai.costWarningUSD");
 inline const QString aiLanguage = QStringLiteral("ai.language");
 inline const QString aiTranscriptionModel = QStringLiteral("ai.transcriptionModel");
 inline const QString aiSpeechModel = QStringLiteral("ai.speechModel");
+// Where the last recordings were chosen, so the next file panel opens there.
+inline const QString importFolderPath = QStringLiteral("import.folderPath");
+// The main and settings windows' size and place (QWidget::saveGeometry), kept between runs.
+inline const QString mainWindowGeometry = QStringLiteral("window.mainGeometry");
+inline const QString settingsWindowGeometry = QStringLiteral("window.settingsGeometry");
 
 // Per-provider keys: the chosen model, and whether the key passed a connection test.
 inline QString aiModel(const QString& providerID) {

@@ -14,6 +14,8 @@ class KeychainBackend {
 public:
     static constexpr std::int32_t success = 0;
     static constexpr std::int32_t itemNotFound = -25300;
+    // The item is there but its keyring is locked, and was not unlocked when asked.
+    static constexpr std::int32_t itemLocked = -25308;
 
     // Identifies one item: every operation matches on exactly these two attributes.
     struct Query {

@@ -35,7 +35,7 @@ std::optional<QString> KeychainStore::read(const QString& account) {
     if (found.status == KeychainBackend::itemNotFound)
         return std::nullopt;
     if (found.status != KeychainBackend::success)
-        throw KeychainError(found.status);
+        throw KeychainError(found.status, KeychainError::Operation::read);
     if (!found.data)
         return std::nullopt;
     return strictUTF8(*found.data);

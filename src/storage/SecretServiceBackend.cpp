@@ -63,6 +63,19 @@ SecretValuePtr secretValueOf(const QByteArray& data) {
     return SecretValuePtr(secret_value_new(data.constData(), data.size(), kContentType));
 }
 
+// Whether an item of the query lies in a locked keyring: a lookup that could not unlock it
+// (no prompt could be shown, or the user dismissed it) finds nothing, as if it were absent.
+bool anyLocked(SecretService* service, GHashTable* attributes) {
+    GError* error = nullptr;
+    const GObjectListPtr items(secret_service_search_sync(service, schema(), attributes,
+                                                          SECRET_SEARCH_ALL, nullptr, &error));
+    throwIfFailed(error);
+    for (GList* item = items.get(); item; item = item->next)
+        if (secret_item_get_locked(static_cast<SecretItem*>(item->data)))
+            return true;
+    return false;
+}
+
 template <typename Operation> std::int32_t statusOf(Operation operation) {
     try {
         return operation();
@@ -82,7 +95,8 @@ KeychainBackend::Lookup SecretServiceBackend::copyMatching(const Query& query) {
             secret_service_lookup_sync(service.get(), schema(), attributes.get(), nullptr, &error));
         throwIfFailed(error);
         if (!value)
-            return {itemNotFound, std::nullopt};
+            return {anyLocked(service.get(), attributes.get()) ? itemLocked : itemNotFound,
+                    std::nullopt};
         gsize length = 0;
         const gchar* bytes = secret_value_get(value.get(), &length);
         return {success, QByteArray(bytes, static_cast<qsizetype>(length))};

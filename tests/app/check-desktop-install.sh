@@ -55,7 +55,9 @@ done
 
 if [ -s "$entry" ]; then
     exec_line=$(grep '^Exec=' "$entry" || true)
-    [ "$exec_line" = "Exec=\"$prefix/bin/tavrin\" %F" ] || problem "entry starts: $exec_line"
+    # The program opens no files it is given, so the entry neither passes any nor claims a type.
+    [ "$exec_line" = "Exec=\"$prefix/bin/tavrin\"" ] || problem "entry starts: $exec_line"
+    ! grep -q '^MimeType=' "$entry" || problem "entry claims file types the program does not open"
     grep -qx "Icon=$app_id" "$entry" || problem "entry does not name the icon $app_id"
     # Hints and warnings count too: the entry is ours to keep clean.
     report=$(desktop-file-validate "$entry" 2>&1) || problem "desktop-file-validate rejected the entry"

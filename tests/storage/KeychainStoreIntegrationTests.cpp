@@ -1,4 +1,5 @@
 #include "model/AppIdentity.h"
+#include "storage/KeychainError.h"
 #include "storage/KeychainStore.h"
 #include "storage/LibsecretOwners.h"
 #include "storage/support/PrivateKeyringSession.h"
@@ -34,6 +35,24 @@ GObjectListPtr itemsFor(const QString& account) {
         secret_service_search_sync(service.get(), nullptr, attributes.get(), flags, nullptr, &raw));
     error.reset(raw);
     return items;
+}
+
+// Locks every collection of the keyring, as the desktop does after a time or on suspend.
+void lockKeyring() {
+    GError* raw = nullptr;
+    const auto flags = static_cast<SecretServiceFlags>(SECRET_SERVICE_OPEN_SESSION |
+                                                       SECRET_SERVICE_LOAD_COLLECTIONS);
+    // A service object of its own: the shared one the store uses keeps no collections.
+    const GObjectPtr<SecretService> service(
+        secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, flags, nullptr, &raw));
+    GErrorPtr error(raw);
+    ASSERT_TRUE(service) << (error ? error->message : "no Secret Service");
+    const GObjectListPtr collections(secret_service_get_collections(service.get()));
+    ASSERT_NE(collections, nullptr);
+    raw = nullptr;
+    secret_service_lock_sync(service.get(), collections.get(), nullptr, nullptr, &raw);
+    error.reset(raw);
+    ASSERT_FALSE(error) << error->message;
 }
 
 QString labelOf(GList* items) {
@@ -109,6 +128,20 @@ TEST_F(KeychainStoreIntegrationTest, ItemWhoseBytesAreNotTextReadsAsNoSecret) {
 
 TEST_F(KeychainStoreIntegrationTest, FollowsTheSecretStoreContract) {
     expectSecretStoreContract(store, QStringLiteral("api-key.contract-"));
+}
+
+// Last: the keyring stays locked for the rest of the process.
+TEST_F(KeychainStoreIntegrationTest, AKeyInALockedKeyringIsAReadFailureNotAMissingKey) {
+    const QString account = QStringLiteral("api-key.locked");
+    store.write(QStringLiteral("sk-locked-0123456789"), account);
+    lockKeyring();
+    // No prompt can be shown here: the key stays locked away.
+    try {
+        const std::optional<QString> read = store.read(account);
+        ADD_FAILURE() << "read " << (read ? "a key" : "no key") << " from a locked keyring";
+    } catch (const KeychainError& error) {
+        EXPECT_EQ(error.operation(), KeychainError::Operation::read);
+    }
 }
 
 } // namespace

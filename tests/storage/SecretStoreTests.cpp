@@ -119,14 +119,27 @@ TEST_F(KeychainStoreTest, FailuresThrowKeychainErrorCarryingTheStatus) {
         std::function<void(SecretStore&)> act;
         std::optional<std::int32_t> thrownStatus;
         QStringList calls;
+        KeychainError::Operation operation = KeychainError::Operation::change;
     };
+    const QString changeFailed = QStringLiteral("The keyring could not be updated. Unlock your "
+                                                "login keyring and try again.");
+    const QString readFailed = QStringLiteral("The keyring is locked or unavailable, so the "
+                                              "saved key could not be read. Unlock your login "
+                                              "keyring and try again.");
     const auto write = [](SecretStore& s) { s.write(QStringLiteral("sk"), QStringLiteral("a")); };
     const Case cases[] = {
         {"read fails",
          [](FakeKeychainBackend& b) { b.copyStatus = -25308; },
          [](SecretStore& s) { s.read(QStringLiteral("a")); },
          -25308,
-         {"copy"}},
+         {"copy"},
+         KeychainError::Operation::read},
+        {"the item's keyring stays locked",
+         [](FakeKeychainBackend& b) { b.copyStatus = KeychainBackend::itemLocked; },
+         [](SecretStore& s) { s.read(QStringLiteral("a")); },
+         KeychainBackend::itemLocked,
+         {"copy"},
+         KeychainError::Operation::read},
         {"update fails, nothing is added",
          [](FakeKeychainBackend& b) { b.updateStatus = -25293; },
          write,
@@ -159,8 +172,9 @@ TEST_F(KeychainStoreTest, FailuresThrowKeychainErrorCarryingTheStatus) {
         } catch (const KeychainError& error) {
             thrown = error.status();
             EXPECT_EQ(error.kind(), KeychainError::Kind::unexpectedStatus);
-            EXPECT_EQ(error.message(), "The keyring could not be updated. Unlock your login "
-                                       "keyring and try again.");
+            EXPECT_EQ(error.operation(), c.operation);
+            EXPECT_EQ(error.message(),
+                      c.operation == KeychainError::Operation::read ? readFailed : changeFailed);
         }
         EXPECT_EQ(thrown, c.thrownStatus);
         EXPECT_EQ(failing->calls, c.calls);

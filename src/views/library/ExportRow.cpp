@@ -5,15 +5,16 @@
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/FileManager.h"
 #include "views/shared/FileSizeText.h"
+#include "views/shared/OpenRefusal.h"
 #include "views/shared/SmallButton.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SymbolImage.h"
 #include "views/shared/TypeScale.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -63,9 +64,11 @@ QString ExportRow::dateText(const QDateTime& date) {
 }
 
 ExportRow::ExportRow(const ExportEntry& entry, std::shared_ptr<FileManager> fileManager,
-                     std::shared_ptr<const MediaSourceLoader> movies, QWidget* parent)
+                     std::shared_ptr<const MediaSourceLoader> movies, UrlOpener openUrl,
+                     RefusalReport reportRefusal, QWidget* parent)
     : SettingsCard(parent), entry_(entry), fileManager_(std::move(fileManager)),
-      movies_(std::move(movies)) {
+      movies_(std::move(movies)), openUrl_(std::move(openUrl)),
+      reportRefusal_(std::move(reportRefusal)) {
     symbol_ = new SymbolImage(QString(), kSymbolPoints, SystemColor::accent);
     symbol_->setFixedWidth(kSymbolFrameWidth);
     fileName_ =
@@ -75,8 +78,7 @@ ExportRow::ExportRow(const ExportEntry& entry, std::shared_ptr<FileManager> file
 
     showButton_ = new SmallButton(QStringLiteral("Show in Folder"));
     playButton_ = new SmallButton(QStringLiteral("Play Video"));
-    connect(showButton_, &QPushButton::clicked, this,
-            [this] { fileManager_->showItem(entry_.record.filePath); });
+    connect(showButton_, &QPushButton::clicked, this, &ExportRow::showInFolder);
     connect(playButton_, &QPushButton::clicked, this, &ExportRow::playVideo);
 
     auto* texts = new QVBoxLayout;
@@ -115,12 +117,21 @@ void ExportRow::showEntry() {
     playButton_->setEnabled(fileExists_);
 }
 
+void ExportRow::showInFolder() {
+    // The answer may come after the list was made again without this row.
+    fileManager_->showItem(entry_.record.filePath,
+                           [row = QPointer<ExportRow>(this), path = entry_.record.filePath] {
+                               if (row)
+                                   row->reportRefusal_(showRefusedMessage(path));
+                           });
+}
+
 void ExportRow::playVideo() {
     // The file may have been swapped since the row was drawn; the desktop's opener would run
     // whatever it has become.
     showEntry();
-    if (fileExists_)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(entry_.record.filePath));
+    if (fileExists_ && !openUrl_(QUrl::fromLocalFile(entry_.record.filePath)))
+        reportRefusal_(playRefusedMessage(entry_.record.filePath));
 }
 
 QString ExportRow::fileName() const {

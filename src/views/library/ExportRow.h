@@ -5,7 +5,9 @@
 #include "views/shared/SettingsCard.h"
 
 #include "views/library/ExportEntry.h"
+#include "views/shared/UrlOpener.h"
 
+#include <functional>
 #include <memory>
 
 class QPushButton;
@@ -22,11 +24,16 @@ class ToneLabel;
 // came from and what it is, when it was made, and buttons to show or play the file (off while
 // the file is missing). The file is looked for when the row is made or brought up to date; a
 // file that no longer reads as a movie (project.json can be edited by hand) counts as missing.
+// When the desktop will not show or play the file, the row reports a message that names the
+// file's folder.
 class ExportRow : public SettingsCard {
     Q_OBJECT
 public:
+    using RefusalReport = std::function<void(const QString& message)>;
+
     ExportRow(const ExportEntry& entry, std::shared_ptr<FileManager> fileManager,
-              std::shared_ptr<const MediaSourceLoader> movies, QWidget* parent = nullptr);
+              std::shared_ptr<const MediaSourceLoader> movies, UrlOpener openUrl,
+              RefusalReport reportRefusal, QWidget* parent = nullptr);
 
     QUuid id() const { return entry_.record.id; }
     static QUuid idOf(const ExportEntry& entry) { return entry.record.id; }
@@ -48,11 +55,14 @@ public:
 
 private:
     void showEntry();
+    void showInFolder();
     void playVideo();
 
     ExportEntry entry_;
     std::shared_ptr<FileManager> fileManager_;
     std::shared_ptr<const MediaSourceLoader> movies_;
+    UrlOpener openUrl_;
+    RefusalReport reportRefusal_;
     bool fileExists_ = false;
     SymbolImage* symbol_ = nullptr;
     ElidedLabel* fileName_ = nullptr;

@@ -16,8 +16,10 @@
 namespace tavrin {
 
 ExportsView::ExportsView(AppState& app, std::shared_ptr<FileManager> fileManager,
-                         std::shared_ptr<const MediaSourceLoader> movies, QWidget* parent)
-    : QWidget(parent), app_(app), fileManager_(std::move(fileManager)), movies_(std::move(movies)) {
+                         std::shared_ptr<const MediaSourceLoader> movies, UrlOpener openUrl,
+                         QWidget* parent)
+    : QWidget(parent), app_(app), fileManager_(std::move(fileManager)), movies_(std::move(movies)),
+      openUrl_(std::move(openUrl)) {
     auto* title = new ToneLabel(QStringLiteral("Exports"), TypeScale::title, QFont::Bold,
                                 SystemColor::primary);
     title->setContentsMargins(Spacing::pageSide, Spacing::page, Spacing::pageSide,
@@ -56,7 +58,8 @@ void ExportsView::refresh() {
     const QList<ExportEntry> entries = exportEntries(app_.projects());
     content_->setCurrentWidget(entries.isEmpty() ? emptyState_ : static_cast<QWidget*>(list_));
     list_->showItems<ExportRow>(entries, [this](const ExportEntry& entry) {
-        return new ExportRow(entry, fileManager_, movies_);
+        return new ExportRow(entry, fileManager_, movies_, openUrl_,
+                             [this](const QString& message) { app_.setErrorMessage(message); });
     });
 }
 

@@ -66,7 +66,9 @@ QString NewProjectSheet::trimmedName(const QString& name) {
 }
 
 NewProjectSheet::NewProjectSheet(AppState& app, RecordingsChooser chooseRecordings, QWidget* parent)
-    : QDialog(parent), app_(app), chooseRecordings_(std::move(chooseRecordings)) {
+    : QDialog(parent), app_(app),
+      chooseRecordings_(chooseRecordings ? std::move(chooseRecordings)
+                                         : recordingsChooser(app.services().preferences)) {
     setWindowTitle(QStringLiteral("New Project"));
     setStyleSheet(kFieldStyle);
 

@@ -26,7 +26,8 @@ class ToneLabel;
 class NewProjectSheet : public QDialog {
     Q_OBJECT
 public:
-    NewProjectSheet(AppState& app, RecordingsChooser chooseRecordings = tavrin::chooseRecordings,
+    // Without a chooser, the application's own asks.
+    NewProjectSheet(AppState& app, RecordingsChooser chooseRecordings = {},
                     QWidget* parent = nullptr);
 
     const QStringList& videoPaths() const { return videoPaths_; }

@@ -3,6 +3,7 @@
 #include "studio/AppState.h"
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/FileManager.h"
+#include "views/shared/OpenRefusal.h"
 #include "views/shared/RelativeTimeText.h"
 #include "views/shared/SmallButton.h"
 #include "views/shared/Spacing.h"
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -131,7 +133,11 @@ QList<QAction*> ProjectRow::actions() const {
 
 void ProjectRow::showProjectFolder() {
     // Selected among the workspace's folders, so the user sees which one is this project's.
-    fileManager_->showItem(app_.store().projectFolder(project_.id));
+    const QString folder = app_.store().projectFolder(project_.id);
+    fileManager_->showItem(folder, [app = QPointer<AppState>(&app_), folder] {
+        if (app)
+            app->setErrorMessage(showRefusedMessage(folder));
+    });
 }
 
 void ProjectRow::colorMenuSymbol() {

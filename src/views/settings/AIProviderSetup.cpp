@@ -110,8 +110,11 @@ void AIProviderSetup::reload() {
     models_.clear();
     setModel(providers_.modelForProvider(providerID()).value_or(QString()));
     readStoredKey();
-    setState(ConnectionState::of(hasStoredKey() ? ConnectionState::Kind::saved
-                                                : ConnectionState::Kind::noKey));
+    if (!readFailure_.isEmpty())
+        setState(ConnectionState::failed(readFailure_));
+    else
+        setState(ConnectionState::of(hasStoredKey() ? ConnectionState::Kind::saved
+                                                    : ConnectionState::Kind::noKey));
 }
 
 void AIProviderSetup::saveKey() {
@@ -233,7 +236,13 @@ void AIProviderSetup::chooseModelFromList() {
 }
 
 void AIProviderSetup::readStoredKey() {
-    keyStored_ = providers_.hasAPIKey(providerID());
+    try {
+        keyStored_ = providers_.readAPIKey(providerID()).has_value();
+        readFailure_.clear();
+    } catch (...) {
+        keyStored_ = false;
+        readFailure_ = failureMessage(std::current_exception());
+    }
     emit storedKeysChanged();
 }
 

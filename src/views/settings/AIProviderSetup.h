@@ -45,7 +45,8 @@ public:
     void setModel(const QString& modelID);
 
     // Whether a key is stored for the provider, as last read from the secret store (when
-    // the page is shown, the provider changes, or a key is saved, tested or removed).
+    // the page is shown, the provider changes, or a key is saved, tested or removed). A store
+    // that cannot be read (a locked keyring) counts as holding none, and reload() says why.
     bool hasStoredKey() const { return keyStored_; }
     bool canTestConnection() const;
     bool canSaveKey() const;
@@ -92,6 +93,8 @@ private:
     QString model_;
     QString shownProviderID_;
     bool keyStored_ = false;
+    // Why the secret store could not be read at the last look; empty when it could.
+    QString readFailure_;
     // Bumped by every reload: a test that started before reports to nobody.
     quint64 generation_ = 0;
     std::stop_source stopTests_;

@@ -100,9 +100,12 @@ void tintButton(QPushButton& button, QPalette::ColorRole role, const QColor& col
 } // namespace
 
 AIProvidersSettingsPage::AIProvidersSettingsPage(PreferenceStore& preferences,
-                                                 AIProviderManager providers, QWidget* parent)
+                                                 AIProviderManager providers,
+                                                 std::shared_ptr<TypedKeyDraft> typedKey,
+                                                 QWidget* parent)
     : QWidget(parent), preferences_(preferences), providers_(providers),
-      setup_(new AIProviderSetup(preferences, std::move(providers), this)) {
+      setup_(new AIProviderSetup(preferences, std::move(providers), this)),
+      typedKey_(std::move(typedKey)) {
     QVBoxLayout* page = makePageStack(*this);
     addProviderSection(*page);
     addSetupStepsSection(*page);
@@ -117,7 +120,18 @@ AIProvidersSettingsPage::AIProvidersSettingsPage(PreferenceStore& preferences,
         showProvider();
         showCapabilities();
     });
+    reloadKeepingTypedKey();
+}
+
+AIProvidersSettingsPage::~AIProvidersSettingsPage() {
+    *typedKey_ = {setup_->providerID(), setup_->keyInput()};
+}
+
+void AIProvidersSettingsPage::reloadKeepingTypedKey() {
+    const TypedKeyDraft typed = *typedKey_;
     setup_->reload();
+    if (!typed.key.isEmpty() && typed.providerID == setup_->providerID())
+        setup_->setKeyInput(typed.key);
 }
 
 void AIProvidersSettingsPage::addProviderSection(QVBoxLayout& page) {
@@ -286,7 +300,7 @@ void AIProvidersSettingsPage::showEvent(QShowEvent* event) {
     // Restoring a minimised window shows its pages again, spontaneously; the user never left
     // them, so what was typed stays.
     if (!event->spontaneous())
-        setup_->reload();
+        reloadKeepingTypedKey();
 }
 
 void AIProvidersSettingsPage::showSetup() {

@@ -2,6 +2,7 @@
 
 #include "ai/AIProviderManager.h"
 #include "views/settings/AIProviderSetup.h"
+#include "views/settings/TypedKeyDraft.h"
 
 #include <QList>
 #include <QWidget>
@@ -24,13 +25,18 @@ class PreferenceStore;
 
 // The "AI Providers" settings page: the provider for written output and image analysis,
 // its API key (typed, saved, tested, removed) and model, what the configured providers
-// can do, the cost warning, the AI's writing language and the speech model names.
+// can do, the cost warning, the AI's writing language and the speech model names. A key
+// typed and not saved is handed to `typedKey` when the page goes, and taken back from it
+// when a page for the same provider is shown.
 class AIProvidersSettingsPage : public QWidget {
     Q_OBJECT
 
 public:
-    AIProvidersSettingsPage(PreferenceStore& preferences, AIProviderManager providers,
-                            QWidget* parent = nullptr);
+    AIProvidersSettingsPage(
+        PreferenceStore& preferences, AIProviderManager providers,
+        std::shared_ptr<TypedKeyDraft> typedKey = std::make_shared<TypedKeyDraft>(),
+        QWidget* parent = nullptr);
+    ~AIProvidersSettingsPage() override;
 
     AIProviderSetup& setup() { return *setup_; }
 
@@ -45,6 +51,8 @@ private:
     void addCapabilitiesSection(QVBoxLayout& page);
     void addCostSection(QVBoxLayout& page);
     void addSpeechModels(QVBoxLayout& page);
+    // Reads the stored state afresh, then puts back a key typed earlier for this provider.
+    void reloadKeepingTypedKey();
     // The parts that follow the typed key, the status and the model list.
     void showSetup();
     void showModelChoices();
@@ -55,6 +63,7 @@ private:
     PreferenceStore& preferences_;
     AIProviderManager providers_;
     AIProviderSetup* setup_;
+    std::shared_ptr<TypedKeyDraft> typedKey_;
 
     QLineEdit* keyField_ = nullptr;
     QComboBox* modelPicker_ = nullptr;

@@ -11,6 +11,7 @@
 #include "views/shared/TypeScale.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -88,6 +89,13 @@ QWidget* SettingsWindow::makeContentColumn() {
     return column;
 }
 
+void SettingsWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Closed rather than minimised: what was typed and not saved goes with the window.
+    if (!event->spontaneous())
+        *typedKey_ = {};
+}
+
 QString SettingsWindow::title() const {
     return title_->text();
 }
@@ -111,7 +119,7 @@ QWidget* SettingsWindow::makePage(SettingsTab tab) {
         return new GeneralSettingsPage(*context_.preferences, *context_.workspace,
                                        context_.chooseFolder);
     case SettingsTab::aiProviders:
-        return new AIProvidersSettingsPage(*context_.preferences, context_.providers);
+        return new AIProvidersSettingsPage(*context_.preferences, context_.providers, typedKey_);
     case SettingsTab::voiceCaptions:
         return new VoiceCaptionsSettingsPage(*context_.preferences, context_.providers,
                                              context_.speechEngine);

@@ -2,9 +2,12 @@
 
 #include "views/settings/SettingsContext.h"
 #include "views/settings/SettingsTab.h"
+#include "views/settings/TypedKeyDraft.h"
 
 #include <QMap>
 #include <QWidget>
+
+#include <memory>
 
 class QLabel;
 class QVBoxLayout;
@@ -16,7 +19,8 @@ class SidebarButton;
 // The content of the settings window: a sidebar with one row per tab and, beside it, the
 // selected tab's title and page in a scrolling column. Every control writes its
 // preference at once; there is no Save or Cancel. A page lives only while its tab is
-// selected: choosing another tab builds its page afresh from the stored preferences.
+// selected: choosing another tab builds its page afresh from the stored preferences. Only
+// an API key typed and not saved outlives its page, in memory, until the window closes.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 
@@ -35,6 +39,9 @@ public:
     QWidget* page() const { return page_; }
     SidebarButton* sidebarButton(SettingsTab tab) const { return buttons_.value(tab); }
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     QWidget* makeSidebar();
     QWidget* makeContentColumn();
@@ -42,6 +49,7 @@ private:
     QWidget* makePage(SettingsTab tab);
 
     SettingsContext context_;
+    std::shared_ptr<TypedKeyDraft> typedKey_ = std::make_shared<TypedKeyDraft>();
     SettingsTab tab_ = SettingsTab::general;
     QMap<SettingsTab, SidebarButton*> buttons_;
     QLabel* title_ = nullptr;

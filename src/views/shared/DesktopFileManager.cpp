@@ -30,11 +30,16 @@ QString DesktopFileManager::fallbackFolder(const QString& path) {
     return item.isDir() ? item.absoluteFilePath() : item.absolutePath();
 }
 
-void DesktopFileManager::showItem(const QString& path) {
+void DesktopFileManager::showItem(const QString& path, Refused refused) {
     const QUrl folder = QUrl::fromLocalFile(fallbackFolder(path));
+    // The folder, else word to the caller that the desktop opened nothing.
+    auto openOrReport = [openFolder = openFolder_, folder, refused = std::move(refused)] {
+        if (!openFolder(folder) && refused)
+            refused();
+    };
     QDBusConnection connection = bus();
     if (!connection.isConnected()) {
-        openFolder_(folder);
+        openOrReport();
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, kShowItems);
@@ -45,9 +50,9 @@ void DesktopFileManager::showItem(const QString& path) {
     auto* watcher = new QDBusPendingCallWatcher(
         connection.asyncCall(call, static_cast<int>(replyTimeout_.count())));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [openFolder = openFolder_, folder](QDBusPendingCallWatcher* answered) {
+                     [openOrReport = std::move(openOrReport)](QDBusPendingCallWatcher* answered) {
                          if (answered->isError())
-                             openFolder(folder);
+                             openOrReport();
                          answered->deleteLater();
                      });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/shared/FileManager.h"
+#include "views/shared/UrlOpener.h"
 
 #include <QDBusConnection>
 #include <QUrl>
@@ -13,12 +14,11 @@ namespace tavrin {
 
 // Shows items through the file manager on the session bus (org.freedesktop.FileManager1,
 // which selects the item in its folder). When none answers, it opens the folder instead:
-// the item's own when it is a folder, else the one that holds it. Nothing waits for the
-// answer, so a file manager that hangs never holds up the window.
+// the item's own when it is a folder, else the one that holds it; when the desktop refuses
+// that too, the caller hears of it. Nothing waits for the answer, so a file manager that
+// hangs never holds up the window.
 class DesktopFileManager : public FileManager {
 public:
-    using UrlOpener = std::function<bool(const QUrl& url)>;
-
     // Long enough for a file manager that has to start first, short enough that the folder
     // still opens promptly when it never answers.
     static constexpr std::chrono::milliseconds kReplyTimeout{2500};
@@ -28,7 +28,7 @@ public:
     DesktopFileManager(QDBusConnection bus, UrlOpener openFolder,
                        std::chrono::milliseconds replyTimeout = kReplyTimeout);
 
-    void showItem(const QString& path) override;
+    void showItem(const QString& path, Refused refused) override;
 
     // The folder opened when no file manager answers.
     static QString fallbackFolder(const QString& path);

@@ -9,7 +9,9 @@
 #include "views/shared/DesktopFileManager.h"
 #include "views/shared/DisclosureGroup.h"
 #include "views/shared/ElidedLabel.h"
+#include "views/shared/ErrorAlert.h"
 #include "views/shared/FileSizeText.h"
+#include "views/shared/OpenRefusal.h"
 #include "views/shared/PickerOptions.h"
 #include "views/shared/ProminentButton.h"
 #include "views/shared/SettingsCard.h"
@@ -29,6 +31,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -132,6 +135,7 @@ ExportSheet::ExportSheet(StudioViewModel& studio, QWidget* parent, FolderChooser
     settings_.presetID = kDefaultPresetID;
     settings_.fileName = kDefaultFileName;
     settings_.destinationFolder = Preferences::exportFolderURL(*studio_.services().preferences);
+    refusalAlert_ = new ErrorAlert(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(Spacing::sheet, Spacing::sheet, Spacing::sheet, Spacing::sheet);
@@ -207,15 +211,24 @@ void ExportSheet::startExport() {
 }
 
 void ExportSheet::showInFolder() {
-    if (const std::optional<ExportResult>& result = studio_.exportResult())
-        fileManager_->showItem(result->filePath);
+    const std::optional<ExportResult>& result = studio_.exportResult();
+    if (!result)
+        return;
+    // The answer may come after the sheet is gone.
+    fileManager_->showItem(result->filePath,
+                           [sheet = QPointer<ExportSheet>(this), path = result->filePath] {
+                               if (sheet)
+                                   sheet->refusalAlert_->setMessage(showRefusedMessage(path));
+                           });
 }
 
 void ExportSheet::playVideo() {
     const std::optional<ExportResult>& result = studio_.exportResult();
     // Only the file the export wrote, and only while it is still a file.
-    if (result && QFileInfo(result->filePath).isFile())
-        openUrl_(QUrl::fromLocalFile(result->filePath));
+    if (!result || !QFileInfo(result->filePath).isFile())
+        return;
+    if (!openUrl_(QUrl::fromLocalFile(result->filePath)))
+        refusalAlert_->setMessage(playRefusedMessage(result->filePath));
 }
 
 void ExportSheet::exportAgain() {

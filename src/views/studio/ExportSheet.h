@@ -3,6 +3,7 @@
 #include "model/ExportSettings.h"
 #include "views/shared/FileManager.h"
 #include "views/shared/FolderChooser.h"
+#include "views/shared/UrlOpener.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -20,19 +21,18 @@ class QPushButton;
 namespace tavrin {
 
 class ElidedLabel;
+class ErrorAlert;
 class StudioViewModel;
 class SymbolLabel;
 class ToneLabel;
-
-// Opens a file or folder with the desktop's default application. Failures are not reported:
-// the application that opens it is the user's own.
-using UrlOpener = std::function<bool(const QUrl& url)>;
 
 // The studio's export dialog, modal over the studio window. It shows one of three states:
 // the form that collects the export's settings, the progress of the export job, and the
 // finished file. The export itself is the controller's job; the sheet starts it, follows the
 // controller's activity and export result, and can cancel it. Each presentation is a new
 // sheet: it reads its defaults when it is made. It cannot be dismissed while its export runs.
+// When the desktop will not show or play the finished file, an alert over the sheet says so
+// and names the file's folder.
 class ExportSheet : public QDialog {
     Q_OBJECT
 public:
@@ -56,6 +56,8 @@ public:
     void showInFolder();
     void playVideo();
     void exportAgain();
+
+    ErrorAlert* refusalAlert() const { return refusalAlert_; }
 
     // Escape, Cancel and the window's close button; refused while the export runs.
     void reject() override;
@@ -109,6 +111,7 @@ private:
     QProgressBar* progressBar_ = nullptr;
     ToneLabel* progressText_ = nullptr;
 
+    ErrorAlert* refusalAlert_ = nullptr;
     ElidedLabel* resultFileName_ = nullptr;
     ToneLabel* resultDetails_ = nullptr;
     QPushButton* doneButton_ = nullptr;

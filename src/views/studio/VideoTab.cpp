@@ -92,7 +92,9 @@ bool rowsMatch(const QList<Row*>& rows, const QList<Key>& wanted,
 
 } // namespace
 
-VideoTab::VideoTab(StudioViewModel& studio, QWidget* parent) : QWidget(parent), studio_(studio) {
+VideoTab::VideoTab(StudioViewModel& studio, QWidget* parent)
+    : QWidget(parent), studio_(studio),
+      chooseRecordings_(recordingsChooser(studio.services().preferences)) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(Spacing::section);

@@ -103,7 +103,7 @@ private:
     void askToRemove(const VideoAsset& clip);
 
     StudioViewModel& studio_;
-    RecordingsChooser chooseRecordings_ = tavrin::chooseRecordings;
+    RecordingsChooser chooseRecordings_;
     bool hasAPIKey_ = false;
 
     QLineEdit* productName_;

@@ -3,10 +3,12 @@
 #include "views/library/ExportRow.h"
 #include "views/library/ExportsView.h"
 #include "views/library/support/LibraryRig.h"
+#include "views/shared/AbbreviatedPath.h"
 #include "views/shared/support/FakeFileManager.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
@@ -131,6 +133,43 @@ TEST_F(ExportsViewTest, ShowInFolderSelectsTheFileAndPlayVideoOpensIt) {
     view.rows()[0]->playButton()->click();
     EXPECT_EQ(fileManager->shown, QStringList{file});
     EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(file)});
+}
+
+TEST_F(ExportsViewTest, ADesktopThatOpensNothingIsToldInTheAlertWithTheFilesFolder) {
+    const QString file = exportedFile("fan.mp4");
+    StudioProject fan = LibraryRig::makeProject(QStringLiteral("Fan"));
+    fan.exports = {LibraryRig::makeExport(now, file)};
+    rig.add(fan);
+    fileManager->refuses = true;
+    QList<QUrl> asked;
+    ExportsView refusing{*rig.app, fileManager, std::make_shared<ProbingSourceLoader>(),
+                         [&asked](const QUrl& url) {
+                             asked.append(url);
+                             return false;
+                         }};
+    const QString folder = abbreviatedPath(QFileInfo(file).absolutePath());
+    struct Case {
+        const char* button;
+        QString message;
+    };
+    const Case cases[]{
+        {"Show in Folder", QStringLiteral("The desktop could not open a file manager to show "
+                                          "“fan.mp4”. It is in the folder %1.")
+                               .arg(folder)},
+        {"Play Video",
+         QStringLiteral("The desktop could not open “fan.mp4”. It is in the folder %1. Install or "
+                        "choose an application that plays videos.")
+             .arg(folder)},
+    };
+    for (const Case& c : cases) {
+        rig.app->setErrorMessage(std::nullopt);
+        ExportRow* row = refusing.rows()[0];
+        (QString::fromUtf8(c.button) == row->showButton()->text() ? row->showButton()
+                                                                  : row->playButton())
+            ->click();
+        EXPECT_EQ(rig.app->errorMessage(), c.message) << c.button;
+    }
+    EXPECT_EQ(asked, QList<QUrl>{QUrl::fromLocalFile(file)});
 }
 
 TEST_F(ExportsViewTest, AFileThatNoLongerReadsAsAMovieIsShownMissingAndNeverOpened) {

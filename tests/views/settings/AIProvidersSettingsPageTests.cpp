@@ -2,6 +2,7 @@
 
 #include "ai/vendors/AIError.h"
 #include "model/PreferenceKey.h"
+#include "storage/KeychainBackend.h"
 #include "storage/KeychainError.h"
 #include "views/settings/CapabilityLine.h"
 #include "views/settings/ConnectionStatusLine.h"
@@ -44,6 +45,18 @@ public:
     void remove(const QString&) override { throw KeychainError(-25293); }
 
     InMemorySecretStore inner;
+};
+
+// A keyring that stays locked: reads fail as the Secret Service backend reports it.
+class LockedSecretStore final : public SecretStore {
+public:
+    std::optional<QString> read(const QString&) override {
+        throw KeychainError(KeychainBackend::itemLocked, KeychainError::Operation::read);
+    }
+    void write(const QString&, const QString&) override {
+        throw KeychainError(KeychainBackend::itemLocked);
+    }
+    void remove(const QString&) override { throw KeychainError(KeychainBackend::itemLocked); }
 };
 
 class AIProvidersSettingsPageTest : public ::testing::Test {
@@ -314,6 +327,20 @@ TEST_F(AIProvidersSettingsPageTest, AFailedRemovalChangesNothingElse) {
     EXPECT_EQ(setup().keyInput(), QStringLiteral("sk-ant-typed"));
     EXPECT_EQ(setup().models().size(), 1);
     EXPECT_EQ(rig.stored(PreferenceKey::aiVerified(kAnthropic)), true);
+}
+
+TEST_F(AIProvidersSettingsPageTest, ALockedKeyringSaysSoRatherThanNoKeySaved) {
+    makePage(std::make_shared<LockedSecretStore>());
+    const QString locked = QStringLiteral("The keyring is locked or unavailable, so the saved key "
+                                          "could not be read. Unlock your login keyring and try "
+                                          "again.");
+    EXPECT_EQ(setup().state(), ConnectionState::failed(locked));
+    EXPECT_EQ(statusText(), locked);
+    EXPECT_FALSE(button("Remove Key")->isEnabled());
+
+    // Read again whenever the page is shown, and for the other provider too.
+    selectProvider(kAnthropic);
+    EXPECT_EQ(statusText(), locked);
 }
 
 TEST_F(AIProvidersSettingsPageTest, SwitchingTheProviderShowsThatProvidersState) {

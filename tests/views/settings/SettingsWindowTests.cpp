@@ -79,21 +79,55 @@ TEST_F(SettingsWindowTest, ChoosingARowShowsItsTitleAndPage) {
     }
 }
 
-TEST_F(SettingsWindowTest, SwitchingTabsDiscardsThePageAndItsTypedText) {
-    window.sidebarButton(SettingsTab::aiProviders)->click();
-    QPointer<QWidget> firstPage = window.page();
-    auto* key = window.page()->findChild<QLineEdit*>();
-    ASSERT_NE(key, nullptr);
-    key->setText(QStringLiteral("sk-typed"));
+TEST_F(SettingsWindowTest, SwitchingTabsRebuildsThePageButKeepsTheTypedKeyInMemoryOnly) {
+    const auto aiPage = [this] {
+        window.sidebarButton(SettingsTab::aiProviders)->click();
+        return qobject_cast<AIProvidersSettingsPage*>(window.page());
+    };
+    const auto typeKey = [](AIProvidersSettingsPage& page, const QString& text) {
+        auto* field = page.findChild<QLineEdit*>();
+        field->setFocus();
+        field->selectAll();
+        field->insert(text);
+    };
+    QStringList writtenKeys;
+    QObject::connect(rig.preferences.get(), &PreferenceStore::changed,
+                     [&writtenKeys](const QString& key) { writtenKeys.append(key); });
+    window.show();
+    AIProvidersSettingsPage* first = aiPage();
+    ASSERT_NE(first, nullptr);
+    QPointer<QWidget> firstPage = first;
+    typeKey(*first, QStringLiteral("sk-typed"));
 
     window.sidebarButton(SettingsTab::general)->click();
-    window.sidebarButton(SettingsTab::aiProviders)->click();
-
-    EXPECT_TRUE(firstPage.isNull());
-    auto* page = qobject_cast<AIProvidersSettingsPage*>(window.page());
+    AIProvidersSettingsPage* page = aiPage();
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->setup().keyInput().isEmpty());
-    EXPECT_TRUE(page->findChild<QLineEdit*>()->text().isEmpty());
+    EXPECT_TRUE(firstPage.isNull());
+    EXPECT_EQ(page->setup().keyInput(), QStringLiteral("sk-typed"));
+    EXPECT_EQ(page->findChild<QLineEdit*>()->text(), QStringLiteral("sk-typed"));
+    EXPECT_FALSE(rig.secrets->read(QStringLiteral("api-key.openai"))) << "never saved by itself";
+    for (const QString& key : writtenKeys)
+        EXPECT_FALSE(rig.preferences->value(key).value_or(QVariant()).toString().contains("sk-"))
+            << key.toStdString();
+
+    // Another provider starts empty; its key is not the one typed for OpenAI.
+    rig.preferences->setValue(PreferenceKey::aiProviderID, QStringLiteral("anthropic"));
+    window.sidebarButton(SettingsTab::general)->click();
+    EXPECT_TRUE(aiPage()->setup().keyInput().isEmpty());
+
+    // Saved, the key is no longer kept as typed text.
+    rig.preferences->setValue(PreferenceKey::aiProviderID, QStringLiteral("openai"));
+    typeKey(*aiPage(), QStringLiteral("sk-saved"));
+    qobject_cast<AIProvidersSettingsPage*>(window.page())->setup().saveKey();
+    window.sidebarButton(SettingsTab::general)->click();
+    EXPECT_TRUE(aiPage()->setup().keyInput().isEmpty());
+
+    // Closed and opened again, nothing typed comes back.
+    typeKey(*aiPage(), QStringLiteral("sk-typed-again"));
+    window.sidebarButton(SettingsTab::general)->click();
+    window.hide();
+    window.show();
+    EXPECT_TRUE(aiPage()->setup().keyInput().isEmpty());
 }
 
 TEST(SettingsWindowPageLifeTest, TheShownTabAndARestoredWindowKeepTheTypedKeyAndARunningTest) {

@@ -36,7 +36,7 @@ protected:
             client,
             [this](const QUrl& url) {
                 opened.append(url);
-                return true;
+                return desktopOpens;
             },
             timeout);
     }
@@ -48,6 +48,10 @@ protected:
     const QString file = folder.filePath(QStringLiteral("Fan review #1.mp4"));
     const QString projectFolder = folder.filePath(QStringLiteral("Project folder"));
     QList<QUrl> opened;
+    // What the desktop answers to opening a folder.
+    bool desktopOpens = true;
+    int refusals = 0;
+    const FileManager::Refused countRefusal = [this] { ++refusals; };
 };
 
 TEST_F(DesktopFileManagerTest, TheFileManagerOnTheBusIsAskedToSelectTheItem) {
@@ -55,8 +59,8 @@ TEST_F(DesktopFileManagerTest, TheFileManagerOnTheBusIsAskedToSelectTheItem) {
     ASSERT_TRUE(service.isServing());
     DesktopFileManager desktop = manager();
 
-    desktop.showItem(file);
-    desktop.showItem(projectFolder);
+    desktop.showItem(file, countRefusal);
+    desktop.showItem(projectFolder, countRefusal);
 
     ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return service.calls().size() == 2; }));
     EXPECT_EQ(service.calls()[0].uris,
@@ -68,16 +72,30 @@ TEST_F(DesktopFileManagerTest, TheFileManagerOnTheBusIsAskedToSelectTheItem) {
     // The answers come back through the event loop; none of them opens a folder.
     StudioTestEnvironment::waitUntil([] { return false; }, 200);
     EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(refusals, 0);
 }
 
 TEST_F(DesktopFileManagerTest, WithoutAFileManagerTheItemsFolderOpens) {
     DesktopFileManager desktop = manager();
-    desktop.showItem(file);
-    desktop.showItem(projectFolder);
+    desktop.showItem(file, countRefusal);
+    desktop.showItem(projectFolder, countRefusal);
     ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return opened.size() == 2; }));
     EXPECT_EQ(opened, (QList<QUrl>{QUrl::fromLocalFile(QDir(folder.path()).absolutePath()),
                                    QUrl::fromLocalFile(projectFolder)}))
         << "a file's own folder; a folder itself";
+    EXPECT_EQ(refusals, 0);
+}
+
+TEST_F(DesktopFileManagerTest, ADesktopThatOpensNeitherTheItemNorItsFolderIsReported) {
+    desktopOpens = false;
+    FakeFileManagerService silent(bus.address(), FakeFileManagerService::Answer::never);
+    ASSERT_TRUE(silent.isServing());
+    DesktopFileManager desktop = manager(std::chrono::milliseconds(300));
+
+    desktop.showItem(file, countRefusal);
+    EXPECT_EQ(refusals, 0) << "only once the folder was refused too";
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return refusals == 1; }));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(QDir(folder.path()).absolutePath())});
 }
 
 TEST_F(DesktopFileManagerTest, AFileManagerThatNeverAnswersGivesWayToTheFolderWithoutHoldingUp) {
@@ -85,7 +103,7 @@ TEST_F(DesktopFileManagerTest, AFileManagerThatNeverAnswersGivesWayToTheFolderWi
     ASSERT_TRUE(service.isServing());
     DesktopFileManager desktop = manager(std::chrono::milliseconds(300));
 
-    desktop.showItem(file);
+    desktop.showItem(file, countRefusal);
     EXPECT_TRUE(opened.isEmpty()) << "the request does not wait for its answer";
     ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(service.calls().size(), 1);
@@ -93,14 +111,18 @@ TEST_F(DesktopFileManagerTest, AFileManagerThatNeverAnswersGivesWayToTheFolderWi
 }
 
 TEST(DesktopFileManagerWithoutBusTest, WithoutASessionBusTheFolderOpensAtOnce) {
-    QList<QUrl> opened;
-    DesktopFileManager desktop(QDBusConnection(QStringLiteral("never-connected")),
-                               [&](const QUrl& url) {
-                                   opened.append(url);
-                                   return true;
-                               });
-    desktop.showItem(QStringLiteral("/videos/Fan review.mp4"));
-    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/videos"))});
+    for (const bool desktopOpens : {true, false}) {
+        QList<QUrl> opened;
+        int refusals = 0;
+        DesktopFileManager desktop(QDBusConnection(QStringLiteral("never-connected")),
+                                   [&](const QUrl& url) {
+                                       opened.append(url);
+                                       return desktopOpens;
+                                   });
+        desktop.showItem(QStringLiteral("/videos/Fan review.mp4"), [&] { ++refusals; });
+        EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/videos"))});
+        EXPECT_EQ(refusals, desktopOpens ? 0 : 1) << "desktop opens: " << desktopOpens;
+    }
 }
 
 } // namespace

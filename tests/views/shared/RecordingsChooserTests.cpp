@@ -1,6 +1,9 @@
 #include "media/support/MovieFixture.h"
+#include "model/InMemoryPreferenceStore.h"
+#include "model/PreferenceKey.h"
 #include "views/shared/RecordingsChooser.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -25,6 +28,41 @@ TEST(RecordingsChooserTest, OffersMoviesByTheirContentNotOnlyTheirName) {
     EXPECT_TRUE(isRecordingFile(mp4));
     EXPECT_FALSE(isRecordingFile(fake));
     EXPECT_FALSE(isRecordingFile(folder.filePath(QStringLiteral("missing.txt"))));
+}
+
+TEST(RecordingsChooserTest, OpensWhereTheLastRecordingsWereChosenElseInVideos) {
+    QTemporaryDir home;
+    const QString shoots = home.filePath(QStringLiteral("Shoots/Day 2"));
+    const QString videos = home.filePath(QStringLiteral("Videos"));
+    ASSERT_TRUE(QDir().mkpath(shoots));
+    ASSERT_TRUE(QDir().mkpath(videos));
+    const QString gone = home.filePath(QStringLiteral("Unplugged drive"));
+    const QString noVideos = home.filePath(QStringLiteral("No Videos"));
+    struct Case {
+        const char* what;
+        std::optional<QString> last;
+        QString videos;
+        QString opens;
+    };
+    const Case cases[]{
+        {"the last import's folder", shoots, videos, shoots},
+        {"nothing imported yet", std::nullopt, videos, videos},
+        {"the last folder is gone", gone, videos, videos},
+        {"no Videos folder either", gone, noVideos, QDir::homePath()},
+    };
+    for (const Case& c : cases) {
+        InMemoryPreferenceStore preferences;
+        if (c.last)
+            preferences.setValue(PreferenceKey::importFolderPath, *c.last);
+        EXPECT_EQ(recordingsStartFolder(preferences, c.videos), c.opens) << c.what;
+    }
+
+    // What the user chose becomes the next panel's folder.
+    InMemoryPreferenceStore preferences;
+    rememberRecordingsFolder(preferences, {shoots + QStringLiteral("/unboxing.mov"),
+                                           shoots + QStringLiteral("/close-up.mov")});
+    EXPECT_EQ(preferences.string(PreferenceKey::importFolderPath), shoots);
+    EXPECT_EQ(recordingsStartFolder(preferences, videos), shoots);
 }
 
 } // namespace

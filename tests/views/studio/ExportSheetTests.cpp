@@ -11,6 +11,7 @@
 #include "studio/support/StudioTestEnvironment.h"
 #include "views/shared/AbbreviatedPath.h"
 #include "views/shared/ElidedLabel.h"
+#include "views/shared/ErrorAlert.h"
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/support/FakeFileManager.h"
 
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -93,7 +95,7 @@ public:
         };
         UrlOpener opener = [this](const QUrl& url) {
             opened.append(url);
-            return true;
+            return desktopOpens;
         };
         return std::make_unique<ExportSheet>(studio, nullptr, chooser, opener, fileManager);
     }
@@ -124,6 +126,7 @@ public:
     std::optional<QString> chosenFolder;
     QStringList chooserQuestions;
     QList<QUrl> opened;
+    bool desktopOpens = true;
     std::shared_ptr<testing::FakeFileManager> fileManager =
         std::make_shared<testing::FakeFileManager>();
 };
@@ -457,6 +460,39 @@ TEST_F(ExportSheetTest, PlayVideoOpensOnlyAFileThatIsStillThere) {
     studio->setExportResult(ExportResult{gone, 10, 1080, 1920, true, 1000});
     sheet->playVideo();
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(ExportSheetTest, ADesktopThatOpensNothingIsToldInAnAlertOverTheSheet) {
+    auto studio = open(timelineOf(10));
+    desktopOpens = false;
+    fileManager->refuses = true;
+    auto sheet = sheetFor(*studio);
+    const QString file = QDir(destination).filePath(QStringLiteral("Lamp.mp4"));
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+    studio->setExportResult(ExportResult{file, 10, 1080, 1920, true, 1000});
+    const QString folder = abbreviatedPath(destination);
+    struct Case {
+        const char* button;
+        QString message;
+    };
+    const Case cases[]{
+        {"showInFolderButton",
+         QStringLiteral("The desktop could not open a file manager to show “Lamp.mp4”. It is in "
+                        "the folder %1.")
+             .arg(folder)},
+        {"playButton", QStringLiteral("The desktop could not open “Lamp.mp4”. It is in the folder "
+                                      "%1. Install or choose an application that plays videos.")
+                           .arg(folder)},
+    };
+    for (const Case& c : cases) {
+        sheet->refusalAlert()->setMessage(std::nullopt);
+        click(*sheet, c.button);
+        QMessageBox* alert = sheet->refusalAlert()->box();
+        ASSERT_NE(alert, nullptr) << c.button;
+        EXPECT_EQ(alert->parentWidget(), sheet.get()) << c.button;
+        EXPECT_EQ(alert->text(), c.message) << c.button;
+    }
+    EXPECT_FALSE(studio->errorMessage()) << "the studio's own alert is left alone";
 }
 
 TEST_F(ExportSheetTest, ShowsTheJobsProgressAndReturnsToTheFormWhenItEndsWithoutAResult) {

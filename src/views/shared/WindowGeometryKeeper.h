@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace tavrin {
+
+class PreferenceStore;
+
+// Keeps a window's size and place in a preference between runs: it puts back what was kept
+// when it is attached, and keeps the geometry again whenever the window closes or the
+// application quits. A window without a kept geometry stays as its owner sized it.
+class WindowGeometryKeeper : public QObject {
+    Q_OBJECT
+public:
+    // Owned by the window; the preferences must outlive it.
+    WindowGeometryKeeper(QWidget& window, PreferenceStore& preferences, QString key);
+
+    void save();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget& window_;
+    PreferenceStore& preferences_;
+    QString key_;
+};
+
+} // namespace tavrin
