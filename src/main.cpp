@@ -1,3 +1,4 @@
+#include "app/ApplicationStyle.h"
 #include "app/MainWindow.h"
 #include "app/TavrinApp.h"
 #include "media/ffmpeg/MediaLibraryLog.h"
@@ -7,7 +8,6 @@
 #include "studio/AppState.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QString::fromLatin1(tavrin::kAppName));
     QApplication::setDesktopFileName(QString::fromLatin1(tavrin::kAppIdentifier));
     QApplication::setWindowIcon(tavrin::applicationIcon());
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new tavrin::ApplicationStyle);
     // Captions are drawn with the fonts compiled into the program, never the machine's own.
     tavrin::registerBundledFonts();
     tavrin::limitMediaLibraryLogToErrors();
