@@ -39,8 +39,13 @@ SettingsRow::SettingsRow(const QString& icon, SystemColor iconColor, const QStri
     // control away; the gap before the control is then the row's flexible space.
     row->addLayout(lines, 1);
     row->addSpacing(Spacing::roomy + kMinimumGap + Spacing::roomy);
-    if (trailing_)
+    if (trailing_) {
         row->addWidget(trailing_, 0, Qt::AlignVCenter);
+        // A screen reader names a combo box by the label it is the buddy of (its own name is
+        // the choice shown), and only a label beside it in the same widget counts.
+        if (trailing_->focusPolicy() != Qt::NoFocus)
+            title_->setBuddy(trailing_);
+    }
 
     setSubtitle(subtitle);
 }
