@@ -21,7 +21,7 @@ TEST(ContrastRatioTests, FollowsTheWebContentGuidelinesFigures) {
     const Case cases[] = {
         {Qt::black, Qt::white, 21.0},
         {QColor(0x77, 0x77, 0x77), Qt::white, 4.48},
-        {QColor(0x1E, 0x1E, 0x1F), QColor(0x28, 0x28, 0x2A), 1.11},
+        {QColor(0x1E, 0x1E, 0x1F), QColor(0x28, 0x28, 0x2A), 1.13},
         {QColor(0x33, 0x66, 0x99), QColor(0x33, 0x66, 0x99), 1.0},
     };
     for (const Case& c : cases) {

@@ -17,6 +17,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QMap>
 #include <QPushButton>
@@ -127,7 +128,7 @@ VideoConcept conceptNamed(const QString& name) {
                         std::nullopt};
 }
 
-// A project with something in every list: clips, cuts, an analysis with two concepts (one
+// A project with something in every list: clips, cuts, an analysis with three concepts (one
 // selected), a caption of each kind.
 StudioProject fullProject() {
     StudioProject project =
@@ -139,9 +140,11 @@ StudioProject fullProject() {
     analysis.frameCount = 12;
     analysis.providerID = QStringLiteral("openai");
     analysis.model = QStringLiteral("gpt-4o");
+    analysis.date = QDateTime::currentDateTimeUtc();
     project.analysis = analysis;
     project.concepts = {conceptNamed(QStringLiteral("Quiet nights")),
-                        conceptNamed(QStringLiteral("Cool desk"))};
+                        conceptNamed(QStringLiteral("Cool desk")),
+                        conceptNamed(QStringLiteral("Small room"))};
     project.selectedConceptID = project.concepts.first().id;
     project.timeline.captions = {captionOf(CaptionKind::overlay, QStringLiteral("Hook"), 0, 1),
                                  captionOf(CaptionKind::subtitle, QStringLiteral("Hello"), 1, 2)};

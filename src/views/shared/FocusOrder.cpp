@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QWidget>
 
 namespace tavrin {
@@ -47,10 +49,13 @@ void focusAndReveal(QWidget& target) {
     QScrollArea* area = enclosingScrollArea(target);
     if (!area)
         return;
-    // What was just added is not laid out yet: the pending layouts run first, so the column
-    // knows where the widget is.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    area->ensureWidgetVisible(&target);
+    // A widget just added is shown by the event loop, and laid out after that: the column
+    // scrolls once it is shown, with the pending layouts run first so it knows where it is.
+    QTimer::singleShot(0, &target, [&target, column = QPointer<QScrollArea>(area)] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (column)
+            column->ensureWidgetVisible(&target);
+    });
 }
 
 void orderTabFocusByLayout(QWidget& root) {

@@ -47,6 +47,9 @@ public:
         area.show();
         QApplication::setActiveWindow(&area);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&area));
+        // The window gives its first control the focus; the user has not chosen one yet.
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
         area.verticalScrollBar()->setValue(200);
     }
 

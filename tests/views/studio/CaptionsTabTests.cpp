@@ -375,10 +375,12 @@ TEST(CaptionsTabTests, AddTextPutsTheFocusOnTheNewTextScrolledIntoView) {
     }
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(QApplication::focusWidget(), added->textField());
-    const QRect shown(added->textField()->mapTo(column.viewport(), QPoint(0, 0)),
-                      added->textField()->size());
-    EXPECT_TRUE(column.viewport()->rect().contains(shown))
-        << shown.y() << " in a column " << column.viewport()->height() << " high";
+    const auto shown = [&] {
+        return QRect(added->textField()->mapTo(column.viewport(), QPoint(0, 0)),
+                     added->textField()->size());
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return column.viewport()->rect().contains(shown()); }))
+        << shown().y() << " in a column " << column.viewport()->height() << " high";
 }
 
 TEST(CaptionsTabTests, ShowInPreviewSeeksJustPastTheCaptionStart) {
