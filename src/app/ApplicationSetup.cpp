@@ -1,12 +1,12 @@
 #include "app/ApplicationSetup.h"
 
+#include "app/ApplicationStyle.h"
 #include "media/ffmpeg/MediaLibraryLog.h"
 #include "model/AppIdentity.h"
 #include "resources/ApplicationIcon.h"
 #include "resources/TemplateFonts.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 namespace tavrin {
 
@@ -15,7 +15,7 @@ void setUpApplication() {
     QApplication::setOrganizationName(QString::fromLatin1(kAppName));
     QApplication::setDesktopFileName(QString::fromLatin1(kAppIdentifier));
     QApplication::setWindowIcon(applicationIcon());
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ApplicationStyle);
     // Captions are drawn with the fonts compiled into the program, never the machine's own.
     registerBundledFonts();
     limitMediaLibraryLogToErrors();

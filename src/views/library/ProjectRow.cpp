@@ -113,6 +113,7 @@ void ProjectRow::showProject() {
     status_->setStatus(project_.status);
     clips_->setFullText(clipsLine(project_));
     menuButton_->setAccessibleName(QStringLiteral("More actions for ") + project_.name);
+    openButton_->setAccessibleName(QStringLiteral("Open project ") + project_.name);
 }
 
 void ProjectRow::buildMenu() {

@@ -80,6 +80,8 @@ QWidget* labelledRow(const QString& label, QWidget* control, int labelWidth) {
     line->setContentsMargins(0, 0, 0, 0);
     auto* title = new ToneLabel(label, TypeScale::body, QFont::Normal, SystemColor::primary);
     title->setMinimumWidth(labelWidth);
+    // Screen readers name the control after this label (a combo box by nothing else).
+    title->setBuddy(control);
     line->addWidget(title);
     // A control that asks for the width gets it; others keep their own width at the left.
     const bool fills = control->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;

@@ -19,6 +19,9 @@ SegmentedPicker::SegmentedPicker(QWidget* parent)
 void SegmentedPicker::addChoice(const QString& label, const QVariant& tag) {
     auto* button = new QPushButton(label, this);
     button->setCheckable(true);
+    // One of a set: read as a radio button, not as a check box of its own. The group, not
+    // this flag, keeps the choice single.
+    button->setAutoExclusive(true);
     button->setFocusPolicy(Qt::TabFocus);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // The chosen segment is drawn in the accent colour, as selection is elsewhere.

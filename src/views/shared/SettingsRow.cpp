@@ -5,6 +5,7 @@
 #include "views/shared/ToneLabel.h"
 #include "views/shared/TypeScale.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -39,8 +40,15 @@ SettingsRow::SettingsRow(const QString& icon, SystemColor iconColor, const QStri
     // control away; the gap before the control is then the row's flexible space.
     row->addLayout(lines, 1);
     row->addSpacing(Spacing::roomy + kMinimumGap + Spacing::roomy);
-    if (trailing_)
+    if (trailing_) {
         row->addWidget(trailing_, 0, Qt::AlignVCenter);
+        // A screen reader names a combo box or slider by the label it is the buddy of (a
+        // combo box's own name is the choice shown); a button keeps its own title.
+        const bool namedByRow =
+            trailing_->focusPolicy() != Qt::NoFocus && !qobject_cast<QAbstractButton*>(trailing_);
+        if (namedByRow)
+            title_->setBuddy(trailing_);
+    }
 
     setSubtitle(subtitle);
 }

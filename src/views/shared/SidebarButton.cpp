@@ -1,5 +1,6 @@
 #include "views/shared/SidebarButton.h"
 
+#include "views/shared/SelectableButtonAccessible.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SymbolIcon.h"
 #include "views/shared/SystemColor.h"
@@ -28,7 +29,10 @@ QFont titleFont(bool selected) {
 SidebarButton::SidebarButton(const QString& title, const QString& icon, QWidget* parent)
     : QAbstractButton(parent), icon_(icon) {
     setText(title);
+    // A title such as "Voice & Captions" is no mnemonic: it would make Alt+Space press it.
+    setShortcut(QKeySequence());
     setCheckable(true);
+    SelectableButtonAccessible::install();
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

@@ -1,5 +1,6 @@
 #include "views/studio/CaptionEditor.h"
 
+#include "views/shared/HiddenTitle.h"
 #include "views/shared/PickerOptions.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SymbolLabel.h"
@@ -15,6 +16,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
@@ -111,6 +113,7 @@ QWidget* CaptionEditor::makeTimesRow() {
     addTaggedChoice(*position_, QStringLiteral("Auto"), QString());
     enumPickerOptions<CaptionPosition>(*position_);
     row->addWidget(position_);
+    positionTitle_ = addHiddenTitle(*position_, position_->accessibleName());
     row->addStretch(1);
     return times;
 }
@@ -147,6 +150,18 @@ void CaptionEditor::setCaption(const CaptionSegment& caption, double duration) {
         const QSignalBlocker quiet(position_);
         selectPickerTag(*position_, caption.position ? rawValue(*caption.position) : QString());
     }
+}
+
+void CaptionEditor::setNumber(int number) {
+    // Every editor has the same controls: each name says which caption it belongs to.
+    const QString context = QStringLiteral(", caption ") + QString::number(number);
+    seek_->setAccessibleName(QStringLiteral("Show in preview") + context);
+    delete_->setAccessibleName(QStringLiteral("Delete text") + context);
+    text_->setAccessibleName(QStringLiteral("Text") + context);
+    from_->setAccessibleName(QStringLiteral("From time in seconds") + context);
+    to_->setAccessibleName(QStringLiteral("To time in seconds") + context);
+    position_->setAccessibleName(QStringLiteral("Text position") + context);
+    positionTitle_->setText(position_->accessibleName());
 }
 
 void CaptionEditor::edit(const std::function<void(CaptionSegment&)>& change) {

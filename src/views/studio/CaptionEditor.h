@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 
 namespace tavrin {
 
@@ -29,6 +30,8 @@ public:
     // caption already ends later.
     void setCaption(const CaptionSegment& caption, double duration);
     const CaptionSegment& caption() const { return caption_; }
+    // The caption's place in the list, counted from 1, as the controls' names give it.
+    void setNumber(int number);
 
     SymbolLabel* kindLabel() const { return kind_; }
     SymbolButton* seekButton() const { return seek_; }
@@ -62,6 +65,7 @@ private:
     CaptionTimeField* from_;
     CaptionTimeField* to_;
     QComboBox* position_;
+    QLabel* positionTitle_ = nullptr;
 };
 
 } // namespace tavrin

@@ -4,6 +4,7 @@
 #include "model/CaptionPosition.h"
 #include "model/CaptionPreset.h"
 #include "studio/StudioViewModel.h"
+#include "views/shared/FocusOrder.h"
 #include "views/shared/PickerOptions.h"
 #include "views/shared/SectionLabel.h"
 #include "views/shared/SettingsCard.h"
@@ -15,6 +16,7 @@
 #include "views/shared/TypeScale.h"
 #include "views/studio/CaptionEditor.h"
 #include "views/studio/ColorSwatch.h"
+#include "views/studio/GrowingTextField.h"
 #include "views/studio/ProjectEdit.h"
 #include "views/studio/TabControls.h"
 
@@ -52,13 +54,26 @@ double sizeScale(int step) {
 }
 } // namespace
 
+namespace {
+struct Swatch {
+    const char* hex;
+    const char* name;
+};
+constexpr Swatch kSwatches[] = {
+    {"#FFFFFF", "white"},
+    {"#FFE45C", "yellow"},
+    {"#7CF0C5", "mint"},
+    {"#FF8FA3", "pink"},
+};
+} // namespace
+
 const QStringList& CaptionsTab::swatchColors() {
-    static const QStringList colors{
-        QStringLiteral("#FFFFFF"),
-        QStringLiteral("#FFE45C"),
-        QStringLiteral("#7CF0C5"),
-        QStringLiteral("#FF8FA3"),
-    };
+    static const QStringList colors = [] {
+        QStringList hexes;
+        for (const Swatch& swatch : kSwatches)
+            hexes.append(QLatin1String(swatch.hex));
+        return hexes;
+    }();
     return colors;
 }
 
@@ -154,8 +169,8 @@ QWidget* CaptionsTab::makeColorRow() {
     row->addWidget(new ToneLabel(QStringLiteral("Color"), TypeScale::body, QFont::Normal,
                                  SystemColor::primary));
     row->addStretch(1);
-    for (const QString& hex : swatchColors()) {
-        auto* swatch = new ColorSwatch(hex);
+    for (const Swatch& named : kSwatches) {
+        auto* swatch = new ColorSwatch(QLatin1String(named.hex), QLatin1String(named.name));
         swatches_.append(swatch);
         row->addWidget(swatch);
     }
@@ -213,7 +228,7 @@ void CaptionsTab::connectControls() {
         if (presetID != studio_.previewPresetID())
             studio_.setPreviewPresetID(presetID);
     });
-    connect(addText_, &QPushButton::clicked, &studio_, &StudioViewModel::addTextOverlay);
+    connect(addText_, &QPushButton::clicked, this, &CaptionsTab::addText);
     connect(exportSubtitles_, &QPushButton::clicked, this, &CaptionsTab::exportSubtitles);
 }
 
@@ -296,12 +311,15 @@ void CaptionsTab::refreshCaptionList() {
             editorColumn_->addWidget(editors_.value(id));
         }
         editorOrder_ = order;
+        orderTabFocusByLayout(*this);
     }
     for (const CaptionSegment& caption : captions) {
         // Taken anew at every redraw, so a caption ending after the video keeps its end.
         const double duration = std::max(studio_.previewDuration(), caption.end);
         editors_.value(caption.id)->setCaption(caption, duration);
     }
+    for (qsizetype index = 0; index < order.size(); ++index)
+        editors_.value(order[index])->setNumber(int(index) + 1);
     editorList_->setVisible(!order.isEmpty());
 }
 
@@ -326,6 +344,16 @@ void CaptionsTab::writeCaption(const CaptionSegment& edited) {
                 caption = edited;
         }
     });
+}
+
+void CaptionsTab::addText() {
+    const QList<QUuid> before = editorOrder_;
+    studio_.addTextOverlay();
+    // The user came to type: the focus goes to the new caption's text, wherever it landed.
+    for (const QUuid& id : std::as_const(editorOrder_)) {
+        if (!before.contains(id))
+            return focusAndReveal(*editors_.value(id)->textField());
+    }
 }
 
 void CaptionsTab::exportSubtitles() {

@@ -79,6 +79,7 @@ private:
     CaptionEditor* makeCaptionEditor(const QUuid& captionID);
     void editStyle(const std::function<void(CaptionStyleSettings&)>& change);
     void writeCaption(const CaptionSegment& caption);
+    void addText();
     void exportSubtitles();
 
     StudioViewModel& studio_;

@@ -83,6 +83,7 @@ void ClipRow::setClip(VideoAsset clip) {
                             QStringLiteral(" to timeline"));
     remove_->setAccessibleName(QStringLiteral("Remove ") + clip_.originalFilename +
                                QStringLiteral(" from project"));
+    relink_->setAccessibleName(QStringLiteral("Relink ") + clip_.originalFilename);
 }
 
 bool ClipRow::showsMissing() const {

@@ -1,6 +1,7 @@
 #include "views/studio/ColorSwatch.h"
 
 #include "media/render/HexColor.h"
+#include "views/shared/SelectableButtonAccessible.h"
 #include "views/shared/SystemColor.h"
 
 #include <QPainter>
@@ -14,11 +15,15 @@ constexpr double kRingOpacity = 0.3;
 constexpr double kPressedOpacity = 0.7;
 } // namespace
 
-ColorSwatch::ColorSwatch(const QString& hex, QWidget* parent) : QAbstractButton(parent), hex_(hex) {
+ColorSwatch::ColorSwatch(const QString& hex, const QString& colorName, QWidget* parent)
+    : QAbstractButton(parent), hex_(hex) {
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);
     setFixedSize(kDiameter, kDiameter);
-    setAccessibleName(QStringLiteral("Caption color ") + hex);
+    // The colour's name says more to a listener than its hex digits; the tip keeps both.
+    setAccessibleName(QStringLiteral("Caption color ") + colorName);
+    setToolTip(colorName + QStringLiteral(" (") + hex + QLatin1Char(')'));
+    SelectableButtonAccessible::install();
     setCursor(Qt::PointingHandCursor);
 }
 

@@ -13,7 +13,7 @@ class ColorSwatch : public QAbstractButton {
 public:
     static constexpr int kDiameter = 18;
 
-    explicit ColorSwatch(const QString& hex, QWidget* parent = nullptr);
+    ColorSwatch(const QString& hex, const QString& colorName, QWidget* parent = nullptr);
 
     const QString& hex() const { return hex_; }
     void setSelected(bool selected);

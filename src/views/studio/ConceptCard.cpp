@@ -82,6 +82,8 @@ void ConceptCard::setConcept(const VideoConcept& videoConcept, bool isSelected) 
     conceptID_ = videoConcept.id;
     showSelection(isSelected);
     name_->setText(videoConcept.name);
+    // Every card has a Select button: its name says which concept it selects.
+    select_->setAccessibleName(QStringLiteral("Select concept: ") + videoConcept.name);
     length_->setText(wholeSecondsText(videoConcept.suggestedDuration) + QStringLiteral(" s"));
     summary_->setText(videoConcept.summary);
     hookField_->setText(videoConcept.hook);

@@ -8,6 +8,7 @@
 #include "views/studio/VideoTabTexts.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
@@ -54,8 +55,10 @@ DurationPicker::DurationPicker(QWidget* parent)
     slider_->setAccessibleName(QStringLiteral("Custom duration"));
     connect(slider_, &QSlider::valueChanged, this,
             [this](int seconds) { emit durationChosen(seconds); });
-    // A drag that passes a preset keeps its row; letting go on a preset hides it.
+    // A drag that passes a preset keeps its row; letting go on a preset hides it. So do the
+    // keys: the row goes when the focus leaves the slider.
     connect(slider_, &QSlider::sliderReleased, this, &DurationPicker::showSliderRow);
+    slider_->installEventFilter(this);
     sliderValue_->setTextFormat(Qt::PlainText);
     sliderValue_->setFont(monospacedFont(TypeScale::detail));
     sliderValue_->setFixedWidth(kValueWidth);
@@ -104,9 +107,17 @@ void DurationPicker::setDuration(double seconds) {
     sliderValue_->setText(sliderValueText());
 }
 
+bool DurationPicker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == slider_ && event->type() == QEvent::FocusOut)
+        showSliderRow();
+    return QWidget::eventFilter(watched, event);
+}
+
 void DurationPicker::showSliderRow() {
-    // Hiding the slider under the pointer would end the user's drag.
-    sliderRow_->setVisible(!presets().contains(duration_) || slider_->isSliderDown());
+    // Hiding the slider under the pointer would end the user's drag, and hiding it under
+    // the keyboard would throw the focus elsewhere.
+    const bool inUse = slider_->isSliderDown() || slider_->hasFocus();
+    sliderRow_->setVisible(!presets().contains(duration_) || inUse);
 }
 
 QString DurationPicker::sliderValueText() const {

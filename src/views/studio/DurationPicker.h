@@ -40,6 +40,9 @@ public:
 signals:
     void durationChosen(double seconds);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void choose(int index);
     void showSliderRow();

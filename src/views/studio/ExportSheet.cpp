@@ -278,7 +278,11 @@ QWidget* ExportSheet::makeSettingsCard() {
     grid->setColumnStretch(1, 1);
     int line = 0;
     const auto addRow = [&](const QString& label, QWidget* field, Qt::Alignment alignment) {
-        grid->addWidget(formLabel(label), line, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        ToneLabel* title = formLabel(label);
+        // Screen readers name a control by the label it is the buddy of.
+        if (field->focusPolicy() != Qt::NoFocus)
+            title->setBuddy(field);
+        grid->addWidget(title, line, 0, Qt::AlignLeft | Qt::AlignVCenter);
         grid->addWidget(field, line, 1, alignment | Qt::AlignVCenter);
         ++line;
     };

@@ -124,8 +124,10 @@ QWidget* SegmentEditor::makeFramingRow() {
 
     auto* pickerRow = new QHBoxLayout;
     pickerRow->setSpacing(Spacing::snug);
-    pickerRow->addWidget(
-        new ToneLabel(tr("Framing"), TypeScale::detail, QFont::Normal, SystemColor::primary));
+    auto* framingTitle =
+        new ToneLabel(tr("Framing"), TypeScale::detail, QFont::Normal, SystemColor::primary);
+    framingTitle->setBuddy(framing_);
+    pickerRow->addWidget(framingTitle);
     for (FramingMode mode : framingPickerModes())
         framing_->addItem(framingModeTitle(mode));
     framing_->setAccessibleName(tr("Framing"));

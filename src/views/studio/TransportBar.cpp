@@ -6,11 +6,11 @@
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
 #include "views/shared/TypeScale.h"
+#include "views/studio/SeekSlider.h"
 #include "views/studio/SymbolButton.h"
 
 #include <QHBoxLayout>
 #include <QSignalBlocker>
-#include <QSlider>
 #include <QToolButton>
 
 #include <algorithm>
@@ -32,7 +32,7 @@ int sliderSteps(double seconds) {
 TransportBar::TransportBar(StudioViewModel& studio, QWidget* parent)
     : QWidget(parent), studio_(studio),
       play_(new SymbolButton(QStringLiteral("play.fill"), SystemColor::primary, kPlaySymbolPoints)),
-      slider_(new QSlider(Qt::Horizontal)),
+      slider_(new SeekSlider),
       time_(new ToneLabel(QString(), TypeScale::detail, QFont::Normal, SystemColor::secondary)) {
     play_->setShortcut(QKeySequence(Qt::Key_Space));
     slider_->setAccessibleName(tr("Playback position"));
@@ -52,12 +52,12 @@ TransportBar::TransportBar(StudioViewModel& studio, QWidget* parent)
     connect(play_, &QToolButton::clicked, &studio_, &StudioViewModel::togglePlayback);
     // Only the user's moves reach here: the controller's own updates are set with signals
     // blocked.
-    connect(slider_, &QSlider::valueChanged, this, [this](int value) {
+    connect(slider_, &SeekSlider::valueChanged, this, [this](int value) {
         studio_.seek(static_cast<double>(value) / kSliderStepsPerSecond);
     });
     // While dragging, the handle follows the hand, not the position reports; on release it
     // shows where the controller really is.
-    connect(slider_, &QSlider::sliderReleased, this, &TransportBar::showPosition);
+    connect(slider_, &SeekSlider::sliderReleased, this, &TransportBar::showPosition);
     connect(&studio_, &StudioViewModel::previewReadyChanged, this, &TransportBar::showReadiness);
     connect(&studio_, &StudioViewModel::playingChanged, this, &TransportBar::showPlaying);
     connect(&studio_, &StudioViewModel::currentTimeChanged, this, &TransportBar::showPosition);

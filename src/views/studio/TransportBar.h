@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QWidget>
+#include "views/studio/SeekSlider.h"
 
-class QSlider;
+#include <QWidget>
 
 namespace tavrin {
 
@@ -15,13 +15,12 @@ class ToneLabel;
 class TransportBar : public QWidget {
     Q_OBJECT
 public:
-    // The slider moves in steps of a millisecond.
-    static constexpr int kSliderStepsPerSecond = 1000;
+    static constexpr int kSliderStepsPerSecond = SeekSlider::kStepsPerSecond;
 
     explicit TransportBar(StudioViewModel& studio, QWidget* parent = nullptr);
 
     SymbolButton* playButton() const { return play_; }
-    QSlider* positionSlider() const { return slider_; }
+    SeekSlider* positionSlider() const { return slider_; }
     ToneLabel* timeLabel() const { return time_; }
     // The symbol on the play/pause button.
     QString playSymbol() const;
@@ -33,7 +32,7 @@ private:
 
     StudioViewModel& studio_;
     SymbolButton* play_;
-    QSlider* slider_;
+    SeekSlider* slider_;
     ToneLabel* time_;
 };
 

@@ -4,6 +4,7 @@
 #include "model/StudioProject.h"
 #include "model/VideoTemplate.h"
 #include "studio/StudioViewModel.h"
+#include "views/shared/FocusOrder.h"
 #include "views/shared/PickerOptions.h"
 #include "views/shared/PlainText.h"
 #include "views/shared/ProminentButton.h"
@@ -337,6 +338,7 @@ void VideoTab::refreshClips(bool recheckFiles) {
         clipRows_.append(row);
     }
     clipList_->parentWidget()->setVisible(!clips.isEmpty());
+    orderTabFocusByLayout(*this);
 }
 
 void VideoTab::refreshAnalysis() {
@@ -351,6 +353,7 @@ void VideoTab::refreshAnalysis() {
         summary_ = new AnalysisSummary(*analysis);
         const int afterProviderLine = conceptColumn_->indexOf(providerLine_) + 1;
         conceptColumn_->insertWidget(afterProviderLine, summary_);
+        orderTabFocusByLayout(*this);
     }
 }
 
@@ -363,6 +366,7 @@ void VideoTab::refreshConcepts() {
         gone->hide();
         gone->deleteLater();
     }
+    const qsizetype cardsBefore = conceptCards_.size();
     while (conceptCards_.size() < project.concepts.size()) {
         auto* card = new ConceptCard;
         connect(card, &ConceptCard::selectRequested, this,
@@ -372,6 +376,8 @@ void VideoTab::refreshConcepts() {
         cardList_->addWidget(card);
         conceptCards_.append(card);
     }
+    if (conceptCards_.size() > cardsBefore)
+        orderTabFocusByLayout(*this);
     for (qsizetype index = 0; index < project.concepts.size(); ++index) {
         const VideoConcept& videoConcept = project.concepts[index];
         conceptCards_[index]->setConcept(videoConcept,
@@ -381,9 +387,17 @@ void VideoTab::refreshConcepts() {
 }
 
 void VideoTab::selectConcept(const QString& conceptID) {
-    for (const VideoConcept& current : studio_.project().concepts) {
-        if (current.id == conceptID)
-            return studio_.selectConcept(current);
+    const QList<VideoConcept> concepts = studio_.project().concepts;
+    const auto chosen =
+        std::find_if(concepts.begin(), concepts.end(),
+                     [&](const VideoConcept& candidate) { return candidate.id == conceptID; });
+    if (chosen == concepts.end())
+        return;
+    studio_.selectConcept(*chosen);
+    // The Select button is gone with the selection; the focus goes to the hook it opened.
+    for (ConceptCard* card : std::as_const(conceptCards_)) {
+        if (card->conceptID() == conceptID && card->isSelected())
+            focusAndReveal(*card->hookField());
     }
 }
 

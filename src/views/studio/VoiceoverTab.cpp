@@ -3,6 +3,7 @@
 #include "model/AudioMode.h"
 #include "studio/SelectedConcept.h"
 #include "studio/StudioViewModel.h"
+#include "views/shared/HiddenTitle.h"
 #include "views/shared/PickerOptions.h"
 #include "views/shared/SectionLabel.h"
 #include "views/shared/SettingsCard.h"
@@ -103,6 +104,7 @@ QWidget* VoiceoverTab::makeAudioCard() {
     letPickerShrink(*audioMode_);
     fitPopupToChoices(*audioMode_);
     card->addWidget(audioMode_);
+    addHiddenTitle(*audioMode_, audioMode_->accessibleName());
     originalVolume_ = new VolumeRow(QStringLiteral("Original"));
     card->addWidget(originalVolume_);
     voiceoverVolume_ = new VolumeRow(QStringLiteral("Voiceover"));

@@ -118,13 +118,16 @@ TEST(SidebarButtonTests, SelectedRowIsWhiteOnTheAccentAndReportsItself) {
     EXPECT_EQ(pixelsNear(plain, Qt::white, 8), 0);
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&button);
     ASSERT_NE(access, nullptr);
-    EXPECT_FALSE(access->state().checked);
+    // A row of the sidebar, read as a button that is selected or not: no check box.
+    EXPECT_EQ(access->role(), QAccessible::Button);
+    EXPECT_FALSE(access->state().checkable);
+    EXPECT_FALSE(access->state().selected);
 
     button.setSelected(true);
     const QImage selected = button.grab().toImage();
     EXPECT_TRUE(near(selected.pixelColor(emptyEnd), accent, 30));
     EXPECT_GT(pixelsNear(selected, Qt::white, 8), 20) << "white title and symbol";
-    EXPECT_TRUE(access->state().checked);
+    EXPECT_TRUE(access->state().selected);
 }
 
 TEST(StatusBadgeTests, EachStatusHasItsWordSymbolAndColour) {

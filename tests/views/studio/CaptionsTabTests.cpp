@@ -12,11 +12,13 @@
 #include "views/studio/support/StudioScreenRig.h"
 #include "views/studio/support/TabProbe.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -178,10 +180,10 @@ TEST(CaptionsTabTests, SwatchesAreNamedByTheirColour) {
     QStringList names;
     for (const ColorSwatch* swatch : tab.swatches())
         names.append(swatch->accessibleName());
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Caption color #FFFFFF"),
-                                  QStringLiteral("Caption color #FFE45C"),
-                                  QStringLiteral("Caption color #7CF0C5"),
-                                  QStringLiteral("Caption color #FF8FA3")}));
+    EXPECT_EQ(
+        names,
+        (QStringList{QStringLiteral("Caption color white"), QStringLiteral("Caption color yellow"),
+                     QStringLiteral("Caption color mint"), QStringLiteral("Caption color pink")}));
 }
 
 TEST(CaptionsTabTests, SafeAreaPickerSetsThePreviewPreset) {
@@ -320,7 +322,8 @@ TEST(CaptionsTabTests, TimeFieldShowsOneDecimalAndKeepsTheStoredPrecision) {
     CaptionEditor* editor = tab.captionEditors().first();
     EXPECT_EQ(editor->fromField()->text(), QStringLiteral("2.0"));
     EXPECT_EQ(editor->toField()->text(), QStringLiteral("5.7"));
-    EXPECT_EQ(editor->fromField()->accessibleName(), QStringLiteral("From time in seconds"));
+    EXPECT_EQ(editor->fromField()->accessibleName(),
+              QStringLiteral("From time in seconds, caption 1"));
 
     // Typing something that is not a number leaves the stored time as it was.
     typeAndCommit(*editor->fromField(), QStringLiteral("soon"));
@@ -347,14 +350,47 @@ TEST(CaptionsTabTests, AddTextAndDeleteGoThroughTheController) {
     EXPECT_TRUE(isShown(tab.emptyNote()));
 }
 
+TEST(CaptionsTabTests, AddTextPutsTheFocusOnTheNewTextScrolledIntoView) {
+    QList<CaptionSegment> captions;
+    for (int line = 0; line < 6; ++line)
+        captions.append(
+            captionOf(CaptionKind::overlay, QStringLiteral("Line %1").arg(line), line, line + 1));
+    StudioScreenRig rig(projectWithCaptions(captions));
+    rig.studio->setPreviewDuration(12);
+    QScrollArea column;
+    auto* tab = new CaptionsTab(*rig.studio);
+    column.setWidget(tab);
+    column.setWidgetResizable(true);
+    column.resize(testing::kInspectorColumnWidth, 400);
+    column.show();
+    QApplication::setActiveWindow(&column);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&column));
+
+    tab->addTextButton()->setFocus();
+    QTest::keyClick(tab->addTextButton(), Qt::Key_Space);
+    CaptionEditor* added = nullptr;
+    for (CaptionEditor* editor : tab->captionEditors()) {
+        if (editor->caption().text == QStringLiteral("New text"))
+            added = editor;
+    }
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), added->textField());
+    const auto shown = [&] {
+        return QRect(added->textField()->mapTo(column.viewport(), QPoint(0, 0)),
+                     added->textField()->size());
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return column.viewport()->rect().contains(shown()); }))
+        << shown().y() << " in a column " << column.viewport()->height() << " high";
+}
+
 TEST(CaptionsTabTests, ShowInPreviewSeeksJustPastTheCaptionStart) {
     StudioScreenRig rig(
         projectWithCaptions({captionOf(CaptionKind::overlay, QStringLiteral("Hook"), 3, 5)}));
     rig.studio->setPreviewDuration(12);
     CaptionsTab tab(*rig.studio);
     CaptionEditor* editor = tab.captionEditors().first();
-    EXPECT_EQ(editor->seekButton()->accessibleName(), QStringLiteral("Show in preview"));
-    EXPECT_EQ(editor->deleteButton()->accessibleName(), QStringLiteral("Delete text"));
+    EXPECT_EQ(editor->seekButton()->accessibleName(), QStringLiteral("Show in preview, caption 1"));
+    EXPECT_EQ(editor->deleteButton()->accessibleName(), QStringLiteral("Delete text, caption 1"));
     clickButton(*editor->seekButton());
     EXPECT_NEAR(rig.studio->currentTime(), 3.01, kTolerance);
 }

@@ -157,15 +157,45 @@ TEST(TransportBarTests, TimeTextAndSliderFollowThePosition) {
     fixture.studio().setCurrentTime(65.9);
     EXPECT_EQ(transport.timeLabel()->text(), QStringLiteral("1:05 / 2:05"));
     EXPECT_EQ(transport.positionSlider()->maximum(), 125 * TransportBar::kSliderStepsPerSecond);
-    EXPECT_EQ(transport.positionSlider()->value(), 65900);
+    EXPECT_EQ(transport.positionSlider()->value(),
+              qRound(65.9 * TransportBar::kSliderStepsPerSecond));
 }
 
 TEST(TransportBarTests, MovingTheSliderSeeks) {
     PaneFixture fixture(emptyProject());
     fixture.studio().setPreviewDuration(10);
-    fixture.transport().positionSlider()->setValue(4200);
+    fixture.transport().positionSlider()->setValue(
+        qRound(4.2 * TransportBar::kSliderStepsPerSecond));
     EXPECT_DOUBLE_EQ(fixture.studio().currentTime(), 4.2);
     EXPECT_EQ(fixture.transport().timeLabel()->text(), QStringLiteral("0:04 / 0:10"));
+}
+
+TEST(TransportBarTests, ClickJumpsToTheTimeAndKeysMoveAFrameOrASecond) {
+    PaneFixture fixture(emptyProject());
+    fixture.studio().setPreviewReady(true);
+    fixture.studio().setPreviewDuration(10);
+    SeekSlider& slider = *fixture.transport().positionSlider();
+    // A click at three quarters of the track, within a handle's width of its time.
+    QTest::mouseClick(&slider, Qt::LeftButton, {},
+                      QPoint(slider.width() * 3 / 4, slider.height() / 2));
+    const double handleSeconds = 10.0 * 24 / slider.width();
+    EXPECT_NEAR(fixture.studio().currentTime(), 7.5, handleSeconds);
+
+    struct Case {
+        Qt::Key key;
+        double moved;
+    };
+    const double frame = 1.0 / 30;
+    const Case cases[] = {
+        {Qt::Key_Right, frame}, {Qt::Key_Left, -frame}, {Qt::Key_Up, frame},
+        {Qt::Key_Down, -frame}, {Qt::Key_PageUp, 1},    {Qt::Key_PageDown, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.key));
+        fixture.studio().setCurrentTime(4);
+        QTest::keyClick(&slider, c.key);
+        EXPECT_NEAR(fixture.studio().currentTime(), 4 + c.moved, 1e-9);
+    }
 }
 
 TEST(PreviewPaneTests, PlaysABuiltPreviewOfARealClip) {

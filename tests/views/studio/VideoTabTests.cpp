@@ -19,6 +19,7 @@
 #include "views/studio/InspectorView.h"
 #include "views/studio/SymbolButton.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -428,6 +429,60 @@ TEST_F(VideoTabTest, ASelectPressedWithTheMouseKeepsItsCardWhileTheClickIsDelive
     EXPECT_TRUE(select->isHidden());
 }
 
+TEST_F(VideoTabTest, SelectPutsTheFocusOnTheHookOfTheConceptItSelected) {
+    project.analysis = analysis({}, {});
+    project.concepts = {makeConcept(kFirstConcept, QStringLiteral("Actual test"), 30),
+                        makeConcept(kSecondConcept, QStringLiteral("Honest review"), 45)};
+    open();
+    QApplication::setActiveWindow(inspector.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(inspector.get()));
+    ConceptCard* second = tab().conceptCards()[1];
+    QPushButton* select = second->selectButton();
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->accessibleName(), QStringLiteral("Select concept: Honest review"));
+
+    select->setFocus();
+    QTest::keyClick(select, Qt::Key_Space);
+    ASSERT_EQ(studio->project().selectedConceptID, kSecondConcept);
+    ASSERT_NE(second->hookField(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), second->hookField());
+}
+
+TEST_F(VideoTabTest, TabGoesDownTheTabInReadingOrder) {
+    addPresentClip(managedClip(kPresentClipID, QStringLiteral("desk.mov")));
+    project.assets.append(managedClip(kMissingClipID, QStringLiteral("gone.mov")));
+    project.analysis = analysis({}, {});
+    project.concepts = {makeConcept(kFirstConcept, QStringLiteral("Actual test"), 30),
+                        makeConcept(kSecondConcept, QStringLiteral("Honest review"), 45)};
+    project.selectedConceptID = kFirstConcept;
+    project.timeline.targetDuration = 20;
+    open();
+    QApplication::setActiveWindow(inspector.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(inspector.get()));
+
+    // Rows made after the tab (clips, concept cards) still come where they are shown.
+    tab().productNameField().setFocus();
+    QList<QWidget*> visited;
+    for (QWidget* focus = QApplication::focusWidget();
+         focus && tab().isAncestorOf(focus) && !visited.contains(focus);
+         focus = QApplication::focusWidget()) {
+        visited.append(focus);
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    const auto middle = [this](const QWidget* widget) {
+        return widget->mapTo(&tab(), widget->rect().center()).y();
+    };
+    // Controls side by side share a middle, give or take a pixel of rounding.
+    constexpr int kRowTolerance = 2;
+    for (qsizetype index = 1; index < visited.size(); ++index)
+        EXPECT_GE(middle(visited[index]) + kRowTolerance, middle(visited[index - 1]))
+            << visited[index - 1]->metaObject()->className() << " then "
+            << visited[index]->metaObject()->className() << " at " << index;
+    EXPECT_TRUE(visited.contains(&tab().createVideoButton()));
+    EXPECT_TRUE(visited.contains(tab().conceptCards()[1]->selectButton()));
+    EXPECT_TRUE(visited.contains(&tab().durationPicker().slider()));
+}
+
 TEST_F(VideoTabTest, CustomSliderStaysWhileHeldAndGoesOnlyWhenLetGoOnAPreset) {
     project.timeline.targetDuration = 20;
     open();
@@ -461,6 +516,28 @@ TEST_F(VideoTabTest, CustomSliderStaysWhileHeldAndGoesOnlyWhenLetGoOnAPreset) {
     ASSERT_TRUE(picker.sliderRow().isVisible());
     QTest::keyClick(&slider, Qt::Key_Right);
     EXPECT_EQ(target(), 59);
+    EXPECT_FALSE(picker.sliderRow().isVisible());
+}
+
+TEST_F(VideoTabTest, CustomSliderStaysWhileItHasTheKeyboardFocus) {
+    project.timeline.targetDuration = 20;
+    open();
+    QApplication::setActiveWindow(inspector.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(inspector.get()));
+    DurationPicker& picker = tab().durationPicker();
+    QSlider& slider = picker.slider();
+    slider.setFocus();
+    ASSERT_TRUE(slider.hasFocus());
+    for (int preset : {15, 30, 45, 59}) {
+        edit([preset](StudioProject& edited) { edited.timeline.targetDuration = preset - 1; });
+        QTest::keyClick(&slider, Qt::Key_Right);
+        EXPECT_EQ(studio->project().timeline.targetDuration, preset);
+        EXPECT_EQ(picker.picker().currentText(), QString::number(preset) + " seconds");
+        EXPECT_TRUE(picker.sliderRow().isVisible()) << preset;
+        EXPECT_TRUE(slider.hasFocus()) << preset;
+    }
+    // Once the focus moves on, the row of a preset goes.
+    picker.picker().setFocus();
     EXPECT_FALSE(picker.sliderRow().isVisible());
 }
 

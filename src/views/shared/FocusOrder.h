@@ -1,0 +1,16 @@
+#pragma once
+
+class QWidget;
+
+namespace tavrin {
+
+// Puts the keyboard focus on a widget an action has just made or shown, and scrolls the
+// column it sits in so that it can be seen.
+void focusAndReveal(QWidget& target);
+
+// Makes Tab go through the widgets inside `root` in reading order: the order of its
+// layouts, top to bottom, whenever they were made. Rows added later would otherwise come
+// last, after everything below them.
+void orderTabFocusByLayout(QWidget& root);
+
+} // namespace tavrin

@@ -1,0 +1,69 @@
+#include "views/shared/SelectableButtonAccessible.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+
+namespace tavrin {
+
+namespace {
+
+// Qt names an interface's class by its meta-object, namespace included.
+QAccessibleInterface* makeInterface(const QString& className, QObject* object) {
+    auto* button = qobject_cast<QAbstractButton*>(object);
+    if (!button)
+        return nullptr;
+    if (className == QLatin1String("tavrin::SidebarButton"))
+        return new SelectableButtonAccessible(button, QAccessible::Button);
+    if (className == QLatin1String("tavrin::ColorSwatch"))
+        return new SelectableButtonAccessible(button, QAccessible::RadioButton);
+    return nullptr;
+}
+
+} // namespace
+
+SelectableButtonAccessible::SelectableButtonAccessible(QAbstractButton* button,
+                                                       QAccessible::Role role)
+    : QAccessibleWidget(button, role) {}
+
+void SelectableButtonAccessible::install() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&makeInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QAbstractButton* SelectableButtonAccessible::button() const {
+    return static_cast<QAbstractButton*>(widget());
+}
+
+QString SelectableButtonAccessible::text(QAccessible::Text kind) const {
+    if (kind == QAccessible::Name && button()->accessibleName().isEmpty())
+        return button()->text();
+    return QAccessibleWidget::text(kind);
+}
+
+QAccessible::State SelectableButtonAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    if (role() == QAccessible::RadioButton) {
+        state.checkable = true;
+        state.checked = button()->isChecked();
+    } else {
+        state.selectable = true;
+        state.selected = button()->isChecked();
+    }
+    return state;
+}
+
+QStringList SelectableButtonAccessible::actionNames() const {
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+}
+
+void SelectableButtonAccessible::doAction(const QString& actionName) {
+    if (actionName == pressAction())
+        button()->click();
+    else
+        QAccessibleWidget::doAction(actionName);
+}
+
+} // namespace tavrin

@@ -1,0 +1,233 @@
+// What a screen reader finds on each screen: every control it can stop on has a name, and no
+// two controls on one screen share a name, so a listener can tell them apart.
+#include "app/MainWindow.h"
+#include "app/MainWindowView.h"
+#include "model/VideoConcept.h"
+#include "studio/AppState.h"
+#include "studio/StudioViewModel.h"
+#include "studio/support/TimelineFixtures.h"
+#include "views/library/NewProjectSheet.h"
+#include "views/library/support/LibraryRig.h"
+#include "views/settings/SegmentedPicker.h"
+#include "views/settings/SettingsTab.h"
+#include "views/settings/SettingsWindow.h"
+#include "views/shared/SidebarButton.h"
+#include "views/studio/InspectorView.h"
+#include "views/studio/StudioView.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QMap>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace tavrin {
+namespace {
+
+using testing::captionOf;
+using testing::cutOf;
+using testing::LibraryRig;
+
+bool isControl(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::EditableText:
+    case QAccessible::PageTab:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::Link:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Controls whose parts (a combo box's list, a text field's scroll bars) are read as one.
+bool readsAsOne(QAccessible::Role role) {
+    return role == QAccessible::ComboBox || role == QAccessible::EditableText ||
+           role == QAccessible::SpinBox || role == QAccessible::Slider;
+}
+
+// The name a listener hears: the label that names the control, else its own name. A name
+// that only repeats the value shown (a combo box's choice) says nothing of what it is for.
+QString spokenName(QAccessibleInterface& control) {
+    for (const auto& [label, relation] : control.relations(QAccessible::Label)) {
+        Q_UNUSED(relation);
+        if (label && !label->text(QAccessible::Name).trimmed().isEmpty())
+            return label->text(QAccessible::Name).trimmed();
+    }
+    const QString name = control.text(QAccessible::Name).trimmed();
+    if (control.role() == QAccessible::ComboBox && name == control.text(QAccessible::Value))
+        return {};
+    return name;
+}
+
+struct Control {
+    QString name;
+    QString what;
+};
+
+QString describe(QAccessibleInterface& control) {
+    QObject* object = control.object();
+    return QString::fromLatin1(object ? object->metaObject()->className() : "element") +
+           QStringLiteral(" showing \"") + control.text(QAccessible::Value) +
+           QStringLiteral("\" (") + (object ? object->objectName() : QString()) + QLatin1Char(')');
+}
+
+void collectControls(QAccessibleInterface& node, QList<Control>& found) {
+    for (int index = 0; index < node.childCount(); ++index) {
+        QAccessibleInterface* child = node.child(index);
+        if (!child || child->state().invisible)
+            continue;
+        if (auto* widget = qobject_cast<QWidget*>(child->object()); widget && widget->isWindow())
+            continue; // another screen
+        if (isControl(child->role()))
+            found.append({spokenName(*child), describe(*child)});
+        if (!readsAsOne(child->role()))
+            collectControls(*child, found);
+    }
+}
+
+void expectEachControlNamedOnce(QWidget& screen, const QString& title) {
+    SCOPED_TRACE(title.toStdString());
+    QApplication::processEvents();
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&screen);
+    ASSERT_NE(root, nullptr);
+    QList<Control> controls;
+    collectControls(*root, controls);
+    EXPECT_GT(controls.size(), 2) << "the walk found the screen's controls";
+    QMap<QString, QStringList> byName;
+    for (const Control& control : controls) {
+        if (control.name.isEmpty())
+            ADD_FAILURE() << "no name: " << control.what.toStdString();
+        else
+            byName[control.name].append(control.what);
+    }
+    for (auto named = byName.cbegin(); named != byName.cend(); ++named) {
+        if (named.value().size() > 1)
+            ADD_FAILURE() << "\"" << named.key().toStdString() << "\" names "
+                          << named.value().join(QStringLiteral(", ")).toStdString();
+    }
+}
+
+VideoConcept conceptNamed(const QString& name) {
+    return VideoConcept{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
+                        name,
+                        name + QStringLiteral(" summary"),
+                        name + QStringLiteral(" hook"),
+                        name + QStringLiteral(" script"),
+                        30,
+                        std::nullopt};
+}
+
+// A project with something in every list: clips, cuts, an analysis with three concepts (one
+// selected), a caption of each kind.
+StudioProject fullProject() {
+    StudioProject project =
+        LibraryRig::makeProject(QStringLiteral("Fan review"), QStringLiteral("Desk fan"), 2);
+    for (const VideoAsset& clip : project.assets)
+        project.timeline.segments.append(cutOf(clip, 0, 2));
+    FootageAnalysis analysis;
+    analysis.summary = QStringLiteral("A fan on a desk.");
+    analysis.frameCount = 12;
+    analysis.providerID = QStringLiteral("openai");
+    analysis.model = QStringLiteral("gpt-4o");
+    analysis.date = QDateTime::currentDateTimeUtc();
+    project.analysis = analysis;
+    project.concepts = {conceptNamed(QStringLiteral("Quiet nights")),
+                        conceptNamed(QStringLiteral("Cool desk")),
+                        conceptNamed(QStringLiteral("Small room"))};
+    project.selectedConceptID = project.concepts.first().id;
+    project.timeline.captions = {captionOf(CaptionKind::overlay, QStringLiteral("Hook"), 0, 1),
+                                 captionOf(CaptionKind::subtitle, QStringLiteral("Hello"), 1, 2)};
+    return project;
+}
+
+class ScreenReaderTest : public ::testing::Test {
+protected:
+    ScreenReaderTest() {
+        window.resize(1400, 900);
+        window.show();
+    }
+
+    MainWindowView& view() { return *window.view(); }
+
+    LibraryRig rig;
+    MainWindow window{*rig.app};
+};
+
+TEST_F(ScreenReaderTest, ProjectsAndTheNewProjectSheetNameEachControlOnce) {
+    rig.add(LibraryRig::makeProject(QStringLiteral("Fan review"), QStringLiteral("Desk fan")));
+    rig.add(LibraryRig::makeProject(QStringLiteral("Lamp review"), QStringLiteral("Lamp")));
+    rig.app->setSection(SidebarSection::projects);
+    expectEachControlNamedOnce(window, QStringLiteral("Projects"));
+
+    view().setShowNewProject(true);
+    ASSERT_NE(view().newProjectSheet(), nullptr);
+    expectEachControlNamedOnce(*view().newProjectSheet(), QStringLiteral("New Project sheet"));
+}
+
+TEST_F(ScreenReaderTest, StudioWithEachInspectorTabAndTheExportSheetNameEachControlOnce) {
+    rig.app->openProject(rig.add(fullProject()));
+    auto* studio = qobject_cast<StudioView*>(view().studioContent());
+    ASSERT_NE(studio, nullptr);
+    auto* inspector = qobject_cast<InspectorView*>(studio->inspector());
+    ASSERT_NE(inspector, nullptr);
+    for (InspectorView::Tab tab : InspectorView::allTabs()) {
+        inspector->setTab(tab);
+        expectEachControlNamedOnce(window, QStringLiteral("Studio, ") + InspectorView::title(tab));
+    }
+
+    studio->showExportSheet();
+    ASSERT_NE(studio->exportSheet(), nullptr);
+    expectEachControlNamedOnce(*studio->exportSheet(), QStringLiteral("Export sheet"));
+}
+
+TEST_F(ScreenReaderTest, EverySettingsPageNamesEachControlOnce) {
+    window.settingsAction()->trigger();
+    auto* settings = window.findChild<SettingsWindow*>();
+    ASSERT_NE(settings, nullptr);
+    for (SettingsTab tab : allSettingsTabs()) {
+        settings->sidebarButton(tab)->click();
+        expectEachControlNamedOnce(*settings, QStringLiteral("Settings, ") + settingsTabTitle(tab));
+    }
+}
+
+TEST_F(ScreenReaderTest, SidebarRowsAreButtonsAndAppearanceChoicesRadioButtons) {
+    window.settingsAction()->trigger();
+    auto* settings = window.findChild<SettingsWindow*>();
+    ASSERT_NE(settings, nullptr);
+    settings->sidebarButton(SettingsTab::general)->click();
+    QStringList titles;
+    for (SidebarButton* row : window.findChildren<SidebarButton*>()) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(row);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->role(), QAccessible::Button) << row->text().toStdString();
+        EXPECT_EQ(bool(read->state().selected), row->isSelected()) << row->text().toStdString();
+        EXPECT_FALSE(read->state().checkable) << row->text().toStdString();
+        titles.append(read->text(QAccessible::Name));
+    }
+    EXPECT_TRUE(titles.contains(QStringLiteral("Voice & Captions"))) << "the & is read";
+    EXPECT_TRUE(titles.contains(QStringLiteral("Projects")));
+
+    auto* appearance = settings->findChild<SegmentedPicker*>();
+    ASSERT_NE(appearance, nullptr);
+    const QList<QPushButton*> choices = appearance->findChildren<QPushButton*>();
+    ASSERT_EQ(choices.size(), 3);
+    for (QPushButton* choice : choices) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(choice);
+        EXPECT_EQ(read->role(), QAccessible::RadioButton) << choice->text().toStdString();
+        EXPECT_EQ(bool(read->state().checked), choice->isChecked());
+    }
+}
+
+} // namespace
+} // namespace tavrin
