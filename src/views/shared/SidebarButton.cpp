@@ -28,11 +28,12 @@ QFont titleFont(bool selected) {
 
 SidebarButton::SidebarButton(const QString& title, const QString& icon, QWidget* parent)
     : QAbstractButton(parent), icon_(icon) {
+    // First: setting the title announces it, and that makes and keeps the row's interface.
+    SelectableButtonAccessible::install();
     setText(title);
     // A title such as "Voice & Captions" is no mnemonic: it would make Alt+Space press it.
     setShortcut(QKeySequence());
     setCheckable(true);
-    SelectableButtonAccessible::install();
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

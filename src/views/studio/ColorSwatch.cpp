@@ -17,13 +17,14 @@ constexpr double kPressedOpacity = 0.7;
 
 ColorSwatch::ColorSwatch(const QString& hex, const QString& colorName, QWidget* parent)
     : QAbstractButton(parent), hex_(hex) {
+    // First: naming the swatch announces it, and that makes and keeps its interface.
+    SelectableButtonAccessible::install();
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);
     setFixedSize(kDiameter, kDiameter);
     // The colour's name says more to a listener than its hex digits; the tip keeps both.
     setAccessibleName(QStringLiteral("Caption color ") + colorName);
     setToolTip(colorName + QStringLiteral(" (") + hex + QLatin1Char(')'));
-    SelectableButtonAccessible::install();
     setCursor(Qt::PointingHandCursor);
 }
 
