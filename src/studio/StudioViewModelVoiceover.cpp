@@ -1,5 +1,6 @@
 #include "studio/StudioViewModel.h"
 
+#include "ai/speech/OpenAIVoiceoverService.h"
 #include "ai/speech/SystemVoiceoverService.h"
 #include "ai/speech/VoiceoverError.h"
 #include "async/Background.h"
@@ -85,7 +86,22 @@ QList<VoiceOption> StudioViewModel::voiceOptions() const {
     const VoiceoverSettings& settings = project_.voiceover;
     if (settings.providerID == kSystemVoiceID)
         return SystemVoiceoverService(services_.speechEngine).voices(settings.languageCode);
-    return services_.providers.makeVoiceLister()->voices(settings.languageCode);
+    return services_.providers.makeVoiceLister(Preferences::speechModel(*services_.preferences))
+        ->voices(settings.languageCode);
+}
+
+std::optional<QString> StudioViewModel::voiceFallbackNote() const {
+    const VoiceoverSettings& settings = project_.voiceover;
+    if (settings.providerID == kSystemVoiceID || settings.voiceID.isEmpty())
+        return std::nullopt;
+    const QList<VoiceOption> offered = voiceOptions();
+    const bool isOffered =
+        std::any_of(offered.cbegin(), offered.cend(),
+                    [&settings](const VoiceOption& voice) { return voice.id == settings.voiceID; });
+    if (isOffered)
+        return std::nullopt;
+    return QStringLiteral("This voice model has no voice “") + settings.voiceID +
+           QStringLiteral("”, so ") + kOpenAIFallbackVoice + QStringLiteral(" speaks instead.");
 }
 
 QString StudioViewModel::voiceoverFolder() const {
