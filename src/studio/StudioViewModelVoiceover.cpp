@@ -95,13 +95,16 @@ std::optional<QString> StudioViewModel::voiceFallbackNote() const {
     if (settings.providerID == kSystemVoiceID || settings.voiceID.isEmpty())
         return std::nullopt;
     const QList<VoiceOption> offered = voiceOptions();
-    const bool isOffered =
-        std::any_of(offered.cbegin(), offered.cend(),
-                    [&settings](const VoiceOption& voice) { return voice.id == settings.voiceID; });
-    if (isOffered)
+    const auto withID = [&offered](const QString& id) {
+        return std::find_if(offered.cbegin(), offered.cend(),
+                            [&id](const VoiceOption& voice) { return voice.id == id; });
+    };
+    if (withID(settings.voiceID) != offered.cend())
         return std::nullopt;
-    return QStringLiteral("This voice model has no voice “") + settings.voiceID +
-           QStringLiteral("”, so ") + kOpenAIFallbackVoice + QStringLiteral(" speaks instead.");
+    const auto fallback = withID(kOpenAIFallbackVoice);
+    const QString speaker = fallback != offered.cend() ? fallback->name : kOpenAIFallbackVoice;
+    return QStringLiteral("This voice model has no voice \u201c") + settings.voiceID +
+           QStringLiteral("\u201d, so ") + speaker + QStringLiteral(" speaks instead.");
 }
 
 QString StudioViewModel::voiceoverFolder() const {

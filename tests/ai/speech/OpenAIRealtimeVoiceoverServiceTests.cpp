@@ -235,6 +235,7 @@ TEST_F(OpenAIRealtimeVoiceoverServiceTest, EachFailureKeepsTheOldFileAndSaysWhat
         Server::Reply reply;
         Failure expected;
         QList<QString> logLines;
+        std::chrono::milliseconds stall = 30s;
     };
     const QList<Case> cases{
         {"an expired session",
@@ -265,7 +266,8 @@ TEST_F(OpenAIRealtimeVoiceoverServiceTest, EachFailureKeepsTheOldFileAndSaysWhat
         {"a server that falls silent",
          {{Server::audioDelta(part)}},
          AIError(AIError::Kind::noInternet),
-         {}},
+         {},
+         300ms},
         {"an answer cut off at its token budget",
          {{Server::audioDelta(part),
            Server::responseDone("incomplete", status("max_output_tokens"))}},
@@ -297,7 +299,7 @@ TEST_F(OpenAIRealtimeVoiceoverServiceTest, EachFailureKeepsTheOldFileAndSaysWhat
         SCOPED_TRACE(c.name);
         DiagnosticsCapture log;
         server.setReply(c.reply);
-        EXPECT_EQ(failureOf(synthesize(300ms)), c.expected);
+        EXPECT_EQ(failureOf(synthesize(c.stall)), c.expected);
         EXPECT_EQ(log.errorLines(), c.logLines);
         EXPECT_EQ(outputContents(), kOldFile);
         EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("voiceover-1A2B3C4D.wav")});
