@@ -1,5 +1,6 @@
 #include "ai/AIProviderManager.h"
 
+#include "ai/speech/OpenAIRealtimeVoiceoverService.h"
 #include "ai/speech/OpenAITranscriptionService.h"
 #include "ai/speech/OpenAIVoiceoverService.h"
 #include "ai/vendors/AIError.h"
@@ -13,13 +14,6 @@
 #include <utility>
 
 namespace tavrin {
-namespace {
-
-// Listing OpenAI's voices needs neither a key nor the user's speech model.
-const QString kVoiceListingModel = QStringLiteral("gpt-4o-mini-tts");
-
-} // namespace
-
 AIProviderManager::AIProviderManager(std::shared_ptr<SecretStore> secrets,
                                      std::shared_ptr<HTTPClient> http,
                                      std::shared_ptr<PreferenceStore> defaults, AIBaseURLs baseURLs)
@@ -134,12 +128,18 @@ AIProviderManager::makeVoiceoverService(const QString& model) const {
     const std::optional<QString> key = apiKeyForProvider(AIProviderDescriptor::openAI().id);
     if (!key)
         return nullptr;
-    return std::make_unique<OpenAIVoiceoverService>(*key, model, http_, baseURLs_.openAI);
+    return makeOpenAIVoice(*key, model);
 }
 
-std::unique_ptr<VoiceoverProvider> AIProviderManager::makeVoiceLister() const {
-    return std::make_unique<OpenAIVoiceoverService>(QString(), kVoiceListingModel, http_,
-                                                    baseURLs_.openAI);
+std::unique_ptr<VoiceoverProvider> AIProviderManager::makeVoiceLister(const QString& model) const {
+    return makeOpenAIVoice(QString(), model);
+}
+
+std::unique_ptr<VoiceoverProvider> AIProviderManager::makeOpenAIVoice(const QString& key,
+                                                                      const QString& model) const {
+    if (OpenAIRealtimeVoiceoverService::speaksWithModel(model))
+        return std::make_unique<OpenAIRealtimeVoiceoverService>(key, model, baseURLs_.openAI);
+    return std::make_unique<OpenAIVoiceoverService>(key, model, http_, baseURLs_.openAI);
 }
 
 QString AIProviderManager::apiKeyAccount(const QString& providerID) {

@@ -58,15 +58,20 @@ public:
 
     // OpenAI's speech to text with the stored OpenAI key; nothing without a key.
     std::unique_ptr<TranscriptionProvider> makeTranscriptionService(const QString& model) const;
-    // OpenAI's voiceover with the stored OpenAI key; nothing without a key.
+    // OpenAI's voiceover with the stored OpenAI key; nothing without a key. A realtime
+    // model speaks over the Realtime API, any other through the speech endpoint.
     std::unique_ptr<VoiceoverProvider> makeVoiceoverService(const QString& model) const;
-    // OpenAI's voices, for listing them: it holds no key, so it is never asked to speak.
-    std::unique_ptr<VoiceoverProvider> makeVoiceLister() const;
+    // The voices OpenAI offers with the model, for listing them: it holds no key, so it is
+    // never asked to speak.
+    std::unique_ptr<VoiceoverProvider> makeVoiceLister(const QString& model) const;
 
     // The secret-store account of a provider's key.
     static QString apiKeyAccount(const QString& providerID);
 
 private:
+    std::unique_ptr<VoiceoverProvider> makeOpenAIVoice(const QString& key,
+                                                       const QString& model) const;
+
     std::shared_ptr<SecretStore> secrets_;
     std::shared_ptr<HTTPClient> http_;
     std::shared_ptr<PreferenceStore> defaults_;

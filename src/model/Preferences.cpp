@@ -51,7 +51,7 @@ void Preferences::registerDefaults(PreferenceStore& store) {
         {key::aiCostWarningUSD, 1.0},
         {key::aiLanguage, QStringLiteral("Taglish")},
         {key::aiTranscriptionModel, QStringLiteral("gpt-transcribe")},
-        {key::aiSpeechModel, QStringLiteral("gpt-4o-mini-tts")},
+        {key::aiSpeechModel, QStringLiteral("gpt-realtime-2.1-mini")},
     });
 }
 
@@ -164,7 +164,11 @@ QString Preferences::transcriptionModel(const PreferenceStore& store) {
 }
 
 QString Preferences::speechModel(const PreferenceStore& store) {
-    return textOr(store, PreferenceKey::aiSpeechModel, "gpt-4o-mini-tts");
+    // Clearing the field is how the user goes back to the current model.
+    const QString stored = store.string(PreferenceKey::aiSpeechModel).value_or(QString());
+    if (stored.trimmed().isEmpty())
+        return QStringLiteral("gpt-realtime-2.1-mini");
+    return stored;
 }
 
 } // namespace tavrin

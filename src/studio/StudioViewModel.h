@@ -150,6 +150,8 @@ public:
     // Voiceover.
     std::optional<double> voiceoverOverrun() const;
     QList<VoiceOption> voiceOptions() const;
+    // Why another voice speaks: the project's OpenAI voice is not one the voice model has.
+    std::optional<QString> voiceFallbackNote() const;
     void generateVoiceover();
     void playVoicePreview();
     void removeVoiceover();

@@ -1,5 +1,6 @@
 #include "studio/StudioViewModel.h"
 
+#include "ai/speech/OpenAIVoiceoverService.h"
 #include "ai/speech/SystemVoiceoverService.h"
 #include "ai/speech/VoiceoverError.h"
 #include "async/Background.h"
@@ -85,7 +86,25 @@ QList<VoiceOption> StudioViewModel::voiceOptions() const {
     const VoiceoverSettings& settings = project_.voiceover;
     if (settings.providerID == kSystemVoiceID)
         return SystemVoiceoverService(services_.speechEngine).voices(settings.languageCode);
-    return services_.providers.makeVoiceLister()->voices(settings.languageCode);
+    return services_.providers.makeVoiceLister(Preferences::speechModel(*services_.preferences))
+        ->voices(settings.languageCode);
+}
+
+std::optional<QString> StudioViewModel::voiceFallbackNote() const {
+    const VoiceoverSettings& settings = project_.voiceover;
+    if (settings.providerID == kSystemVoiceID || settings.voiceID.isEmpty())
+        return std::nullopt;
+    const QList<VoiceOption> offered = voiceOptions();
+    const auto withID = [&offered](const QString& id) {
+        return std::find_if(offered.cbegin(), offered.cend(),
+                            [&id](const VoiceOption& voice) { return voice.id == id; });
+    };
+    if (withID(settings.voiceID) != offered.cend())
+        return std::nullopt;
+    const auto fallback = withID(kOpenAIFallbackVoice);
+    const QString speaker = fallback != offered.cend() ? fallback->name : kOpenAIFallbackVoice;
+    return QStringLiteral("This voice model has no voice \u201c") + settings.voiceID +
+           QStringLiteral("\u201d, so ") + speaker + QStringLiteral(" speaks instead.");
 }
 
 QString StudioViewModel::voiceoverFolder() const {

@@ -1,5 +1,6 @@
 #include "ai/AIProviderManager.h"
 #include "ai/http/CurlHTTPClient.h"
+#include "ai/speech/OpenAIRealtimeVoiceoverService.h"
 #include "ai/speech/OpenAIVoiceoverService.h"
 #include "ai/speech/TranscriptionProvider.h"
 #include "ai/support/AIErrorPrinter.h"
@@ -382,11 +383,41 @@ TEST_F(AIProviderManagerSpeechTest, NoSpeechClientWithoutAStoredOpenAIKey) {
 }
 
 TEST_F(AIProviderManagerSpeechTest, TheVoiceListerNeedsNoKeyAndSendsNothing) {
-    const std::unique_ptr<VoiceoverProvider> lister = manager.makeVoiceLister();
+    const std::unique_ptr<VoiceoverProvider> lister =
+        manager.makeVoiceLister(QStringLiteral("gpt-4o-mini-tts"));
     ASSERT_NE(lister, nullptr);
     EXPECT_EQ(lister->id(), QStringLiteral("openai"));
     for (const char* language : {"fil", "en", "taglish"})
         EXPECT_EQ(lister->voices(QString::fromLatin1(language)), openAIVoices()) << language;
+    EXPECT_TRUE(http->requests().isEmpty());
+}
+
+TEST_F(AIProviderManagerSpeechTest, ARealtimeModelSpeaksOverTheRealtimeAPIWithItsOwnVoices) {
+    secrets->write(QStringLiteral("sk-stored"), QStringLiteral("api-key.openai"));
+    const struct {
+        const char* model;
+        bool realtime;
+    } cases[] = {
+        {"gpt-realtime-2.1-mini", true},
+        {"gpt-realtime", true},
+        {"gpt-realtime-2027-01", true},
+        {"tts-1", false},
+        {"tts-1-hd", false},
+        {"gpt-4o-mini-tts", false},
+        {"GPT-realtime-2.1-mini", false},
+        {"x-gpt-realtime", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        const QString model = QString::fromLatin1(c.model);
+        const QList<VoiceOption> voices = c.realtime ? realtimeVoices() : openAIVoices();
+        const QString extension = c.realtime ? QStringLiteral("wav") : QStringLiteral("mp3");
+        const std::unique_ptr<VoiceoverProvider> service = manager.makeVoiceoverService(model);
+        ASSERT_NE(service, nullptr);
+        EXPECT_EQ(service->fileExtension(), extension);
+        EXPECT_EQ(service->voices(QStringLiteral("fil")), voices);
+        EXPECT_EQ(manager.makeVoiceLister(model)->voices(QStringLiteral("en")), voices);
+    }
     EXPECT_TRUE(http->requests().isEmpty());
 }
 

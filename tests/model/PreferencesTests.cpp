@@ -47,7 +47,7 @@ TEST_F(PreferencesTest, RegistersEighteenTypedDefaults) {
         {key::aiCostWarningUSD, 1.0},
         {key::aiLanguage, QStringLiteral("Taglish")},
         {key::aiTranscriptionModel, QStringLiteral("gpt-transcribe")},
-        {key::aiSpeechModel, QStringLiteral("gpt-4o-mini-tts")},
+        {key::aiSpeechModel, QStringLiteral("gpt-realtime-2.1-mini")},
     };
     for (const auto& entry : expected) {
         const std::optional<QVariant> value = registered.value(entry.key);
@@ -72,7 +72,7 @@ TEST_F(PreferencesTest, KeyReadersFallBackOnMissingOrUnexpectedValues) {
     EXPECT_FALSE(Preferences::copyOnImport(bare));
     EXPECT_EQ(Preferences::aiLanguage(bare), "Taglish");
     EXPECT_EQ(Preferences::transcriptionModel(bare), "gpt-transcribe");
-    EXPECT_EQ(Preferences::speechModel(bare), "gpt-4o-mini-tts");
+    EXPECT_EQ(Preferences::speechModel(bare), "gpt-realtime-2.1-mini");
 
     const struct {
         QString key;
@@ -95,6 +95,12 @@ TEST_F(PreferencesTest, KeyReadersFallBackOnMissingOrUnexpectedValues) {
         {key::exportQuality, "low", [this] { return rawValue(Preferences::exportQuality(bare)); },
          "high"},
         {key::aiLanguage, "", [this] { return Preferences::aiLanguage(bare); }, ""},
+        {key::aiSpeechModel, "tts-1-hd", [this] { return Preferences::speechModel(bare); },
+         "tts-1-hd"},
+        {key::aiSpeechModel, "", [this] { return Preferences::speechModel(bare); },
+         "gpt-realtime-2.1-mini"},
+        {key::aiSpeechModel, " \n", [this] { return Preferences::speechModel(bare); },
+         "gpt-realtime-2.1-mini"},
         {key::exportPreset, "tiktok", [this] { return Preferences::exportPresetID(bare); },
          "tiktok"},
     };

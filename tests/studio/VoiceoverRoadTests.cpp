@@ -1,5 +1,7 @@
+#include "ai/speech/OpenAIRealtimeVoiceoverService.h"
 #include "ai/speech/OpenAIVoiceoverService.h"
 #include "ai/speech/VoiceoverError.h"
+#include "ai/support/FakeRealtimeServer.h"
 #include "ai/vendors/AIProviderDescriptor.h"
 #include "media/playback/PreviewPlayer.h"
 #include "media/support/FixtureFolder.h"
@@ -207,6 +209,29 @@ TEST_F(VoiceoverRoadTest, TheOpenAIVoiceSendsTheScriptWithTheStoredKeyAndSpeechM
     EXPECT_EQ(voiceover.voiceID, openAIVoices().first().id);
 }
 
+TEST_F(VoiceoverRoadTest, TheDefaultVoiceModelSpeaksOverTheRealtimeAPIIntoAMeasuredWaveFile) {
+    testing::FakeRealtimeServer server;
+    const QByteArray pcm(24000 * 2 * 3 / 2, '\0'); // 1.5 s of silence
+    server.setReply({testing::FakeRealtimeServer::spokenAnswer(pcm, kTrimmedScript)});
+    env.baseURLs.openAI = server.baseURL();
+    storeOpenAIKey();
+    StudioProject project = sampleProject();
+    project.voiceover.providerID = QStringLiteral("openai");
+    project.voiceover.voiceID = QStringLiteral("nova");
+    auto studio = open(project);
+    generate(*studio);
+
+    const VoiceoverSettings& voiceover = studio->project().voiceover;
+    ASSERT_TRUE(voiceover.audioFile) << studio->errorMessage().value_or(QString()).toStdString();
+    EXPECT_TRUE(voiceover.audioFile->endsWith(QStringLiteral(".wav")));
+    EXPECT_NEAR(voiceover.duration, 1.5, 0.01);
+    EXPECT_EQ(voiceover.spokenText, kTrimmedScript);
+    EXPECT_EQ(voiceover.voiceID, QStringLiteral("nova")) << "the choice is kept; marin spoke";
+    EXPECT_EQ(server.upgrades().first().url().query(),
+              QStringLiteral("model=gpt-realtime-2.1-mini"));
+    EXPECT_TRUE(env.http->requests().isEmpty());
+}
+
 TEST_F(VoiceoverRoadTest, ANewVoiceoverReplacesTheOldFileOnlyOnceItIsMade) {
     StudioProject project = sampleProject();
     project.voiceover.voiceID = QStringLiteral("fil-1");
@@ -248,6 +273,7 @@ TEST_F(VoiceoverRoadTest, ACancelledVoiceoverKeepsNeitherTheRecordNorItsFile) {
 
 TEST_F(VoiceoverRoadTest, AFileThatMeasuresNothingIsAFailureAndLeavesTheVoiceoverAsItWas) {
     storeOpenAIKey();
+    env.preferences->setValue(PreferenceKey::aiSpeechModel, QStringLiteral("gpt-4o-mini-tts"));
     env.http->reply(QStringLiteral("audio/speech"), 200, QByteArray(1024, 'x'));
     StudioProject project = sampleProject();
     project.voiceover.providerID = QStringLiteral("openai");
@@ -435,7 +461,41 @@ TEST_F(VoiceoverRoadTest, OffersTheVoicesOfTheChosenSource) {
 
     project.voiceover.providerID = QStringLiteral("openai");
     studio->setProject(project);
-    EXPECT_EQ(studio->voiceOptions(), openAIVoices()) << "listing OpenAI's voices needs no key";
+    EXPECT_EQ(studio->voiceOptions(), realtimeVoices()) << "listing OpenAI's voices needs no key";
+    env.preferences->setValue(PreferenceKey::aiSpeechModel, QStringLiteral("gpt-4o-mini-tts"));
+    EXPECT_EQ(studio->voiceOptions(), openAIVoices()) << "the speech endpoint has its own voices";
+}
+
+TEST_F(VoiceoverRoadTest, SaysWhenTheVoiceModelLacksTheChosenVoice) {
+    const QString novaNote = QString::fromUtf8(
+        "This voice model has no voice \u201cnova\u201d, so Marin speaks instead.");
+    const struct {
+        const char* source;
+        const char* voice;
+        const char* model; // null: none stored
+        std::optional<QString> note;
+    } cases[] = {
+        {"openai", "nova", nullptr, novaNote},
+        {"openai", "nova", "gpt-realtime", novaNote},
+        {"openai", "nova", "tts-1", std::nullopt},
+        {"openai", "Cedar", "tts-1",
+         QString::fromUtf8("This voice model has no voice \u201cCedar\u201d, so Marin speaks "
+                           "instead.")},
+        {"openai", "cedar", nullptr, std::nullopt},
+        {"openai", "", nullptr, std::nullopt},
+        {"system", "nova", nullptr, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " " + c.voice);
+        if (c.model)
+            env.preferences->setValue(PreferenceKey::aiSpeechModel, QString::fromLatin1(c.model));
+        else
+            env.preferences->remove(PreferenceKey::aiSpeechModel);
+        StudioProject project = sampleProject();
+        project.voiceover.providerID = QString::fromLatin1(c.source);
+        project.voiceover.voiceID = QString::fromLatin1(c.voice);
+        EXPECT_EQ(open(project)->voiceFallbackNote(), c.note);
+    }
 }
 
 } // namespace

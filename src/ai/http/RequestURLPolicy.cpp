@@ -27,6 +27,15 @@ bool isLoopbackIPv4(const QString& host) {
     return parts.first().toInt() == kLoopbackFirstOctet;
 }
 
+bool isPermittedURL(const QUrl& url, QLatin1String secureScheme, QLatin1String plainScheme) {
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == secureScheme)
+        return true;
+    return scheme == plainScheme && isLoopbackHost(url.host());
+}
+
 } // namespace
 
 bool isLoopbackHost(const QString& host) {
@@ -36,12 +45,11 @@ bool isLoopbackHost(const QString& host) {
 }
 
 bool isPermittedRequestURL(const QUrl& url) {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    return scheme == QLatin1String("http") && isLoopbackHost(url.host());
+    return isPermittedURL(url, QLatin1String("https"), QLatin1String("http"));
+}
+
+bool isPermittedSocketURL(const QUrl& url) {
+    return isPermittedURL(url, QLatin1String("wss"), QLatin1String("ws"));
 }
 
 } // namespace tavrin

@@ -1,12 +1,14 @@
 #include "ai/speech/OpenAIVoiceoverService.h"
 
-#include "ai/analysis/TextSegmentation.h"
 #include "ai/speech/OpenAIAudioRequest.h"
 #include "ai/speech/VoiceoverError.h"
+#include "ai/speech/VoiceoverScript.h"
 #include "ai/vendors/AIRequestTimeouts.h"
 #include "ai/vendors/CheckOpenAIStatus.h"
 #include "ai/vendors/SendRequest.h"
+#include "ai/vendors/VendorErrorReply.h"
 #include "ai/vendors/VendorJSON.h"
+#include "storage/DiagnosticsLog.h"
 #include "storage/FileOperationError.h"
 
 #include <QJsonObject>
@@ -25,9 +27,10 @@ const QStringList kVoiceIDs{
     QStringLiteral("onyx"),  QStringLiteral("sage"),   QStringLiteral("shimmer"),
     QStringLiteral("verse"),
 };
-const QString kDefaultVoice = QStringLiteral("marin");
 // These older models take no speaking instructions.
 const QString kModelsWithoutInstructions = QStringLiteral("tts-1");
+constexpr int kNotFound = 404;
+const QString kModelNotFound = QStringLiteral("model_not_found");
 
 void writeAtomically(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
@@ -41,22 +44,37 @@ QJsonObject speechBody(const QString& model, const QString& script, const QStrin
     QJsonObject body{
         {QStringLiteral("model"), model},
         {QStringLiteral("input"), script},
-        {QStringLiteral("voice"), kVoiceIDs.contains(voiceID) ? voiceID : kDefaultVoice},
+        {QStringLiteral("voice"), kVoiceIDs.contains(voiceID) ? voiceID : kOpenAIFallbackVoice},
         {QStringLiteral("response_format"), QStringLiteral("mp3")},
     };
     if (!model.startsWith(kModelsWithoutInstructions)) {
-        body.insert(QStringLiteral("instructions"),
-                    QStringLiteral("Speak in natural ") + languageDisplayName(languageCode) +
-                        QStringLiteral(", in a warm, friendly product-review tone."));
+        body.insert(QStringLiteral("instructions"), speakingInstructions(languageCode));
     }
     return body;
+}
+
+// A model OpenAI has shut down is answered as not found; the way out is the default model,
+// which the user gets back by clearing the field.
+void rejectRetiredModel(const HTTPResponse& response, const QString& model) {
+    if (response.status != kNotFound)
+        return;
+    const VendorErrorReply reply = VendorErrorReply::fromBody(response.body);
+    if (reply.code != kModelNotFound)
+        return;
+    logError(QStringLiteral("OpenAI HTTP 404 code=%1 type=%2")
+                 .arg(loggable(reply.code), loggable(reply.type)));
+    throw VoiceoverError::modelRetired(model);
 }
 
 } // namespace
 
 QList<VoiceOption> openAIVoices() {
+    return openAIVoiceOptions(kVoiceIDs);
+}
+
+QList<VoiceOption> openAIVoiceOptions(const QStringList& ids) {
     QList<VoiceOption> voices;
-    for (const QString& id : kVoiceIDs) {
+    for (const QString& id : ids) {
         const QString name = id.left(1).toUpper() + id.mid(1);
         voices.append({id, name, QStringLiteral("OpenAI · tuned for English")});
     }
@@ -71,6 +89,11 @@ QString languageDisplayName(const QString& code) {
     return QStringLiteral("English");
 }
 
+QString speakingInstructions(const QString& languageCode) {
+    return QStringLiteral("Speak in natural ") + languageDisplayName(languageCode) +
+           QStringLiteral(", in a warm, friendly product-review tone.");
+}
+
 OpenAIVoiceoverService::OpenAIVoiceoverService(QString apiKey, QString model,
                                                std::shared_ptr<HTTPClient> http, QUrl baseURL)
     : apiKey_(std::move(apiKey)), model_(std::move(model)), http_(std::move(http)),
@@ -83,17 +106,13 @@ QList<VoiceOption> OpenAIVoiceoverService::voices(const QString&) const {
 void OpenAIVoiceoverService::synthesize(const QString& script, const QString& voiceID,
                                         const QString& languageCode, const QString& outputPath,
                                         std::stop_token token) const {
-    const QString text = script.trimmed();
-    if (text.isEmpty())
-        throw VoiceoverError(VoiceoverError::Kind::emptyScript);
-    if (graphemeCount(text) > kMaxScriptLength || text.toUcs4().size() > kMaxScriptCodePoints)
-        throw VoiceoverError(VoiceoverError::Kind::scriptTooLong);
-
+    const QString text = checkedVoiceoverScript(script);
     HTTPRequest request = openAIAudioRequest(apiKey_, baseURL_, QStringLiteral("audio/speech"),
                                              kOpenAISpeechRequestTimeout);
     request.setHeader(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
     request.body = vendorjson::compact(speechBody(model_, text, voiceID, languageCode));
     const HTTPResponse response = sendRequest(request, *http_, std::move(token));
+    rejectRetiredModel(response, model_);
     checkOpenAIStatus(response, model_);
     if (response.body.size() <= kMaxEmptyReplyBytes)
         throw VoiceoverError(VoiceoverError::Kind::synthesisFailed);

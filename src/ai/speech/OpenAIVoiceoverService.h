@@ -3,6 +3,7 @@
 #include "ai/http/HTTPClient.h"
 #include "ai/speech/VoiceoverProvider.h"
 
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
@@ -13,10 +14,6 @@ namespace tavrin {
 // that comes back replaces the output file in one step.
 class OpenAIVoiceoverService final : public VoiceoverProvider {
 public:
-    // In user-perceived characters, after trimming.
-    static constexpr int kMaxScriptLength = 4000;
-    // The speech endpoint counts Unicode code points; a script must fit both limits.
-    static constexpr qsizetype kMaxScriptCodePoints = 4096;
     // A reply of this many bytes or fewer holds no audio.
     static constexpr qsizetype kMaxEmptyReplyBytes = 256;
 
@@ -33,7 +30,8 @@ public:
     // The same voices for every language.
     QList<VoiceOption> voices(const QString& languageCode) const override;
     // Throws VoiceoverError, AIError, Cancelled, and FileOperationError when the file cannot
-    // be written; a failure leaves the file at outputPath as it was.
+    // be written; a failure leaves the file at outputPath as it was. A model OpenAI has
+    // retired is VoiceoverError modelRetired.
     void synthesize(const QString& script, const QString& voiceID, const QString& languageCode,
                     const QString& outputPath, std::stop_token token) const override;
 
@@ -46,9 +44,15 @@ private:
 
 // OpenAI's speech voices, in the order they are offered.
 QList<VoiceOption> openAIVoices();
+// What an OpenAI voice the model does not have is spoken with.
+inline const QString kOpenAIFallbackVoice = QStringLiteral("marin");
+// The offered voices with these ids, in the same form.
+QList<VoiceOption> openAIVoiceOptions(const QStringList& ids);
 
 // The language named in the speech instructions: "fil", "en" or "taglish"; English for
 // any other code.
 QString languageDisplayName(const QString& code);
+// How the voice is asked to sound: the language and the tone of a product review.
+QString speakingInstructions(const QString& languageCode);
 
 } // namespace tavrin

@@ -2,6 +2,12 @@
 
 namespace tavrin {
 
+VoiceoverError VoiceoverError::modelRetired(const QString& model) {
+    VoiceoverError error(Kind::modelRetired);
+    error.model_ = model;
+    return error;
+}
+
 QString VoiceoverError::message() const {
     switch (kind_) {
     case Kind::emptyScript:
@@ -13,6 +19,10 @@ QString VoiceoverError::message() const {
         return QStringLiteral("The voiceover couldn’t be created. Try again.");
     case Kind::noVoices:
         return QStringLiteral("No suitable voice is installed on this computer.");
+    case Kind::modelRetired:
+        return QStringLiteral("OpenAI no longer offers the voiceover model “") + model_ +
+               QStringLiteral("”. Clear the Voiceover model field in Settings › AI "
+                              "Providers › Speech models to use the current one.");
     }
     return {};
 }

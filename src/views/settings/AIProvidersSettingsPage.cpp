@@ -280,12 +280,14 @@ void AIProvidersSettingsPage::addSpeechModels(QVBoxLayout& page) {
     addModelField(QStringLiteral("Transcription"), PreferenceKey::aiTranscriptionModel,
                   QStringLiteral("gpt-transcribe"));
     addModelField(QStringLiteral("Voiceover"), PreferenceKey::aiSpeechModel,
-                  QStringLiteral("gpt-4o-mini-tts"));
+                  QStringLiteral("gpt-realtime-2.1-mini"));
     fields->addWidget(makeNote(
-        QStringLiteral("OpenAI model names used for captions and voiceover. OpenAI has announced "
-                       "that whisper-1 and gpt-4o-mini-tts will be retired in early 2027; change "
-                       "these names here when you move to their replacements. Only whisper-1 "
-                       "returns caption timing; with other models timing is estimated."),
+        QStringLiteral("OpenAI model names used for captions and voiceover. By default Tavrin "
+                       "uses gpt-transcribe for captions and gpt-realtime-2.1-mini for "
+                       "voiceover. OpenAI retires tts-1, tts-1-hd and gpt-4o-mini-tts on 6 "
+                       "January 2027 and whisper-1 on 26 February 2027; a name stored here "
+                       "stops working then. Clear the Voiceover field to use the default "
+                       "again. Only whisper-1 returns caption timing of its own."),
         TypeScale::note));
     content->setVisible(false);
     column->addWidget(content);

@@ -6,6 +6,7 @@
 #include "model/CaptionPreset.h"
 #include "model/PreferenceKey.h"
 #include "model/PreferenceStore.h"
+#include "model/Preferences.h"
 #include "views/settings/PreferenceBinding.h"
 #include "views/settings/SegmentedPicker.h"
 #include "views/settings/SettingsPageLayout.h"
@@ -65,7 +66,7 @@ QList<VoiceOption> VoiceCaptionsSettingsPage::voiceOptions() const {
     const QString language =
         preferenceText(preferences_, PreferenceKey::voiceLanguage, kDefaultLanguage);
     if (source != kSystemVoiceSource)
-        return providers_.makeVoiceLister()->voices(language);
+        return providers_.makeVoiceLister(Preferences::speechModel(preferences_))->voices(language);
     if (!speechEngine_)
         return {};
     return SystemVoiceoverService(speechEngine_).voices(language);
@@ -101,10 +102,11 @@ void VoiceCaptionsSettingsPage::addVoiceSection(QVBoxLayout& page) {
     SettingsRow* voiceRow =
         addRow(*card, new SettingsRow(QStringLiteral("person.wave.2"), SystemColor::purple,
                                       voiceTitle, QString(), voice));
-    // The list follows the source and the language; the stored voice id is kept even when
-    // the new list lacks it.
+    // The list follows the source, the language and the OpenAI voice model; the stored voice
+    // id is kept even when the new list lacks it.
     followPreferences(
-        voiceRow, preferences_, {PreferenceKey::voiceProvider, PreferenceKey::voiceLanguage},
+        voiceRow, preferences_,
+        {PreferenceKey::voiceProvider, PreferenceKey::voiceLanguage, PreferenceKey::aiSpeechModel},
         [this, voice, voiceRow] {
             const QList<VoiceOption> voices = voiceOptions();
             const QSignalBlocker quiet(voice);

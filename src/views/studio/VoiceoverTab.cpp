@@ -139,6 +139,8 @@ QWidget* VoiceoverTab::makeVoiceCard() {
     card->addWidget(makeTitledPicker(QStringLiteral("Language"), language_, TypeScale::body));
     voice_ = new QComboBox;
     card->addWidget(makeTitledPicker(QStringLiteral("Voice"), voice_, TypeScale::body));
+    voiceFallback_ = makeWrappingNote(QString(), TypeScale::note, SystemColor::orange);
+    card->addWidget(voiceFallback_);
     noVoices_ = makeWrappingNote(QStringLiteral("No matching voice is installed. Install "
                                                 "espeak-ng voices with your system’s package "
                                                 "manager."),
@@ -325,6 +327,9 @@ void VoiceoverTab::refreshVoiceChoices() {
         listedVoices_ = list;
     }
     selectPickerTag(*voice_, voiceover.voiceID);
+    const std::optional<QString> fallback = studio_.voiceFallbackNote();
+    voiceFallback_->setText(fallback.value_or(QString()));
+    voiceFallback_->setVisible(fallback.has_value());
 }
 
 void VoiceoverTab::refreshStatus() {

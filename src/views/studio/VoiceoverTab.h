@@ -42,6 +42,7 @@ public:
     QComboBox* languagePicker() const { return language_; }
     QComboBox* voicePicker() const { return voice_; }
     QLabel* noVoicesNote() const { return noVoices_; }
+    QLabel* voiceFallbackNote() const { return voiceFallback_; }
     QPushButton* createButton() const { return create_; }
     SettingsCard* statusCard() const { return statusCard_; }
     SymbolLabel* voiceoverSummary() const { return summary_; }
@@ -92,6 +93,7 @@ private:
     QComboBox* language_;
     QComboBox* voice_;
     QLabel* noVoices_;
+    QLabel* voiceFallback_;
     QPushButton* create_;
     SettingsCard* statusCard_;
     SymbolLabel* summary_;

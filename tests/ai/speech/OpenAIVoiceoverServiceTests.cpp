@@ -6,6 +6,7 @@
 #include "ai/vendors/AIError.h"
 #include "model/support/ThrownErrorKind.h"
 #include "storage/FileOperationError.h"
+#include "storage/support/DiagnosticsCapture.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -181,6 +182,36 @@ TEST_F(OpenAIVoiceoverServiceTest, KeepsTheOldFileWhenNoAudioComes) {
     http->reply(kPath, 401, R"({"error":{"code":"invalid_api_key"}})");
     EXPECT_EQ(thrownAIError(synthesize), AIError(AIError::Kind::invalidKey));
     EXPECT_EQ(outputContents(), kOldFile);
+}
+
+TEST_F(OpenAIVoiceoverServiceTest, ARetiredModelAsksForTheVoiceoverFieldToBeCleared) {
+    testing::DiagnosticsCapture log;
+    const auto synthesize = [this] {
+        service(QStringLiteral("tts-1-hd"))
+            .synthesize(QStringLiteral("Hello."), QStringLiteral("nova"), QStringLiteral("en"),
+                        output, {});
+    };
+    http->reply(kPath, 404,
+                R"({"error":{"code":"model_not_found","type":"invalid_request_error"}})");
+    try {
+        synthesize();
+        ADD_FAILURE() << "a retired model must fail";
+    } catch (const VoiceoverError& error) {
+        EXPECT_EQ(error, VoiceoverError::modelRetired(QStringLiteral("tts-1-hd")));
+    }
+    EXPECT_EQ(log.errorLines(),
+              QList<QString>{QStringLiteral("OpenAI HTTP 404 code=model_not_found "
+                                            "type=invalid_request_error")});
+    EXPECT_EQ(outputContents(), kOldFile);
+
+    // Any other refusal of the model keeps its usual words.
+    for (const auto& [status, body] :
+         QList<std::pair<int, QByteArray>>{{404, R"({"error":{"code":"not_found"}})"},
+                                           {403, R"({"error":{"code":"model_not_found"}})"}}) {
+        SCOPED_TRACE(status);
+        http->reply(kPath, status, body);
+        EXPECT_EQ(thrownAIError(synthesize), AIError::modelUnavailable(QStringLiteral("tts-1-hd")));
+    }
 }
 
 TEST_F(OpenAIVoiceoverServiceTest, AFileThatCannotBeWrittenIsAFileError) {

@@ -209,6 +209,12 @@ TEST(VoiceoverErrorTest, SaysEachFailureInItsOwnWords) {
               QString::fromUtf8("The voiceover couldn\u2019t be created. Try again."));
     EXPECT_EQ(VoiceoverError(Kind::noVoices).message(),
               QStringLiteral("No suitable voice is installed on this computer."));
+    EXPECT_EQ(VoiceoverError::modelRetired(QStringLiteral("tts-1")).message(),
+              QString::fromUtf8("OpenAI no longer offers the voiceover model \u201ctts-1\u201d. "
+                                "Clear the Voiceover model field in Settings \u203a AI Providers "
+                                "\u203a Speech models to use the current one."));
+    EXPECT_NE(VoiceoverError::modelRetired(QStringLiteral("tts-1")),
+              VoiceoverError::modelRetired(QStringLiteral("tts-1-hd")));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ AppServices StudioTestEnvironment::services() const {
     services.preferences = preferences;
     services.secrets = secrets;
     services.http = http;
-    services.baseURLs = AIBaseURLs::defaults();
+    services.baseURLs = baseURLs;
     services.speechEngine = speech;
     services.scratchParent = home.filePath(QStringLiteral("scratch"));
     services.makePlayer = [] {

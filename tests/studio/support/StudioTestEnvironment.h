@@ -35,7 +35,7 @@ public:
     // library.
     StudioServices studioServices() const;
     ProjectStore store() const;
-    // On the fake keys, preferences and network, with the vendors' default base URLs.
+    // On the fake keys, preferences and network, with `baseURLs`.
     AIProviderManager providers() const;
     // Processes events until `done` holds; false after the patience ran out.
     static bool waitUntil(const std::function<bool()>& done, int patienceMs = 10000);
@@ -50,6 +50,8 @@ public:
     std::shared_ptr<InMemorySecretStore> secrets;
     std::shared_ptr<FakeHTTPClient> http;
     std::shared_ptr<FakeSpeechEngine> speech;
+    // The vendors' own unless a test points them at a fake server before making services.
+    AIBaseURLs baseURLs = AIBaseURLs::defaults();
     std::shared_ptr<DelayTimer> delays = std::make_shared<EventLoopDelayTimer>();
 };
 

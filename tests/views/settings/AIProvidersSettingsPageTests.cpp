@@ -451,7 +451,7 @@ TEST_F(AIProvidersSettingsPageTest, CostLanguageAndSpeechModelsWriteTheirKeys) {
     };
     for (const FieldCase& c :
          QList<FieldCase>{{"Transcription", PreferenceKey::aiTranscriptionModel, "gpt-transcribe"},
-                          {"Voiceover", PreferenceKey::aiSpeechModel, "gpt-4o-mini-tts"}}) {
+                          {"Voiceover", PreferenceKey::aiSpeechModel, "gpt-realtime-2.1-mini"}}) {
         auto* field = controlNamed<QLineEdit>(*page, c.control);
         EXPECT_EQ(field->text(), c.shown);
         field->setFocus();

@@ -1,5 +1,6 @@
 #include "views/settings/VoiceCaptionsSettingsPage.h"
 
+#include "ai/speech/OpenAIRealtimeVoiceoverService.h"
 #include "ai/speech/OpenAIVoiceoverService.h"
 #include "model/PreferenceKey.h"
 #include "views/settings/SegmentedPicker.h"
@@ -74,20 +75,27 @@ TEST_F(VoiceCaptionsSettingsPageTest, ChoicesAreTheFixedListsInOrder) {
     EXPECT_EQ(audio->currentTag(), QStringLiteral("original"));
     EXPECT_EQ(segments("Caption placement")->currentTag(), QStringLiteral("bottom"));
 
-    QStringList openAIVoiceNames{"Default"};
-    for (const VoiceOption& voice : openAIVoices())
-        openAIVoiceNames.append(voice.name);
-    EXPECT_EQ(pickerLabels(*picker(kVoiceTitle)), openAIVoiceNames);
+    const auto withDefault = [](const QList<VoiceOption>& voices) {
+        QStringList names{"Default"};
+        for (const VoiceOption& voice : voices)
+            names.append(voice.name);
+        return names;
+    };
+    EXPECT_EQ(pickerLabels(*picker(kVoiceTitle)), withDefault(realtimeVoices()));
     EXPECT_EQ(rowSubtitle(picker(kVoiceTitle)),
               QStringLiteral("Preview voices in the Studio’s Voiceover tab."));
+
+    // The voices follow the voiceover model the user stored.
+    rig.preferences->setValue(PreferenceKey::aiSpeechModel, QStringLiteral("tts-1"));
+    EXPECT_EQ(pickerLabels(*picker(kVoiceTitle)), withDefault(openAIVoices()));
 }
 
 TEST_F(VoiceCaptionsSettingsPageTest, ChangingTheSourceReturnsTheVoiceToTheDefault) {
-    rig.preferences->setValue(PreferenceKey::voiceID, QStringLiteral("nova"));
-    EXPECT_EQ(picker(kVoiceTitle)->currentData(), QStringLiteral("nova"));
+    rig.preferences->setValue(PreferenceKey::voiceID, QStringLiteral("coral"));
+    EXPECT_EQ(picker(kVoiceTitle)->currentData(), QStringLiteral("coral"));
 
     choose(*picker(kSourceTitle), QStringLiteral("OpenAI voice"));
-    EXPECT_EQ(rig.stored(PreferenceKey::voiceID), QStringLiteral("nova"));
+    EXPECT_EQ(rig.stored(PreferenceKey::voiceID), QStringLiteral("coral"));
 
     choose(*picker(kSourceTitle), QStringLiteral("System voice"));
     EXPECT_EQ(rig.stored(PreferenceKey::voiceID), QString());

@@ -263,6 +263,28 @@ TEST(VoiceoverTabTests, VoicePickerListsTheVoicesOnOfferAfterDefault) {
     EXPECT_TRUE(isShown(tab.noVoicesNote()));
 }
 
+TEST(VoiceoverTabTests, OffersTheVoicesOfTheVoiceModelAndSaysWhenMarinStandsIn) {
+    StudioProject project = projectWithCuts({8});
+    project.voiceover.providerID = QStringLiteral("openai");
+    project.voiceover.voiceID = QStringLiteral("nova");
+    StudioScreenRig rig(project);
+    VoiceoverTab tab(*rig.studio);
+
+    QStringList names;
+    for (const QString& label : pickerLabels(*tab.voicePicker()))
+        names.append(label.section(QStringLiteral(" — "), 0, 0));
+    EXPECT_EQ(names, (QStringList{"Default", "Marin", "Cedar", "Alloy", "Ash", "Ballad", "Coral",
+                                  "Echo", "Sage", "Shimmer", "Verse"}));
+    ASSERT_TRUE(isShown(tab.voiceFallbackNote()));
+    EXPECT_EQ(tab.voiceFallbackNote()->text(),
+              QString::fromUtf8("This voice model has no voice \u201cnova\u201d, so Marin speaks "
+                                "instead."));
+
+    choose(*tab.voicePicker(), pickerLabels(*tab.voicePicker()).at(2));
+    EXPECT_EQ(rig.studio->project().voiceover.voiceID, QStringLiteral("cedar"));
+    EXPECT_FALSE(isShown(tab.voiceFallbackNote()));
+}
+
 TEST(VoiceoverTabTests, CreateButtonFollowsScriptJobAndVoiceover) {
     struct Case {
         const char* name;

@@ -1,0 +1,71 @@
+#include "ai/speech/RealtimeFailures.h"
+
+#include "ai/speech/VoiceoverError.h"
+#include "ai/vendors/AIError.h"
+#include "ai/vendors/VendorErrorReply.h"
+#include "storage/DiagnosticsLog.h"
+
+namespace tavrin::realtimefailures {
+namespace {
+
+// The vendor's words for the failures the speech endpoint tells apart by status.
+const QString kInvalidKey = QStringLiteral("invalid_api_key");
+const QString kInsufficientQuota = QStringLiteral("insufficient_quota");
+const QString kRateLimited = QStringLiteral("rate_limit_exceeded");
+const QString kModelNotFound = QStringLiteral("model_not_found");
+
+const QString kIncomplete = QStringLiteral("incomplete");
+const QString kFailed = QStringLiteral("failed");
+const QString kContentFilter = QStringLiteral("content_filter");
+
+QString textMember(const QJsonObject& object, const char* key) {
+    return object.value(QLatin1String(key)).toString();
+}
+
+AIError errorForCode(const QString& code, const QString& type, const QString& model) {
+    const auto either = [&code, &type](const QString& word) {
+        return code == word || type == word;
+    };
+    if (either(kInvalidKey))
+        return AIError(AIError::Kind::invalidKey);
+    if (either(kInsufficientQuota))
+        return AIError(AIError::Kind::insufficientCredits);
+    if (either(kRateLimited))
+        return AIError(AIError::Kind::rateLimited);
+    if (either(kModelNotFound))
+        return AIError::modelUnavailable(model);
+    return AIError::server(0);
+}
+
+} // namespace
+
+std::exception_ptr fromErrorEvent(const QJsonObject& event, const QString& model) {
+    const QJsonObject error = event.value(QLatin1String("error")).toObject();
+    const QString code = textMember(error, "code");
+    const QString type = textMember(error, "type");
+    logError(QStringLiteral("OpenAI Realtime error code=%1 type=%2")
+                 .arg(loggable(code), loggable(type)));
+    return std::make_exception_ptr(errorForCode(code, type, model));
+}
+
+std::exception_ptr fromUnfinishedResponse(const QJsonObject& response, const QString& model) {
+    const QString status = textMember(response, "status");
+    const QJsonObject details = response.value(QLatin1String("status_details")).toObject();
+    const QString reason = textMember(details, "reason");
+    const QJsonObject error = details.value(QLatin1String("error")).toObject();
+    const QString code = textMember(error, "code");
+    const QString type = textMember(error, "type");
+    logError(QStringLiteral("OpenAI Realtime response status=%1 reason=%2 code=%3 type=%4")
+                 .arg(loggable(status), loggable(reason), loggable(code), loggable(type)));
+    if (status == kIncomplete) {
+        if (reason == kContentFilter)
+            return std::make_exception_ptr(AIError(AIError::Kind::refused));
+        return std::make_exception_ptr(AIError(AIError::Kind::truncated));
+    }
+    if (status == kFailed)
+        return std::make_exception_ptr(errorForCode(code, type, model));
+    // Cancelled by the server, or a status it has not told us of: no voiceover came.
+    return std::make_exception_ptr(VoiceoverError(VoiceoverError::Kind::synthesisFailed));
+}
+
+} // namespace tavrin::realtimefailures

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <exception>
+
+namespace tavrin {
+
+// What the Realtime server's own reports of failure mean to the user, in the words the
+// speech endpoint's statuses use. Each writes one line to the diagnostics log, with the
+// vendor's code and type only: its message may echo what was sent.
+namespace realtimefailures {
+
+// An "error" event; model is the model the session asked for.
+std::exception_ptr fromErrorEvent(const QJsonObject& event, const QString& model);
+
+// The "response" of a "response.done" whose status is not "completed".
+std::exception_ptr fromUnfinishedResponse(const QJsonObject& response, const QString& model);
+
+} // namespace realtimefailures
+} // namespace tavrin
