@@ -76,6 +76,8 @@ DecoderMemory decoderMemoryOf(const QString& path) {
 QList<ExportMemoryPlan::Cut> cutsOf(const BuiltComposition& composition) {
     std::map<QString, DecoderMemory> memories;
     QList<ExportMemoryPlan::Cut> cuts;
+    if (!composition.composition || !composition.videoComposition)
+        return cuts;
     for (const VideoInstruction& instruction : composition.videoComposition->instructions) {
         ExportMemoryPlan::Cut cut;
         for (const LayerInstruction& layer : instruction.layers) {

@@ -8,7 +8,9 @@ namespace {
 
 constexpr std::int64_t kMegabyte = 1024 * 1024;
 // The whole export stays under 400 MB. Besides the decoders and the encoder it holds the
-// libraries, the sound, the pictures drawn ahead and the drawing's buffers.
+// libraries, the sound, the pictures drawn ahead and the drawing's buffers: the bench's
+// exports of 1080p, 1440 x 1920 and 2560 x 1440 H.264 and of 2160p HEVC peaked 160-169 MB
+// above what the estimates below give their decoders and encoder.
 constexpr std::int64_t kBound = 400 * kMegabyte;
 constexpr std::int64_t kEverythingElse = 170 * kMegabyte;
 // What x264 holds per frame thread and per picture it looks ahead, in pictures of the
@@ -22,15 +24,19 @@ constexpr int kFrameThreads = 2;
 // A decoder that would hold more than this with frame threads gets slice threads instead,
 // which share one picture: they decode rows side by side where the stream allows it
 // (HEVC's wavefronts, several slices), else leave decoding to one core. Slice threads hold
-// no pictures, so there can be more of them.
+// no pictures, so there can be more of them: four instead of two took the bench's 2160p
+// HEVC export from 1.3 to some 0.7 times the ffmpeg tool's time, for a few MB.
 constexpr std::int64_t kMostFrameThreadedBytes = 80 * kMegabyte;
 constexpr int kSliceThreads = 4;
 
 // The encoder's settings from the most memory to the least. The first keeps the cores busy
-// at 1080p: six frame threads, the lookahead beside the caller, its frame-type decisions on
-// three threads (some 10 % faster than x264's two at the same quality). The last is what fits
-// beside a 2160p decoder: two frame threads, the lookahead on the caller's thread, and a
-// rate control that looks 8 frames ahead instead of 10 (some 0.03 dB less PSNR).
+// at 1080p: six frame threads; a buffer of two pictures in front of x264's lookahead, which
+// then works beside the caller (some 15 % less time for some 16 MB; what x264 writes is the
+// same whatever the buffer); its frame-type decisions on three threads instead of x264's two
+// (some 10 % less time at the same quality: 46.09 dB PSNR either way on the bench's
+// timeline). Fewer frame threads follow, then the lookahead on the caller's thread. The last
+// is what fits beside a 2160p decoder: two frame threads, x264's own lookahead threads, and
+// a rate control that looks 8 frames ahead instead of 10 (some 0.03 dB less PSNR).
 constexpr ExportMemoryPlan::Encoding kEncodings[] = {
     {6, 10, 2, 3}, {5, 10, 2, 3}, {4, 10, 2, 3}, {3, 10, 0, 3}, {2, 8, 0, 0}};
 
