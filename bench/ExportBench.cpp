@@ -1,23 +1,30 @@
 // Export speed, CPU time and memory against the ffmpeg command line, in one run on one
 // machine.
 //
-// Builds a fixed 30 s timeline from generated landscape recordings (a clip fitted over its
-// dimmed backdrop, a clip stored sideways with a quarter-turn display matrix, a clip filling
-// the portrait frame, one caption over the middle), exports it at 1080 x 1920 with our
-// engine, then has the ffmpeg tool make the same video from the same files with the same
-// encoder settings. Both run as child processes, one after the other; their wall times,
-// CPU times (user + sys) and peak memories are printed. The last line is
+// Builds a fixed 30 s timeline from generated recordings (a clip fitted over its dimmed
+// backdrop, a clip stored sideways with a quarter-turn display matrix, a clip filling the
+// portrait frame, one caption over the middle), exports it at 1080 x 1920 with our engine,
+// then has the ffmpeg tool make the same video from the same files with the same encoder
+// settings. Both run as child processes, one after the other; their wall times, CPU times
+// (user + sys) and peak memories are printed. The last line is
 // "export_vs_ffmpeg_ratio <our wall time / ffmpeg's>".
 //
-//   ExportBench [--keep DIR] [--cores N] [--uhd]
+//   ExportBench [--keep DIR] [--cores N] [SOURCES]
 //       everything; DIR keeps (and reuses) the generated files; --cores N pins both
-//       exports to N cores; --uhd uses 3840 x 2160 HEVC recordings instead of 1920 x 1080
-//       H.264 ones
-//   ExportBench --prepare-only DIR [--uhd]  only make the recordings in DIR
-//   ExportBench --ours-only DIR [--uhd]     only our export of the files in DIR
-//   ExportBench --ffmpeg-only DIR [--uhd]   only the ffmpeg tool's
-//   ExportBench --psnr DIR [--uhd]          how far our export pipeline's pictures are from
-//       the RGB renderer's (the preview's) converted to the export format, in dB
+//       exports to N cores
+//   ExportBench --prepare-only DIR [SOURCES]  only make the recordings in DIR
+//   ExportBench --ours-only DIR [SOURCES]     only our export of the files in DIR
+//   ExportBench --ffmpeg-only DIR [SOURCES]   only the ffmpeg tool's
+//   ExportBench --psnr DIR [SOURCES]          how far our export pipeline's pictures are
+//       from the RGB renderer's (the preview's) converted to the export format, in dB
+//
+// SOURCES, the recordings (1920 x 1080 H.264 without any):
+//   --source WxH[:h264|hevc]  recordings of that stored size and codec (H.264 unless
+//       said); once for all three cuts, or three times, once per cut in order
+//   --uhd                     short for --source 3840x2160:hevc
+//   --mix                     a 1440 x 1920 cut between two 1920 x 1080 ones
+// The recordings have today's bits per pixel of their codec: 12 Mbit/s at 1080p for H.264,
+// 30 Mbit/s at 2160p for HEVC.
 #include "CorePinning.h"
 
 #include "media/export/ExportJob.h"
@@ -37,9 +44,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -67,28 +77,65 @@ constexpr int kSourceKeyFrames = 30;
 // Every so many frames of the timeline are compared by --psnr.
 constexpr int kPSNRFrameStep = 5;
 
-// The recordings: phone-like 1080p H.264, or 2160p HEVC for the memory goal.
+// One kind of recording: its stored size and picture codec, as "WxH[:h264|hevc]".
 struct SourceKind {
-    const char* suffix;
-    int width;
-    int height;
-    const char* encoder;
-    int bitRate;
-};
-constexpr SourceKind kHD{"", 1920, 1080, "libx264", 12000000};
-constexpr SourceKind kUHD{"-uhd", 3840, 2160, "libx265", 30000000};
+    int width = 1920;
+    int height = 1080;
+    bool hevc = false;
 
-const char* const kFitted = "landscape-backdrop";
-const char* const kSideways = "sideways";
-const char* const kFilled = "landscape-fill";
+    QString name() const {
+        return QStringLiteral("%1x%2:%3").arg(width).arg(height).arg(hevc ? "hevc" : "h264");
+    }
+    const char* encoder() const { return hevc ? "libx265" : "libx264"; }
+    // Today's recordings' bits per pixel: 12 Mbit/s for 1080p H.264, 30 for 2160p HEVC.
+    int bitRate() const {
+        const double perPixel = hevc ? 30e6 / (3840 * 2160) : 12e6 / (1920 * 1080);
+        return int(std::lround(perPixel * width * height));
+    }
+    QSize shown(int clockwiseRotation) const {
+        return clockwiseRotation % 180 ? QSize(height, width) : QSize(width, height);
+    }
+
+    static std::optional<SourceKind> parse(const QString& text) {
+        static const QRegularExpression form(QStringLiteral("^(\\d+)x(\\d+)(?::(h264|hevc))?$"));
+        const QRegularExpressionMatch match = form.match(text);
+        if (!match.hasMatch())
+            return std::nullopt;
+        SourceKind kind{match.captured(1).toInt(), match.captured(2).toInt(),
+                        match.captured(3) == QStringLiteral("hevc")};
+        if (kind.width < 16 || kind.height < 16 || kind.width % 2 || kind.height % 2 ||
+            kind.width > 8192 || kind.height > 8192)
+            return std::nullopt;
+        return kind;
+    }
+};
+const SourceKind kHD{1920, 1080, false};
+const SourceKind kUHD{3840, 2160, true};
+
+// The timeline's three cuts, in order, each from a recording of its own.
+struct Cut {
+    const char* name;
+    int clockwiseRotation;
+    int hueShift;
+    FramingMode framing;
+};
+const Cut kCuts[] = {{"landscape-backdrop", 0, 20, FramingMode::fitWithBackground},
+                     {"sideways", 90, 140, FramingMode::fit},
+                     {"landscape-fill", 0, 260, FramingMode::fill}};
+constexpr int kCutCount = 3;
+// The recordings of each cut, in order.
+using Sources = std::array<SourceKind, kCutCount>;
+
 const char* const kCaptionImage = "caption.png";
 
 QString in(const QString& dir, const QString& name) {
     return QDir(dir).filePath(name);
 }
 
-QString recording(const QString& dir, const char* name, const SourceKind& kind) {
-    return in(dir, QStringLiteral("%1%2.mp4").arg(QLatin1String(name), QLatin1String(kind.suffix)));
+QString recording(const QString& dir, const Cut& cut, const SourceKind& kind) {
+    return in(dir, QStringLiteral("%1-%2.mp4")
+                       .arg(QLatin1String(cut.name),
+                            kind.name().replace(QLatin1Char(':'), QLatin1Char('-'))));
 }
 
 void makeRecording(const QString& path, const SourceKind& kind, int clockwiseRotation,
@@ -98,11 +145,11 @@ void makeRecording(const QString& path, const SourceKind& kind, int clockwiseRot
     fixtures::MovieFixtureOptions options;
     options.width = kind.width;
     options.height = kind.height;
-    options.videoEncoder = kind.encoder;
+    options.videoEncoder = kind.encoder();
     options.duration = kSourceSeconds;
     options.clockwiseRotation = clockwiseRotation;
     options.texture = true;
-    options.videoBitRate = kind.bitRate;
+    options.videoBitRate = kind.bitRate();
     options.keyFrameInterval = kSourceKeyFrames;
     options.frameColour = [hueShift](int frame) {
         return QColor::fromHsv((hueShift + frame) % 360, 120, 170);
@@ -126,26 +173,26 @@ RenderedCaption caption() {
             kCaptionEnd};
 }
 
-void prepare(const QString& dir, const SourceKind& kind) {
-    makeRecording(recording(dir, kFitted, kind), kind, 0, 20);
-    makeRecording(recording(dir, kSideways, kind), kind, 90, 140);
-    makeRecording(recording(dir, kFilled, kind), kind, 0, 260);
+void prepare(const QString& dir, const Sources& sources) {
+    for (int i = 0; i < kCutCount; ++i)
+        makeRecording(recording(dir, kCuts[i], sources[i]), sources[i], kCuts[i].clockwiseRotation,
+                      kCuts[i].hueShift);
     caption().image.save(in(dir, QLatin1String(kCaptionImage)));
 }
 
-RenderedProject timeline(const QString& dir, const SourceKind& kind) {
+RenderedProject timeline(const QString& dir, const Sources& sources) {
     fixtures::FixtureTimeline cuts;
-    cuts.cuts = {{recording(dir, kFitted, kind), 0, kCutSeconds, FramingMode::fitWithBackground},
-                 {recording(dir, kSideways, kind), 0, kCutSeconds, FramingMode::fit},
-                 {recording(dir, kFilled, kind), 0, kCutSeconds, FramingMode::fill}};
+    for (int i = 0; i < kCutCount; ++i)
+        cuts.cuts.push_back(
+            {recording(dir, kCuts[i], sources[i]), 0, kCutSeconds, kCuts[i].framing});
     cuts.renderSize = QSizeF(kWidth, kHeight);
     return {fixtures::composeCuts(cuts), {caption()}};
 }
 
-int runOurs(const QString& dir, const SourceKind& kind) {
+int runOurs(const QString& dir, const Sources& sources) {
     QElapsedTimer timer;
     timer.start();
-    const RenderedProject rendered = timeline(dir, kind);
+    const RenderedProject rendered = timeline(dir, sources);
     const ExportResult result = VideoExportService().exportVideo(
         rendered, in(dir, QStringLiteral("ours.mp4")), ExportResolution::p1080, ExportQuality::high,
         [](double) {});
@@ -155,57 +202,130 @@ int runOurs(const QString& dir, const SourceKind& kind) {
     return 0;
 }
 
-// The same edit as a filter graph: trims laid end to end, the backdrop scaled to cover
+// The recording's shown picture scaled by `factor`, as "W:H" for the scale filter.
+QString scaledBy(QSize shown, double factor) {
+    return QStringLiteral("%1:%2")
+        .arg(std::lround(shown.width() * factor))
+        .arg(std::lround(shown.height() * factor));
+}
+
+// One cut as a filter chain from input `index` to the label v<index>: trimmed, turned
+// upright by the tool itself, and framed as ours frames it. The backdrop is scaled to cover
 // with 8 % to spare and dimmed to 0.38 (a linear scale of Y'CbCr about black), the fitted
-// picture over it, the sideways clip turned upright by the tool itself, the fill scaled and
-// cropped, the caption overlaid for its time; the same encoder settings as ours, its
-// thread count included.
-QStringList ffmpegArguments(const QString& dir, const SourceKind& kind,
+// picture centred over it; a fit alone is centred on black; a fill is scaled and cropped.
+QString cutFilter(int index, const Cut& cut, const SourceKind& kind) {
+    const QSize shown = kind.shown(cut.clockwiseRotation);
+    const double fit = std::min(double(kWidth) / shown.width(), double(kHeight) / shown.height());
+    const double cover = std::max(double(kWidth) / shown.width(), double(kHeight) / shown.height());
+    const QSize fitted(int(std::lround(shown.width() * fit)),
+                       int(std::lround(shown.height() * fit)));
+    const QString trimmed =
+        QStringLiteral("[%1:v]trim=start=0:end=%2,setpts=PTS-STARTPTS").arg(index).arg(kCutSeconds);
+    const QString frame = QStringLiteral("%1:%2").arg(kWidth).arg(kHeight);
+    const QString centred = QStringLiteral("%1:%2")
+                                .arg((kWidth - fitted.width()) / 2)
+                                .arg((kHeight - fitted.height()) / 2);
+    switch (cut.framing) {
+    case FramingMode::fitWithBackground:
+        return trimmed +
+               QStringLiteral(",split=2[fit%1][back%1];[back%1]scale=%2,crop=%3,"
+                              "lutyuv=y='16+(val-16)*0.38':u='128+(val-128)*0.38':"
+                              "v='128+(val-128)*0.38'[dim%1];[fit%1]scale=%4[fitted%1];"
+                              "[dim%1][fitted%1]overlay=%5[v%1]")
+                   .arg(index)
+                   .arg(scaledBy(shown, cover * 1.08), frame, scaledBy(shown, fit), centred);
+    case FramingMode::fit:
+        return trimmed + QStringLiteral(",scale=%1%2[v%3]")
+                             .arg(scaledBy(shown, fit),
+                                  fitted == QSize(kWidth, kHeight)
+                                      ? QString()
+                                      : QStringLiteral(",pad=%1:%2").arg(frame, centred))
+                             .arg(index);
+    default:
+        return trimmed + QStringLiteral(",scale=%1,crop=%2[v%3]")
+                             .arg(scaledBy(shown, cover), frame)
+                             .arg(index);
+    }
+}
+
+// The same edit as a filter graph: the cuts laid end to end, the caption overlaid for its
+// time; the same encoder settings as ours, its thread count included.
+QStringList ffmpegArguments(const QString& dir, const Sources& sources,
                             const RenderedCaption& text) {
-    const QString graph =
-        QStringLiteral(
-            "[0:v]trim=start=0:end=%1,setpts=PTS-STARTPTS,split=2[fitsrc][backsrc];"
-            "[backsrc]scale=3686:2074,crop=1080:1920,"
-            "lutyuv=y='16+(val-16)*0.38':u='128+(val-128)*0.38':v='128+(val-128)*0.38'[back];"
-            "[fitsrc]scale=1080:608[fit];[back][fit]overlay=0:656[v0];"
-            "[1:v]trim=start=0:end=%1,setpts=PTS-STARTPTS,scale=1080:1920[v1];"
-            "[2:v]trim=start=0:end=%1,setpts=PTS-STARTPTS,scale=3413:1920,crop=1080:1920[v2];"
-            "[v0][v1][v2]concat=n=3:v=1:a=0,fps=30[cat];"
-            "[cat][3:v]overlay=%2:%3:enable='between(t,%4,%5)':shortest=1[out];"
-            "[0:a]atrim=start=0:end=%1,asetpts=PTS-STARTPTS[a0];"
-            "[1:a]atrim=start=0:end=%1,asetpts=PTS-STARTPTS[a1];"
-            "[2:a]atrim=start=0:end=%1,asetpts=PTS-STARTPTS[a2];"
-            "[a0][a1][a2]concat=n=3:v=0:a=1[aout]")
-            .arg(kCutSeconds)
-            .arg(text.frame.x())
-            .arg(text.frame.y())
-            .arg(kCaptionStart)
-            .arg(kCaptionEnd);
-    return {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-            QStringLiteral("-i"), recording(dir, kFitted, kind), QStringLiteral("-i"),
-            recording(dir, kSideways, kind), QStringLiteral("-i"), recording(dir, kFilled, kind),
-            QStringLiteral("-loop"), QStringLiteral("1"), QStringLiteral("-framerate"),
-            QStringLiteral("30"), QStringLiteral("-t"), QString::number(3 * kCutSeconds),
-            QStringLiteral("-i"), in(dir, QLatin1String(kCaptionImage)),
-            QStringLiteral("-filter_complex"), graph, QStringLiteral("-map"),
-            QStringLiteral("[out]"), QStringLiteral("-map"), QStringLiteral("[aout]"),
-            QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-            QStringLiteral("veryfast"), QStringLiteral("-threads:v"),
-            // The export's own x264 frame threads and the settings that change what x264
-            // writes, so both encoders work alike.
-            QString::number(ExportJob::encoderThreadsFor(std::int64_t(kind.width) * kind.height)),
-            QStringLiteral("-x264-params"),
-            ExportJob::encoderParametersFor(std::int64_t(kind.width) * kind.height),
-            QStringLiteral("-profile:v"), QStringLiteral("high"), QStringLiteral("-b:v"),
-            QStringLiteral("10000000"), QStringLiteral("-g"), QStringLiteral("60"),
-            QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-colorspace"),
-            QStringLiteral("bt709"), QStringLiteral("-color_primaries"), QStringLiteral("bt709"),
-            QStringLiteral("-color_trc"), QStringLiteral("bt709"), QStringLiteral("-color_range"),
-            QStringLiteral("tv"), QStringLiteral("-r"), QStringLiteral("30"),
-            QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
-            QStringLiteral("128000"), QStringLiteral("-ar"), QStringLiteral("44100"),
-            QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-movflags"),
-            QStringLiteral("+faststart"), in(dir, QStringLiteral("ffmpeg.mp4"))};
+    QStringList graph;
+    QStringList inputs;
+    for (int i = 0; i < kCutCount; ++i) {
+        graph << cutFilter(i, kCuts[i], sources[i]);
+        inputs << QStringLiteral("-i") << recording(dir, kCuts[i], sources[i]);
+    }
+    graph << QStringLiteral("[v0][v1][v2]concat=n=3:v=1:a=0,fps=30[cat]")
+          << QStringLiteral("[cat][3:v]overlay=%1:%2:enable='between(t,%3,%4)':shortest=1[out]")
+                 .arg(text.frame.x())
+                 .arg(text.frame.y())
+                 .arg(kCaptionStart)
+                 .arg(kCaptionEnd);
+    for (int i = 0; i < kCutCount; ++i)
+        graph << QStringLiteral("[%1:a]atrim=start=0:end=%2,asetpts=PTS-STARTPTS[a%1]")
+                     .arg(i)
+                     .arg(kCutSeconds);
+    graph << QStringLiteral("[a0][a1][a2]concat=n=3:v=0:a=1[aout]");
+    // The export's own x264 frame threads and the settings that change what x264 writes, so
+    // both encoders work alike.
+    const ExportMemoryPlan::Encoding encoder =
+        ExportJob::memoryPlanFor(timeline(dir, sources).built).encoding();
+    return QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} +
+           inputs +
+           QStringList{QStringLiteral("-loop"),
+                       QStringLiteral("1"),
+                       QStringLiteral("-framerate"),
+                       QStringLiteral("30"),
+                       QStringLiteral("-t"),
+                       QString::number(kCutCount * kCutSeconds),
+                       QStringLiteral("-i"),
+                       in(dir, QLatin1String(kCaptionImage)),
+                       QStringLiteral("-filter_complex"),
+                       graph.join(QLatin1Char(';')),
+                       QStringLiteral("-map"),
+                       QStringLiteral("[out]"),
+                       QStringLiteral("-map"),
+                       QStringLiteral("[aout]"),
+                       QStringLiteral("-c:v"),
+                       QStringLiteral("libx264"),
+                       QStringLiteral("-preset"),
+                       QStringLiteral("veryfast"),
+                       QStringLiteral("-threads:v"),
+                       QString::number(encoder.frameThreads),
+                       QStringLiteral("-x264-params"),
+                       encoder.parameters(),
+                       QStringLiteral("-profile:v"),
+                       QStringLiteral("high"),
+                       QStringLiteral("-b:v"),
+                       QStringLiteral("10000000"),
+                       QStringLiteral("-g"),
+                       QStringLiteral("60"),
+                       QStringLiteral("-pix_fmt"),
+                       QStringLiteral("yuv420p"),
+                       QStringLiteral("-colorspace"),
+                       QStringLiteral("bt709"),
+                       QStringLiteral("-color_primaries"),
+                       QStringLiteral("bt709"),
+                       QStringLiteral("-color_trc"),
+                       QStringLiteral("bt709"),
+                       QStringLiteral("-color_range"),
+                       QStringLiteral("tv"),
+                       QStringLiteral("-r"),
+                       QStringLiteral("30"),
+                       QStringLiteral("-c:a"),
+                       QStringLiteral("aac"),
+                       QStringLiteral("-b:a"),
+                       QStringLiteral("128000"),
+                       QStringLiteral("-ar"),
+                       QStringLiteral("44100"),
+                       QStringLiteral("-ac"),
+                       QStringLiteral("2"),
+                       QStringLiteral("-movflags"),
+                       QStringLiteral("+faststart"),
+                       in(dir, QStringLiteral("ffmpeg.mp4"))};
 }
 
 // What one child process cost, from the kernel's own accounting of it.
@@ -252,10 +372,10 @@ QString ffmpegTool() {
     return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
 }
 
-int runFFmpeg(const QString& dir, const SourceKind& kind) {
+int runFFmpeg(const QString& dir, const Sources& sources) {
     const auto cost = ffmpegTool().isEmpty()
                           ? std::nullopt
-                          : measured(ffmpegTool(), ffmpegArguments(dir, kind, caption()));
+                          : measured(ffmpegTool(), ffmpegArguments(dir, sources, caption()));
     if (!cost) {
         std::fprintf(stderr, "the ffmpeg tool is missing or failed\n");
         return 1;
@@ -266,8 +386,8 @@ int runFFmpeg(const QString& dir, const SourceKind& kind) {
 
 // Our export's pictures against the RGB renderer's converted as the export used to convert
 // them, one cut at a time and over the whole timeline (Y, Cb and Cr together).
-int runPSNR(const QString& dir, const SourceKind& kind) {
-    const RenderedProject rendered = timeline(dir, kind);
+int runPSNR(const QString& dir, const Sources& sources) {
+    const RenderedProject rendered = timeline(dir, sources);
     FrameRenderer reference(rendered.built, rendered.captions);
     const int frameCount = int(std::lround(rendered.built.duration * kFramesPerSecond));
     ExportPictureSource ours(rendered.built, rendered.captions, frameCount);
@@ -293,6 +413,33 @@ int runPSNR(const QString& dir, const SourceKind& kind) {
     return 0;
 }
 
+// Takes the recordings' options out of the arguments: --source WxH[:codec], once for every
+// cut or once per cut in order, --uhd for 3840x2160:hevc, --mix for a 1440 x 1920 cut
+// between two 1080p ones; 1920x1080:h264 without any. Nothing when they make no timeline.
+std::optional<Sources> takeSources(QStringList& arguments) {
+    std::vector<SourceKind> kinds;
+    if (arguments.removeAll(QStringLiteral("--uhd")) > 0)
+        kinds.push_back(kUHD);
+    if (arguments.removeAll(QStringLiteral("--mix")) > 0)
+        kinds.insert(kinds.end(), {kHD, SourceKind{1440, 1920, false}, kHD});
+    for (qsizetype at = arguments.indexOf(QStringLiteral("--source")); at >= 0;
+         at = arguments.indexOf(QStringLiteral("--source"))) {
+        const auto kind =
+            at + 1 < arguments.size() ? SourceKind::parse(arguments[at + 1]) : std::nullopt;
+        if (!kind)
+            return std::nullopt;
+        kinds.push_back(*kind);
+        arguments.remove(at, 2);
+    }
+    if (kinds.empty())
+        kinds.push_back(kHD);
+    if (kinds.size() == 1)
+        return Sources{kinds[0], kinds[0], kinds[0]};
+    if (kinds.size() == kCutCount)
+        return Sources{kinds[0], kinds[1], kinds[2]};
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -300,21 +447,24 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QStringList arguments = app.arguments();
-    const bool uhd = arguments.removeAll(QStringLiteral("--uhd")) > 0;
-    const SourceKind& kind = uhd ? kUHD : kHD;
+    const std::optional<Sources> sources = takeSources(arguments);
+    if (!sources) {
+        std::fprintf(stderr, "--source takes WxH or WxH:h264 or WxH:hevc, once or once per cut\n");
+        return 1;
+    }
     QStringList passOn;
-    if (uhd)
-        passOn << QStringLiteral("--uhd");
+    for (const SourceKind& kind : *sources)
+        passOn << QStringLiteral("--source") << kind.name();
     if (arguments.size() == 3 && arguments[1] == QStringLiteral("--prepare-only")) {
-        prepare(arguments[2], kind);
+        prepare(arguments[2], *sources);
         return 0;
     }
     if (arguments.size() == 3 && arguments[1] == QStringLiteral("--ours-only"))
-        return runOurs(arguments[2], kind);
+        return runOurs(arguments[2], *sources);
     if (arguments.size() == 3 && arguments[1] == QStringLiteral("--ffmpeg-only"))
-        return runFFmpeg(arguments[2], kind);
+        return runFFmpeg(arguments[2], *sources);
     if (arguments.size() == 3 && arguments[1] == QStringLiteral("--psnr"))
-        return runPSNR(arguments[2], kind);
+        return runPSNR(arguments[2], *sources);
 
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--cores"));
         at > 0 && at + 1 < arguments.size()) {
@@ -356,7 +506,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the ffmpeg tool is missing\n");
         return 1;
     }
-    const auto theirs = measured(ffmpegTool(), ffmpegArguments(dir, kind, caption()));
+    const auto theirs = measured(ffmpegTool(), ffmpegArguments(dir, *sources, caption()));
     if (!theirs) {
         std::fprintf(stderr, "the ffmpeg tool failed\n");
         return 1;

@@ -2,6 +2,7 @@
 
 #include "media/export/ExportPictureSource.h"
 #include "media/ffmpeg/Dictionary.h"
+#include "media/ffmpeg/FormatContext.h"
 #include "media/ffmpeg/MediaError.h"
 #include "media/ffmpeg/Packet.h"
 #include "media/import/MediaSource.h"
@@ -17,6 +18,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace tavrin {
 
@@ -30,34 +32,10 @@ constexpr double kLastProgress = 0.99;
 // x264's speed and quality trade-off; the bit rate is fixed, so a faster preset costs
 // little quality at these rates.
 constexpr char kX264Preset[] = "veryfast";
-// Each of x264's frame threads holds some 20 MB of pictures at 1080 x 1920: six keep the
-// whole export under 400 MB and still keep the cores busy beside decoding and drawing.
-constexpr int kEncoderThreads = 6;
-// Recordings larger than 1080p (2160p and the like) have decoders that hold some 150 MB:
-// beside one, x264 gets two frame threads (a third adds some 25 MB for a tenth less time).
-constexpr std::int64_t kLargeRecordingPixels = 1920 * 1088;
-constexpr int kLargeRecordingEncoderThreads = 2;
 // A decoder of recordings up to 720p holds some 20 MB: two cuts may then be decoded at
 // once, the next one's recording opening while the cut before is drawn. Larger ones are
 // drawn one cut after the other, within the memory bound.
 constexpr std::int64_t kSmallRecordingPixels = 1280 * 736;
-// The buffer between the caller and x264's lookahead thread; what x264 writes is the same
-// whatever its size. Two pictures let the lookahead work beside the caller (an export takes
-// some 15 % less time) for some 16 MB. Beside a large recording's decoder there is no room
-// for them, and the lookahead runs on the caller's thread.
-constexpr int kLookaheadBuffer = 2;
-constexpr int kLookaheadBufferBesideLargeRecording = 0;
-// x264 holds a picture of some 6 MB at 1080 x 1920 for each frame its rate control looks
-// ahead; the preset looks ten ahead. Beside a large recording's decoder, eight keep the
-// export under 400 MB at some 0.03 dB less PSNR.
-constexpr int kRateControlLookahead = 10;
-constexpr int kRateControlLookaheadBesideLargeRecording = 8;
-// x264 takes its frame-type decisions on two threads beside six frame threads, and the frame
-// threads then wait for them. On three, an export takes some 10 % less time at the same
-// quality (x264's own measure on the bench's timeline: 46.09 dB PSNR either way, SSIM
-// 0.9617 -> 0.9619). Beside a large recording the decoder sets the pace, and x264's own
-// choice stays.
-constexpr int kLookaheadThreads = 3;
 // How many frames the workers draw ahead of the encoder: with the lookahead's own buffer,
 // two keep it fed.
 constexpr int kFramesDrawnAhead = 2;
@@ -71,10 +49,9 @@ int frameCountOf(double duration) {
 }
 
 // Every file the composition reads must open and decode, so a job that cannot run fails
-// before it writes anything. Gives the largest stored picture among them, in pixels.
-std::int64_t checkSources(const Composition& composition) {
+// before it writes anything.
+void checkSources(const Composition& composition) {
     QSet<QString> checked;
-    std::int64_t largest = 0;
     for (const CompositionTrack& track : composition.tracks) {
         for (const CompositionSegment& segment : track.segments) {
             if (checked.contains(segment.source.filePath))
@@ -82,31 +59,80 @@ std::int64_t checkSources(const Composition& composition) {
             const MediaSource source = loadSource(segment.source.filePath);
             if (track.mediaType == MediaType::video && !source.video)
                 throw MediaError(MediaError::Kind::noVideo, segment.source.filePath);
-            if (source.video)
-                largest = std::max(largest, std::int64_t(source.video->naturalWidth) *
-                                                source.video->naturalHeight);
             checked.insert(segment.source.filePath);
         }
+    }
+}
+
+DecoderMemory decoderMemoryOf(const QString& path) {
+    const FormatContext file = FormatContext::openFile(path);
+    const int stream = file.firstVideoStream();
+    if (stream < 0)
+        throw MediaError(MediaError::Kind::noVideo, path);
+    return DecoderMemory::of(*file.stream(stream)->codecpar);
+}
+
+// The recordings each cut (instruction) draws, each once, with what their decoders cost.
+QList<ExportMemoryPlan::Cut> cutsOf(const BuiltComposition& composition) {
+    std::map<QString, DecoderMemory> memories;
+    QList<ExportMemoryPlan::Cut> cuts;
+    if (!composition.composition || !composition.videoComposition)
+        return cuts;
+    for (const VideoInstruction& instruction : composition.videoComposition->instructions) {
+        ExportMemoryPlan::Cut cut;
+        for (const LayerInstruction& layer : instruction.layers) {
+            const CompositionTrack* track = composition.composition->track(layer.trackID);
+            if (!track)
+                continue;
+            for (const CompositionSegment& segment : track->segments) {
+                const QString& path = segment.source.filePath;
+                const bool drawn = segment.target.start < instruction.timeRange.end() &&
+                                   instruction.timeRange.start < segment.target.end();
+                const bool listed = std::any_of(
+                    cut.begin(), cut.end(), [&](const auto& each) { return each.first == path; });
+                if (!drawn || listed)
+                    continue;
+                auto memory = memories.find(path);
+                if (memory == memories.end())
+                    memory = memories.emplace(path, decoderMemoryOf(path)).first;
+                cut.push_back({path, memory->second});
+            }
+        }
+        cuts.push_back(cut);
+    }
+    return cuts;
+}
+
+// The largest stored picture among the recordings, in pixels.
+std::int64_t largestPicture(const QList<ExportMemoryPlan::Cut>& cuts) {
+    std::int64_t largest = 0;
+    for (const ExportMemoryPlan::Cut& cut : cuts) {
+        for (const auto& [path, memory] : cut)
+            largest = std::max(largest, memory.storedPixels());
     }
     return largest;
 }
 
-bool isLarge(std::int64_t recordingPixels) {
-    return recordingPixels > kLargeRecordingPixels;
+int workersFor(std::int64_t largestRecordingPixels) {
+    return largestRecordingPixels <= kSmallRecordingPixels ? 2 : 1;
 }
 
-ExportPictureSource::Options pictureOptionsFor(std::int64_t largestRecordingPixels) {
-    ExportPictureSource::Options options;
-    options.workers = largestRecordingPixels <= kSmallRecordingPixels ? 2 : 1;
-    options.framesAhead = kFramesDrawnAhead;
-    return options;
+// Each worker's decoders open with the threading the plan gives their recording, and close
+// as soon as a worker gives them back.
+std::shared_ptr<VideoSourcePool> decodersFor(const ExportMemoryPlan& plan) {
+    return std::make_shared<VideoSourcePool>(
+        [plan](const QString& path) {
+            const ExportMemoryPlan::Decoding decoding = plan.decodingOf(path);
+            return std::make_unique<VideoFrameSource>(path, decoding.threads, decoding.threading);
+        },
+        0);
 }
 
 bool needsGlobalHeader(const OutputFormatContext& muxer) {
     return muxer.get()->oformat->flags & AVFMT_GLOBALHEADER;
 }
 
-CodecContext openVideoEncoder(QSize size, int bitRate, std::int64_t largestRecordingPixels,
+CodecContext openVideoEncoder(QSize size, int bitRate, const ExportMemoryPlan::Encoding& encoding,
                               const OutputFormatContext& muxer) {
     CodecContext encoder = CodecContext::createEncoder("libx264");
     AVCodecContext* c = encoder.get();
@@ -124,15 +150,10 @@ CodecContext openVideoEncoder(QSize size, int bitRate, std::int64_t largestRecor
     c->color_range = AVCOL_RANGE_MPEG;
     if (needsGlobalHeader(muxer))
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    const QByteArray x264Parameters =
-        (ExportJob::encoderParametersFor(largestRecordingPixels) +
-         QStringLiteral(":sync-lookahead=%1")
-             .arg(isLarge(largestRecordingPixels) ? kLookaheadBufferBesideLargeRecording
-                                                  : kLookaheadBuffer))
-            .toLatin1();
+    const QByteArray x264Parameters = encoding.allParameters().toLatin1();
     Dictionary options{
         {"preset", kX264Preset}, {"profile", "high"}, {"x264-params", x264Parameters.constData()}};
-    c->thread_count = ExportJob::encoderThreadsFor(largestRecordingPixels);
+    c->thread_count = encoding.frameThreads;
     encoder.open(options);
     return encoder;
 }
@@ -162,15 +183,18 @@ ExportJob::ExportJob(const BuiltComposition& composition, QList<RenderedCaption>
       audioFrame_(std::make_unique<Frame>()) {
     if (!composition.composition || !composition.videoComposition)
         throw MediaError(MediaError::Kind::encodeFailed, QStringLiteral("empty composition"));
-    const std::int64_t largestRecording = checkSources(*composition.composition);
-    pictureOptions_ = pictureOptionsFor(largestRecording);
+    checkSources(*composition.composition);
+    const ExportMemoryPlan plan = memoryPlanFor(composition);
+    pictureOptions_.workers = plan.cutsAtOnce();
+    pictureOptions_.framesAhead = kFramesDrawnAhead;
+    pictureOptions_.decoders = decodersFor(plan);
     composition_ = composition;
     captions_ = std::move(captions);
     output_ = std::make_unique<SinkIOContext>(openSink(workFile));
     muxer_.emplace(OutputFormatContext::create(workFile));
     muxer_->useOutput(output_->get());
     videoEncoder_.emplace(
-        openVideoEncoder(composition.renderSize.toSize(), videoBitRate, largestRecording, *muxer_));
+        openVideoEncoder(composition.renderSize.toSize(), videoBitRate, plan.encoding(), *muxer_));
     videoStream_ = muxer_->addStream(*videoEncoder_);
     if (!composition.composition->tracksOfType(MediaType::audio).isEmpty()) {
         mixer_.emplace(composition);
@@ -181,16 +205,10 @@ ExportJob::ExportJob(const BuiltComposition& composition, QList<RenderedCaption>
 
 ExportJob::~ExportJob() = default;
 
-int ExportJob::encoderThreadsFor(std::int64_t largestRecordingPixels) {
-    return isLarge(largestRecordingPixels) ? kLargeRecordingEncoderThreads : kEncoderThreads;
-}
-
-QString ExportJob::encoderParametersFor(std::int64_t largestRecordingPixels) {
-    if (isLarge(largestRecordingPixels))
-        return QStringLiteral("rc-lookahead=%1").arg(kRateControlLookaheadBesideLargeRecording);
-    return QStringLiteral("rc-lookahead=%1:lookahead-threads=%2")
-        .arg(kRateControlLookahead)
-        .arg(kLookaheadThreads);
+ExportMemoryPlan ExportJob::memoryPlanFor(const BuiltComposition& composition) {
+    const QList<ExportMemoryPlan::Cut> cuts = cutsOf(composition);
+    return ExportMemoryPlan(cuts, workersFor(largestPicture(cuts)),
+                            composition.renderSize.toSize());
 }
 
 void ExportJob::run(std::stop_token token) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/composition/BuiltComposition.h"
+#include "media/export/ExportMemoryPlan.h"
 #include "media/export/ExportPictureSource.h"
 #include "media/export/FileSink.h"
 #include "media/export/SinkIOContext.h"
@@ -49,13 +50,9 @@ public:
 
     bool hasAudio() const { return audioEncoder_.has_value(); }
 
-    // x264's frame threads for recordings whose largest stored picture has that many
-    // pixels: fewer for recordings larger than 1080p, whose decoders take the memory.
-    static int encoderThreadsFor(std::int64_t largestRecordingPixels);
-    // x264's settings beyond its preset that change what it writes, likewise, in its own
-    // "name=value:..." form: how far its rate control looks ahead (less beside a larger
-    // recording's decoder) and how many threads take its frame-type decisions.
-    static QString encoderParametersFor(std::int64_t largestRecordingPixels);
+    // How an export of the composition shares its memory between the decoders and the
+    // encoder. Throws MediaError when a recording cannot be opened.
+    static ExportMemoryPlan memoryPlanFor(const BuiltComposition& composition);
 
     // Writes the whole file. Progress goes up to 0.99 as frames are encoded (from this
     // thread), never to 1. Throws Cancelled when the token is triggered (checked before

@@ -95,7 +95,7 @@ int ExportPictureSource::mostSpansAtOnce() const {
 
 void ExportPictureSource::work(std::stop_token token) {
     try {
-        FramePlanner planner(composition_, frameSize_);
+        FramePlanner planner(composition_, frameSize_, options_.decoders);
         PlanarFramePainter painter(captions_, planner.outputScale());
         while (const std::optional<std::size_t> span = claimSpan(token)) {
             drawSpan(token, *span, planner, painter);

@@ -2,6 +2,7 @@
 
 #include "media/composition/BuiltComposition.h"
 #include "media/ffmpeg/Frame.h"
+#include "media/ffmpeg/VideoSourcePool.h"
 #include "media/render/FramePlanner.h"
 #include "media/render/PlanarFramePainter.h"
 #include "media/render/RenderedCaption.h"
@@ -39,6 +40,9 @@ public:
         // closed its own: the least memory.
         int workers = 1;
         int framesAhead = 3;
+        // Where the workers' decoders come from; without it each opens its own with the
+        // default threading.
+        std::shared_ptr<VideoSourcePool> decoders;
     };
 
     ExportPictureSource(const BuiltComposition& composition, QList<RenderedCaption> captions,

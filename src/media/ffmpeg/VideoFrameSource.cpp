@@ -45,9 +45,20 @@ CodecContext::Threading threadingFor(const VideoTrackInfo& track,
 
 VideoFrameSource::VideoFrameSource(const QString& path, int decoderThreads,
                                    std::int64_t frameThreadedPixels)
+    : VideoFrameSource(path, decoderThreads, [frameThreadedPixels](const VideoTrackInfo& track) {
+          return threadingFor(track, frameThreadedPixels);
+      }) {}
+
+VideoFrameSource::VideoFrameSource(const QString& path, int decoderThreads,
+                                   CodecContext::Threading threading)
+    : VideoFrameSource(path, decoderThreads,
+                       [threading](const VideoTrackInfo&) { return threading; }) {}
+
+VideoFrameSource::VideoFrameSource(const QString& path, int decoderThreads,
+                                   const ThreadingChoice& choose)
     : file_(FormatContext::openFile(path)), track_(videoTrackOf(file_)),
       decoder_(CodecContext::openDecoder(file_.stream(track_.streamIndex), decoderThreads,
-                                         threadingFor(track_, frameThreadedPixels))),
+                                         choose(track_))),
       nonReference_(file_.stream(track_.streamIndex)->codecpar), packets_(file_) {
     file_.keepOnlyStreams(track_.streamIndex);
 }

@@ -16,6 +16,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 struct AVIndexEntry;
@@ -37,6 +38,8 @@ public:
     // decodeFailed when it cannot be decoded.
     explicit VideoFrameSource(const QString& path, int decoderThreads = 0,
                               std::int64_t frameThreadedPixels = kAnyPictureSize);
+    // With the decoder's threading chosen by the caller, whatever the picture size.
+    VideoFrameSource(const QString& path, int decoderThreads, CodecContext::Threading threading);
 
     const VideoTrackInfo& track() const { return track_; }
 
@@ -78,6 +81,9 @@ public:
 
 private:
     static constexpr std::int64_t kNoSkipping = INT64_MIN;
+
+    using ThreadingChoice = std::function<CodecContext::Threading(const VideoTrackInfo&)>;
+    VideoFrameSource(const QString& path, int decoderThreads, const ThreadingChoice& choose);
 
     std::int64_t toTimestamp(double seconds) const;
     // The moment asked for and the accepted frame starts around it, in stream ticks.

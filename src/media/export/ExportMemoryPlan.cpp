@@ -1,0 +1,107 @@
+#include "media/export/ExportMemoryPlan.h"
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+constexpr std::int64_t kMegabyte = 1024 * 1024;
+// The whole export stays under 400 MB. Besides the decoders and the encoder it holds the
+// libraries, the sound, the pictures drawn ahead and the drawing's buffers: the bench's
+// exports of 1080p, 1440 x 1920 and 2560 x 1440 H.264 and of 2160p HEVC peaked 160-169 MB
+// above what the estimates below give their decoders and encoder.
+constexpr std::int64_t kBound = 400 * kMegabyte;
+constexpr std::int64_t kEverythingElse = 170 * kMegabyte;
+// What x264 holds per frame thread and per picture it looks ahead, in pictures of the
+// exported size: a frame thread keeps its reconstructed picture with its half-pel planes
+// and the picture it encodes, some 20 MB at 1080 x 1920; a picture looked ahead some 6 MB.
+constexpr double kPicturesPerFrameThread = 6.5;
+constexpr double kPicturesPerLookahead = 2;
+// Two frame threads decode 1080p well ahead of the encoder; each more holds pictures of its
+// own and delays the first picture after an open or a seek by one more.
+constexpr int kFrameThreads = 2;
+// A decoder that would hold more than this with frame threads gets slice threads instead,
+// which share one picture: they decode rows side by side where the stream allows it
+// (HEVC's wavefronts, several slices), else leave decoding to one core. Slice threads hold
+// no pictures, so there can be more of them: four instead of two took the bench's 2160p
+// HEVC export from 1.3 to some 0.7 times the ffmpeg tool's time, for a few MB.
+constexpr std::int64_t kMostFrameThreadedBytes = 80 * kMegabyte;
+constexpr int kSliceThreads = 4;
+
+// The encoder's settings from the most memory to the least. The first keeps the cores busy
+// at 1080p: six frame threads; a buffer of two pictures in front of x264's lookahead, which
+// then works beside the caller (some 15 % less time for some 16 MB; what x264 writes is the
+// same whatever the buffer); its frame-type decisions on three threads instead of x264's two
+// (some 10 % less time at the same quality: 46.09 dB PSNR either way on the bench's
+// timeline). Fewer frame threads follow, then the lookahead on the caller's thread. The last
+// is what fits beside a 2160p decoder: two frame threads, x264's own lookahead threads, and
+// a rate control that looks 8 frames ahead instead of 10 (some 0.03 dB less PSNR).
+constexpr ExportMemoryPlan::Encoding kEncodings[] = {
+    {6, 10, 2, 3}, {5, 10, 2, 3}, {4, 10, 2, 3}, {3, 10, 0, 3}, {2, 8, 0, 0}};
+
+std::int64_t pictureBytes(QSize frameSize) {
+    return std::int64_t(frameSize.width()) * frameSize.height() * 3 / 2;
+}
+
+} // namespace
+
+QString ExportMemoryPlan::Encoding::parameters() const {
+    QString text = QStringLiteral("rc-lookahead=%1").arg(rateControlLookahead);
+    if (lookaheadThreads > 0)
+        text += QStringLiteral(":lookahead-threads=%1").arg(lookaheadThreads);
+    return text;
+}
+
+QString ExportMemoryPlan::Encoding::allParameters() const {
+    return parameters() + QStringLiteral(":sync-lookahead=%1").arg(lookaheadBuffer);
+}
+
+std::int64_t ExportMemoryPlan::encoderBytes(const Encoding& encoding, QSize frameSize) {
+    return std::int64_t(
+        double(pictureBytes(frameSize)) *
+        (kPicturesPerFrameThread * encoding.frameThreads +
+         kPicturesPerLookahead * (encoding.rateControlLookahead + encoding.lookaheadBuffer)));
+}
+
+ExportMemoryPlan::Decoding ExportMemoryPlan::decodingFor(const DecoderMemory& memory) {
+    if (memory.bytes(kFrameThreads) <= kMostFrameThreadedBytes)
+        return {kFrameThreads, CodecContext::Threading::frames};
+    return {kSliceThreads, CodecContext::Threading::slices};
+}
+
+ExportMemoryPlan::ExportMemoryPlan(const QList<Cut>& cuts, int cutsAtOnce, QSize frameSize)
+    : cutsAtOnce_(std::max(cutsAtOnce, 1)) {
+    QList<std::int64_t> cutBytes;
+    for (const Cut& cut : cuts) {
+        std::int64_t bytes = 0;
+        for (const auto& [path, memory] : cut) {
+            const Decoding decoding = decodingFor(memory);
+            decodings_.insert(path, decoding);
+            bytes += memory.bytes(
+                decoding.threading == CodecContext::Threading::frames ? decoding.threads : 1);
+        }
+        cutBytes.push_back(bytes);
+    }
+    const qsizetype together = cutsAtOnce_;
+    for (qsizetype first = 0; first < cutBytes.size(); ++first) {
+        std::int64_t bytes = 0;
+        for (qsizetype cut = first; cut < std::min(first + together, cutBytes.size()); ++cut)
+            bytes += cutBytes[cut];
+        peakDecoderBytes_ = std::max(peakDecoderBytes_, bytes);
+    }
+    const std::int64_t left = kBound - kEverythingElse - peakDecoderBytes_;
+    encoding_ = std::end(kEncodings)[-1];
+    for (const Encoding& encoding : kEncodings) {
+        if (encoderBytes(encoding, frameSize) <= left) {
+            encoding_ = encoding;
+            break;
+        }
+    }
+}
+
+ExportMemoryPlan::Decoding ExportMemoryPlan::decodingOf(const QString& path) const {
+    return decodings_.value(path, Decoding{});
+}
+
+} // namespace tavrin

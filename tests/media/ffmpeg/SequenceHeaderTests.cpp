@@ -1,0 +1,147 @@
+#include "media/ffmpeg/CodecContext.h"
+#include "media/ffmpeg/FormatContext.h"
+#include "media/ffmpeg/Frame.h"
+#include "media/ffmpeg/Packet.h"
+#include "media/ffmpeg/SequenceHeader.h"
+#include "media/support/FixtureFolder.h"
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace tavrin {
+namespace {
+
+// What the decoder itself reads from the stream once it has decoded a picture.
+struct DecoderView {
+    int level = 0;
+    int referenceFrames = 0;
+    int reordered = 0;
+};
+
+DecoderView decodeFirstPicture(const QString& path) {
+    FormatContext file = FormatContext::openFile(path);
+    const int index = file.firstVideoStream();
+    CodecContext decoder = CodecContext::openDecoder(file.stream(index), 1);
+    Packet packet;
+    Frame frame;
+    while (file.readPacket(packet)) {
+        if (packet->stream_index != index)
+            continue;
+        decoder.sendPacket(packet.get());
+        if (decoder.receiveFrame(frame) == CodecContext::Result::ready)
+            break;
+    }
+    return {decoder->level, decoder->refs, decoder->has_b_frames};
+}
+
+// Codec parameters as an MP4 file gives them: the codec and its configuration record.
+struct Parameters {
+    Parameters(AVCodecID codec, const QByteArray& extradata) {
+        parameters->codec_id = codec;
+        parameters->extradata = static_cast<std::uint8_t*>(
+            av_mallocz(std::size_t(extradata.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
+        memcpy(parameters->extradata, extradata.constData(), std::size_t(extradata.size()));
+        parameters->extradata_size = int(extradata.size());
+    }
+    ~Parameters() { avcodec_parameters_free(&parameters); }
+
+    AVCodecParameters* parameters = avcodec_parameters_alloc();
+};
+
+class SequenceHeaderTest : public ::testing::Test {
+protected:
+    QString movie(const char* encoder) {
+        fixtures::MovieFixtureOptions options;
+        options.videoEncoder = encoder;
+        options.width = 320;
+        options.height = 240;
+        options.duration = 0.5;
+        return folder.movie(QStringLiteral("%1.mp4").arg(QLatin1String(encoder)), options);
+    }
+    static QByteArray extradataOf(const QString& path) {
+        const FormatContext file = FormatContext::openFile(path);
+        const AVCodecParameters* parameters = file.stream(file.firstVideoStream())->codecpar;
+        return QByteArray(reinterpret_cast<const char*>(parameters->extradata),
+                          parameters->extradata_size);
+    }
+    static SequenceHeader headerOf(const QString& path) {
+        const FormatContext file = FormatContext::openFile(path);
+        return SequenceHeader::of(*file.stream(file.firstVideoStream())->codecpar);
+    }
+
+    // Where the middle of the hvcC record's sequence parameter set lies.
+    static qsizetype halfwayIntoSequenceSet(const QByteArray& hvcC) {
+        const auto byte = [&](qsizetype at) { return int(std::uint8_t(hvcC[at])); };
+        qsizetype offset = 23;
+        for (int array = 0; array < byte(22); ++array) {
+            const int type = byte(offset) & 0x3f;
+            const int units = (byte(offset + 1) << 8) | byte(offset + 2);
+            offset += 3;
+            for (int unit = 0; unit < units; ++unit) {
+                const int length = (byte(offset) << 8) | byte(offset + 1);
+                if (type == 33)
+                    return offset + 2 + length / 2;
+                offset += 2 + length;
+            }
+        }
+        return 0;
+    }
+
+    fixtures::FixtureFolder folder;
+};
+
+// The header read before any decoding says what the decoder learns from the stream later.
+TEST_F(SequenceHeaderTest, ReadsWhatTheDecoderReads) {
+    const QString h264 = movie("libx264");
+    const SequenceHeader avc = headerOf(h264);
+    const DecoderView avcDecoder = decodeFirstPicture(h264);
+    ASSERT_TRUE(avc.level && avc.keptPictures);
+    EXPECT_EQ(*avc.level, avcDecoder.level);
+    const FormatContext avcFile = FormatContext::openFile(h264);
+    EXPECT_EQ(*avc.keptPictures,
+              avcDecoder.referenceFrames +
+                  avcFile.stream(avcFile.firstVideoStream())->codecpar->video_delay);
+
+    const QString hevc = movie("libx265");
+    const SequenceHeader hvc = headerOf(hevc);
+    const DecoderView hvcDecoder = decodeFirstPicture(hevc);
+    ASSERT_TRUE(hvc.level && hvc.keptPictures);
+    EXPECT_EQ(*hvc.level, hvcDecoder.level);
+    // The buffer holds the reordered pictures and at least one reference.
+    EXPECT_GT(*hvc.keptPictures, hvcDecoder.reordered);
+    EXPECT_LE(*hvc.keptPictures, 16);
+}
+
+// A header cut short or of another form gives what could be read, never more.
+TEST_F(SequenceHeaderTest, GivesNothingItCannotRead) {
+    const QByteArray avcC = extradataOf(movie("libx264"));
+    const QByteArray hvcC = extradataOf(movie("libx265"));
+    const struct {
+        const char* name;
+        AVCodecID codec;
+        QByteArray extradata;
+        bool level;
+    } cases[] = {
+        {"no record", AV_CODEC_ID_H264, QByteArray(), false},
+        {"H.264 start codes", AV_CODEC_ID_H264, QByteArray::fromHex("0000000167640028"), false},
+        {"H.264 record without its sets", AV_CODEC_ID_H264, avcC.left(6), false},
+        {"H.264 set cut short", AV_CODEC_ID_H264, avcC.left(12), true},
+        {"HEVC record without its arrays", AV_CODEC_ID_HEVC, hvcC.left(23), true},
+        {"HEVC set cut short", AV_CODEC_ID_HEVC, hvcC.left(halfwayIntoSequenceSet(hvcC)), true},
+        {"MPEG-4 Visual", AV_CODEC_ID_MPEG4, avcC, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const Parameters parameters(each.codec, each.extradata);
+        const SequenceHeader header = SequenceHeader::of(*parameters.parameters);
+        EXPECT_EQ(header.level.has_value(), each.level);
+        EXPECT_FALSE(header.keptPictures.has_value());
+    }
+}
+
+} // namespace
+} // namespace tavrin
