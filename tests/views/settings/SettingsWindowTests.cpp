@@ -119,6 +119,9 @@ TEST_F(SettingsWindowTest, SwitchingTabsRebuildsThePageButKeepsTheTypedKeyInMemo
     rig.preferences->setValue(PreferenceKey::aiProviderID, QStringLiteral("openai"));
     typeKey(*aiPage(), QStringLiteral("sk-saved"));
     qobject_cast<AIProvidersSettingsPage*>(window.page())->setup().saveKey();
+    // The keyring is written on a worker; the page hears of it on the main thread.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
     window.sidebarButton(SettingsTab::general)->click();
     EXPECT_TRUE(aiPage()->setup().keyInput().isEmpty());
 
