@@ -1,11 +1,11 @@
 #include "studio/StudioViewModel.h"
 
 #include "ai/analysis/FootageAnalysisService.h"
+#include "ai/vendors/AIProviderChoice.h"
 #include "ai/vendors/ModelPrice.h"
 #include "model/Preferences.h"
 #include "model/UuidText.h"
 #include "model/VideoTemplate.h"
-#include "studio/AIProviderChoice.h"
 #include "studio/ErrorDescription.h"
 
 namespace tavrin {

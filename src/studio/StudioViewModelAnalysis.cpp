@@ -2,12 +2,12 @@
 
 #include "ai/analysis/FootageAnalysisService.h"
 #include "ai/analysis/TextSegmentation.h"
+#include "ai/vendors/AIProviderChoice.h"
 #include "ai/vendors/ModelPrice.h"
 #include "async/Background.h"
 #include "media/import/FrameSampler.h"
 #include "model/Cancellation.h"
 #include "storage/ProjectStore.h"
-#include "studio/AIProviderChoice.h"
 
 #include <QPointer>
 

@@ -1,54 +1,11 @@
 #include "studio/StudioViewModel.h"
 
-#include "ai/analysis/AIReplyDecoder.h"
-#include "ai/analysis/FootageAnalysisService.h"
+#include "ai/analysis/ConceptProposalService.h"
 #include "async/Background.h"
-#include "studio/AIProviderChoice.h"
 
 #include <QPointer>
 
 namespace tavrin {
-
-namespace {
-
-constexpr int kMaxOutputTokens = 8000;
-
-QString conceptsPrompt(const VideoContext& context, const FootageAnalysis& analysis) {
-    return FootageAnalysisService::contextText(context) +
-           QStringLiteral("\n\nEarlier analysis of the footage:\n") +
-           FootageAnalysisService::analysisDigest(analysis, context.assets) +
-           QStringLiteral(
-               "\n\nPropose exactly three new video concepts that tell genuinely different "
-               "stories with this footage: a problem-and-solution angle, an actual product test, "
-               "and an honest review. Each needs a short name, a one-sentence summary, an opening "
-               "hook of at most 12 words, and a narration script that fits its suggested "
-               "duration. Write hooks and scripts in ") +
-           context.language +
-           QStringLiteral(". Use \"footageNote\" only when the footage cannot fully support a "
-                          "concept; otherwise leave it empty.");
-}
-
-struct ConceptsAnswer {
-    QList<VideoConcept> concepts;
-    std::optional<AIUsage> usage;
-};
-
-// Blocks until the provider answers; throws its errors, Cancelled, or malformedResponse.
-ConceptsAnswer askForConcepts(const FootageAnalysis& analysis, const VideoContext& context,
-                              const AIProviderChoice& choice, std::stop_token token) {
-    StructuredRequest request;
-    request.system = FootageAnalysisService::systemPrompt();
-    request.prompt = conceptsPrompt(context, analysis);
-    request.schemaJSON = FootageAnalysisService::analysisSchema(false);
-    request.schemaName = QStringLiteral("video_concepts");
-    request.maxOutputTokens = kMaxOutputTokens;
-    const StructuredResponse response =
-        choice.provider->sendStructuredRequest(request, choice.model, token);
-    const auto raw = decodeAIReply<FootageAnalysisService::RawAnalysis>(response.json);
-    return {FootageAnalysisService::makeConcepts(raw.concepts, context), response.usage};
-}
-
-} // namespace
 
 void StudioViewModel::selectConcept(const VideoConcept& videoConcept) {
     changeProject([&videoConcept](StudioProject& p) { p.selectedConceptID = videoConcept.id; });
@@ -86,7 +43,7 @@ Async<void> StudioViewModel::runConceptsJob(FootageAnalysis analysis, VideoConte
                                             AIProviderChoice choice, std::stop_token token) {
     QPointer<StudioViewModel> self(this);
     auto asking = [analysis, context, choice, token] {
-        return askForConcepts(analysis, context, choice, token);
+        return ConceptProposalService(choice).proposeConcepts(analysis, context, token);
     };
     const ConceptsAnswer answer = co_await background(asking);
     // A decoded answer is applied even when the job was cancelled meanwhile.

@@ -1,9 +1,8 @@
 #include "studio/StudioViewModel.h"
 
-#include "ai/analysis/AIReplyDecoder.h"
+#include "ai/analysis/EditingPlanRequest.h"
+#include "ai/analysis/EditingPlanService.h"
 #include "ai/analysis/EditingPlanValidator.h"
-#include "ai/analysis/FootageAnalysisService.h"
-#include "ai/analysis/PromptNumbers.h"
 #include "ai/vendors/AIError.h"
 #include "async/Background.h"
 #include "model/Cancellation.h"
@@ -12,7 +11,6 @@
 #include "model/StoredDate.h"
 #include "model/UuidText.h"
 #include "storage/DiagnosticsLog.h"
-#include "studio/EditingPlanRequest.h"
 #include "studio/SelectedConcept.h"
 #include "studio/Sha256Hex.h"
 
@@ -26,7 +24,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr int kMaxOutputTokens = 8000;
 // Separates the texts of a plan signature; it cannot be typed into a text field.
 constexpr char16_t kSignatureSeparator = u'\u001F';
 
@@ -48,54 +45,6 @@ QString signatureNumber(double value) {
     if (std::isfinite(value) && !text.contains(QLatin1Char('.')))
         text += QStringLiteral(".0");
     return text;
-}
-
-QString editingPlanPrompt(const EditingPlanRequest& request) {
-    const VideoContext& context = request.context;
-    const VideoConcept& chosen = request.videoConcept;
-    const QString target = promptWholeSeconds(context.targetDuration);
-    return FootageAnalysisService::contextText(context) +
-           QStringLiteral("\n\nAnalysis of the footage:\n") +
-           FootageAnalysisService::analysisDigest(request.analysis, context.assets) +
-           QStringLiteral("\n\nChosen concept: ") + chosen.name + QStringLiteral(" — ") +
-           chosen.summary + QStringLiteral("\nOpening hook: ") + chosen.hook +
-           QStringLiteral("\nNarration script: ") +
-           (chosen.script.isEmpty() ? QStringLiteral("(none)") : chosen.script) +
-           QStringLiteral("\n\nBuild an editing plan for a ") + target +
-           QStringLiteral("-second vertical video in the “") + context.templateName +
-           QStringLiteral(
-               "” style.\n- \"cuts\" are played in the order given. Use only the clip aliases "
-               "above, with start and end in seconds inside that clip. Prefer moments marked "
-               "good; avoid ones marked poor.\n- Each cut should be between 1.5 and ") +
-           promptSeconds(context.maxCutLength) +
-           QStringLiteral(" seconds. Do not reuse the same footage twice. The cuts must add up "
-                          "to about ") +
-           target +
-           QStringLiteral(
-               " seconds, or less if there is not enough good footage.\n- \"overlays\" are short "
-               "on-screen texts with start and end in seconds on the finished video. Start with "
-               "the hook at 0. Use at most four, none overlapping, each at most 8 words, in ") +
-           context.language +
-           QStringLiteral(". Only state what the product details or footage support.\n- Put "
-                          "anything the editor should know in \"notes\".");
-}
-
-struct PlanAnswer {
-    EditingPlan plan;
-    std::optional<AIUsage> usage;
-};
-
-// Blocks until the provider answers; throws its errors, Cancelled, or malformedResponse.
-PlanAnswer askForPlan(const EditingPlanRequest& request, std::stop_token token) {
-    StructuredRequest structured;
-    structured.system = FootageAnalysisService::systemPrompt();
-    structured.prompt = editingPlanPrompt(request);
-    structured.schemaJSON = FootageAnalysisService::editingPlanSchema();
-    structured.schemaName = QStringLiteral("editing_plan");
-    structured.maxOutputTokens = kMaxOutputTokens;
-    const StructuredResponse response =
-        request.choice.provider->sendStructuredRequest(structured, request.choice.model, token);
-    return {decodeAIReply<EditingPlan>(response.json), response.usage};
 }
 
 } // namespace
@@ -147,7 +96,10 @@ void StudioViewModel::createVideo(bool regenerate) {
 Async<void> StudioViewModel::runPlanJob(EditingPlanRequest request, std::stop_token token) {
     QPointer<StudioViewModel> self(this);
     std::optional<PlanAnswer> answer;
-    auto asking = [request, token] { return askForPlan(request, token); };
+    auto asking = [request, token] {
+        return EditingPlanService(request.choice)
+            .requestPlan(request.videoConcept, request.analysis, request.context, token);
+    };
     try {
         answer = co_await background(asking);
     } catch (const AIError& error) {

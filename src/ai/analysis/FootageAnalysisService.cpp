@@ -1,6 +1,7 @@
 #include "ai/analysis/FootageAnalysisService.h"
 
 #include "ai/analysis/AIReplyDecoder.h"
+#include "ai/analysis/OutputTokenBudget.h"
 #include "ai/analysis/PromptNumbers.h"
 #include "ai/analysis/SpanClamp.h"
 #include "ai/vendors/AIError.h"
@@ -20,7 +21,6 @@ constexpr int kTranscriptLinesPerClip = 60;
 constexpr qsizetype kMostConcepts = 3;
 constexpr double kShortestSuggestion = 5;
 constexpr double kLongestSuggestion = 180;
-constexpr int kMaxOutputTokens = 8000;
 
 QString aliasAt(qsizetype position) {
     return QStringLiteral("clip-%1").arg(position + 1);

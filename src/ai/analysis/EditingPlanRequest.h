@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ai/analysis/VideoContext.h"
+#include "ai/vendors/AIProviderChoice.h"
 #include "model/FootageAnalysis.h"
 #include "model/VideoAsset.h"
 #include "model/VideoConcept.h"
-#include "studio/AIProviderChoice.h"
 
 #include <QList>
 #include <QString>
