@@ -10,6 +10,7 @@ struct CornerRadius {
     static constexpr double projectThumbnail = 6; // a project's picture in the library
     static constexpr double button = 6;           // prominent buttons
     static constexpr double timelineCard = 6;     // a cut's card on the timeline
+    static constexpr double field = 6;            // a new project's fields
     static constexpr double textArea = 6;         // the narration script's soft background
     static constexpr double symbolTile = 7;       // the tinted square behind a symbol
     static constexpr double sidebarRow = 8;       // a sidebar row's selection and focus ring
