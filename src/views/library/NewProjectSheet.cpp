@@ -4,6 +4,7 @@
 #include "model/PreferenceKey.h"
 #include "model/Preferences.h"
 #include "studio/AppState.h"
+#include "views/shared/CornerRadius.h"
 #include "views/shared/ProminentButton.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SystemFont.h"
@@ -27,10 +28,11 @@ constexpr int kEditorHeight = 64;
 // Fields and the description editor get a visible rounded border on the dark palette too,
 // where the style's own frame nearly vanishes; the colours follow the palette.
 const QString kFieldObjectName = QStringLiteral("newProjectField");
-const QString kFieldStyle = QStringLiteral(
-    "#newProjectField { border: 1px solid palette(mid); border-radius: 6px; padding: 3px 4px;"
-    " background: palette(base); }"
-    "#newProjectField:focus { border-color: palette(highlight); }");
+const QString kFieldStyle =
+    QStringLiteral("#newProjectField { border: 1px solid palette(mid); border-radius: %1px;"
+                   " padding: 3px 4px; background: palette(base); }"
+                   "#newProjectField:focus { border-color: palette(highlight); }")
+        .arg(CornerRadius::field);
 
 ToneLabel* groupLabel(const QString& text) {
     return new ToneLabel(text, TypeScale::detail, QFont::Medium, SystemColor::primary);

@@ -1,8 +1,10 @@
 #include "views/library/ProjectRow.h"
 
 #include "studio/AppState.h"
+#include "views/shared/CornerRadius.h"
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/FileManager.h"
+#include "views/shared/Opacity.h"
 #include "views/shared/OpenRefusal.h"
 #include "views/shared/RelativeTimeText.h"
 #include "views/shared/SmallButton.h"
@@ -27,11 +29,6 @@ namespace tavrin {
 
 namespace {
 constexpr QSize kThumbnailSize{46, 64};
-constexpr double kThumbnailCornerRadius = 6;
-constexpr double kCornerRadius = 10;
-constexpr double kFillOpacity = 0.5;
-constexpr double kHoverFillOpacity = 0.8;
-constexpr double kOutlineOpacity = 0.08;
 constexpr int kMenuSymbolPixels = 18;
 } // namespace
 
@@ -50,7 +47,7 @@ ProjectRow::ProjectRow(AppState& app, StudioProject project,
 
     thumbnail_ = new ThumbnailView;
     thumbnail_->setFixedSize(kThumbnailSize);
-    thumbnail_->setCornerRadius(kThumbnailCornerRadius);
+    thumbnail_->setCornerRadius(CornerRadius::projectThumbnail);
 
     openButton_ = new SmallButton(QStringLiteral("Open"));
     connect(openButton_, &QPushButton::clicked, this, &ProjectRow::openRequested);
@@ -156,12 +153,13 @@ void ProjectRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius,
-                         kCornerRadius);
-    painter.fillPath(shape, withOpacity(palette().color(QPalette::Base),
-                                        isHovering_ ? kHoverFillOpacity : kFillOpacity));
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius::card,
+                         CornerRadius::card);
+    painter.fillPath(shape,
+                     withOpacity(palette().color(QPalette::Base),
+                                 isHovering_ ? Opacity::hoveredCardFill : Opacity::cardFill));
     painter.setPen(
-        QPen(withOpacity(systemColor(SystemColor::primary, palette()), kOutlineOpacity), 1));
+        QPen(withOpacity(systemColor(SystemColor::primary, palette()), Opacity::cardOutline), 1));
     painter.drawPath(shape);
 }
 

@@ -1,5 +1,7 @@
 #include "views/shared/ActivitySpinner.h"
 
+#include "views/shared/Opacity.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -9,7 +11,6 @@ namespace tavrin {
 namespace {
 constexpr int kSpokes = 8;
 constexpr int kStepMs = 90;
-constexpr double kFaintestOpacity = 0.2;
 constexpr double kInnerRadius = 0.45; // of the outer radius
 constexpr double kSpokeWidth = 0.17;  // of the side
 } // namespace
@@ -44,7 +45,7 @@ void ActivitySpinner::paintEvent(QPaintEvent*) {
     for (int spoke = 0; spoke < kSpokes; ++spoke) {
         // The spoke at the current step is the strongest; those behind it fade out.
         const int age = (step_ - spoke + kSpokes) % kSpokes;
-        const double opacity = 1.0 - (1.0 - kFaintestOpacity) * age / (kSpokes - 1);
+        const double opacity = 1.0 - (1.0 - Opacity::faintestSpoke) * age / (kSpokes - 1);
         painter.setPen(
             QPen(withOpacity(colour, opacity), side * kSpokeWidth, Qt::SolidLine, Qt::RoundCap));
         const double angle = 2 * M_PI * spoke / kSpokes;

@@ -1,5 +1,6 @@
 #include "views/shared/CardDivider.h"
 
+#include "views/shared/Opacity.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SystemColor.h"
 
@@ -9,7 +10,6 @@ namespace tavrin {
 
 namespace {
 constexpr int kLineWidth = 1;
-constexpr double kLineOpacity = 0.12;
 } // namespace
 
 CardDivider::CardDivider(double inset, QWidget* parent) : QWidget(parent), inset_(inset) {
@@ -19,7 +19,8 @@ CardDivider::CardDivider(double inset, QWidget* parent) : QWidget(parent), inset
 
 void CardDivider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QColor line = withOpacity(systemColor(SystemColor::primary, palette()), kLineOpacity);
+    const QColor line =
+        withOpacity(systemColor(SystemColor::primary, palette()), Opacity::cardDivider);
     const double left = layoutDirection() == Qt::LeftToRight ? inset_ : 0;
     painter.fillRect(QRectF(left, Spacing::snug, width() - inset_, kLineWidth), line);
 }

@@ -1,5 +1,6 @@
 #include "views/shared/EmptyStateView.h"
 
+#include "views/shared/Opacity.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SymbolImage.h"
 #include "views/shared/ToneLabel.h"
@@ -13,7 +14,6 @@ namespace tavrin {
 namespace {
 constexpr int kPadding = 24;
 constexpr double kSymbolPoints = 34;
-constexpr double kSymbolOpacity = 0.6;
 constexpr int kMessageMaxWidth = 360;
 } // namespace
 
@@ -21,7 +21,7 @@ EmptyStateView::EmptyStateView(const QString& icon, const QString& title, const 
                                QWidget* actions, QWidget* parent)
     : QWidget(parent) {
     auto* symbol = new SymbolImage(icon, kSymbolPoints, SystemColor::secondary);
-    symbol->setOpacity(kSymbolOpacity);
+    symbol->setOpacity(Opacity::emptyStateSymbol);
     auto* titleLabel =
         new ToneLabel(title, TypeScale::emptyStateTitle, QFont::DemiBold, SystemColor::primary);
     auto* messageLabel =

@@ -1,5 +1,7 @@
 #include "views/shared/ProminentButton.h"
 
+#include "views/shared/CornerRadius.h"
+#include "views/shared/Opacity.h"
 #include "views/shared/SymbolIcon.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/SystemFont.h"
@@ -21,10 +23,6 @@ int textAdvance(const QFont& font, const QString& text) {
 constexpr int kHorizontalPadding = 12;
 constexpr int kVerticalPadding = 5;
 constexpr int kSymbolSpacing = 6;
-constexpr double kCornerRadius = 6;
-constexpr double kPressedOpacity = 0.75;
-constexpr double kDisabledOpacity = 0.4;
-constexpr double kFocusRingOpacity = 0.5;
 } // namespace
 
 ProminentButton::ProminentButton(const QString& text, QWidget* parent)
@@ -50,18 +48,18 @@ void ProminentButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())
-        painter.setOpacity(kDisabledOpacity);
+        painter.setOpacity(Opacity::disabled);
     else if (isDown())
-        painter.setOpacity(kPressedOpacity);
+        painter.setOpacity(Opacity::pressedProminent);
 
     const QColor accent = systemColor(SystemColor::accent, palette());
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    shape.addRoundedRect(QRectF(rect()), CornerRadius::button, CornerRadius::button);
     painter.fillPath(shape, accent);
     if (hasFocus()) {
-        painter.setPen(QPen(withOpacity(Qt::white, kFocusRingOpacity), 1.5));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), kCornerRadius - 2,
-                                kCornerRadius - 2);
+        painter.setPen(QPen(withOpacity(Qt::white, Opacity::focusRingOnAccent), 1.5));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), CornerRadius::button - 2,
+                                CornerRadius::button - 2);
     }
 
     // Symbol and text are centred together in the button.

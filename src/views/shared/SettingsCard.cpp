@@ -1,5 +1,7 @@
 #include "views/shared/SettingsCard.h"
 
+#include "views/shared/CornerRadius.h"
+#include "views/shared/Opacity.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SystemColor.h"
 
@@ -8,12 +10,6 @@
 #include <QVBoxLayout>
 
 namespace tavrin {
-
-namespace {
-constexpr double kCornerRadius = 10;
-constexpr double kFillOpacity = 0.5;
-constexpr double kOutlineOpacity = 0.08;
-} // namespace
 
 SettingsCard::SettingsCard(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
     layout_->setContentsMargins(Spacing::loose, Spacing::loose, Spacing::loose, Spacing::loose);
@@ -31,10 +27,10 @@ void SettingsCard::paintEvent(QPaintEvent*) {
     // The outline is a 1-pixel line, so it runs through the middle of the edge pixels.
     const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    shape.addRoundedRect(outline, kCornerRadius, kCornerRadius);
-    painter.fillPath(shape, withOpacity(palette().color(QPalette::Base), kFillOpacity));
+    shape.addRoundedRect(outline, CornerRadius::card, CornerRadius::card);
+    painter.fillPath(shape, withOpacity(palette().color(QPalette::Base), Opacity::cardFill));
     painter.setPen(
-        QPen(withOpacity(systemColor(SystemColor::primary, palette()), kOutlineOpacity), 1));
+        QPen(withOpacity(systemColor(SystemColor::primary, palette()), Opacity::cardOutline), 1));
     painter.drawPath(shape);
 }
 

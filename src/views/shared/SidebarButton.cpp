@@ -1,5 +1,7 @@
 #include "views/shared/SidebarButton.h"
 
+#include "views/shared/CornerRadius.h"
+#include "views/shared/Opacity.h"
 #include "views/shared/SelectableButtonAccessible.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SymbolIcon.h"
@@ -16,10 +18,6 @@ namespace {
 constexpr int kSymbolFrameWidth = 18;
 constexpr int kSpacing = 10;
 constexpr int kVerticalPadding = 8;
-constexpr double kCornerRadius = 8;
-constexpr double kSelectedOpacity = 0.85;
-constexpr double kPressedOpacity = 0.7;
-constexpr double kFocusOpacity = 0.6;
 
 QFont titleFont(bool selected) {
     return systemFont(TypeScale::headline, selected ? QFont::DemiBold : QFont::Normal);
@@ -60,18 +58,19 @@ void SidebarButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (isDown())
-        painter.setOpacity(kPressedOpacity);
+        painter.setOpacity(Opacity::pressed);
     const bool selected = isSelected();
     QPainterPath row;
-    row.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    row.addRoundedRect(QRectF(rect()), CornerRadius::sidebarRow, CornerRadius::sidebarRow);
     if (selected)
-        painter.fillPath(
-            row, withOpacity(systemColor(SystemColor::accent, palette()), kSelectedOpacity));
+        painter.fillPath(row, withOpacity(systemColor(SystemColor::accent, palette()),
+                                          Opacity::sidebarSelection));
     if (hasFocus()) {
-        painter.setPen(
-            QPen(withOpacity(systemColor(SystemColor::accent, palette()), kFocusOpacity), 2));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kCornerRadius - 1,
-                                kCornerRadius - 1);
+        painter.setPen(QPen(
+            withOpacity(systemColor(SystemColor::accent, palette()), Opacity::sidebarFocusRing),
+            2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), CornerRadius::sidebarRow - 1,
+                                CornerRadius::sidebarRow - 1);
     }
 
     const QColor symbolColor =

@@ -1,5 +1,6 @@
 #include "views/shared/StatusBadge.h"
 
+#include "views/shared/Opacity.h"
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/TypeScale.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kHorizontalPadding = 7;
 constexpr int kVerticalPadding = 3;
-constexpr double kFillOpacity = 0.12;
 
 struct BadgeLook {
     const char* text;
@@ -89,7 +89,7 @@ void StatusBadge::paintEvent(QPaintEvent*) {
     const QRectF bounds(rect());
     QPainterPath capsule;
     capsule.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
-    painter.fillPath(capsule, withOpacity(systemColor(color(), palette()), kFillOpacity));
+    painter.fillPath(capsule, withOpacity(systemColor(color(), palette()), Opacity::tint));
 }
 
 } // namespace tavrin

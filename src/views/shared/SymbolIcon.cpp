@@ -1,5 +1,6 @@
 #include "views/shared/SymbolIcon.h"
 
+#include "views/shared/Opacity.h"
 #include "views/shared/SymbolGlyph.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/SystemFont.h"
@@ -14,8 +15,6 @@
 namespace tavrin {
 
 namespace {
-
-constexpr double kDisabledOpacity = 0.4;
 
 // Freedesktop icon names that mean the same thing as a symbol. Symbols without a faithful
 // counterpart are always drawn.
@@ -131,7 +130,7 @@ public:
 private:
     QImage render(int side, QIcon::Mode mode) const {
         const QColor color =
-            mode == QIcon::Disabled ? withOpacity(color_, kDisabledOpacity) : color_;
+            mode == QIcon::Disabled ? withOpacity(color_, Opacity::disabled) : color_;
         QImage themed = themeSilhouette(symbol_, color, side);
         return themed.isNull() ? symbolGlyphImage(symbol_, color, side) : themed;
     }

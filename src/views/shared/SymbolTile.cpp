@@ -1,5 +1,7 @@
 #include "views/shared/SymbolTile.h"
 
+#include "views/shared/CornerRadius.h"
+#include "views/shared/Opacity.h"
 #include "views/shared/SymbolIcon.h"
 
 #include <QPainter>
@@ -10,8 +12,6 @@ namespace tavrin {
 namespace {
 constexpr int kSide = 28;
 constexpr double kSymbolPoints = 15;
-constexpr double kCornerRadius = 7;
-constexpr double kTintOpacity = 0.12;
 } // namespace
 
 SymbolTile::SymbolTile(const QString& symbol, SystemColor color, QWidget* parent)
@@ -24,8 +24,8 @@ void SymbolTile::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor color = systemColor(color_, palette());
     QPainterPath tile;
-    tile.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    painter.fillPath(tile, withOpacity(color, kTintOpacity));
+    tile.addRoundedRect(QRectF(rect()), CornerRadius::symbolTile, CornerRadius::symbolTile);
+    painter.fillPath(tile, withOpacity(color, Opacity::tint));
     paintSymbol(painter, rect(), symbol_, color, kSymbolPoints);
 }
 

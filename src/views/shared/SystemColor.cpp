@@ -1,10 +1,11 @@
 #include "views/shared/SystemColor.h"
 
+#include "views/shared/Opacity.h"
+
 namespace tavrin {
 
 namespace {
 
-constexpr double kSecondaryOpacity = 0.55;
 constexpr int kDarkWindowLightness = 128;
 
 struct Hue {
@@ -51,7 +52,7 @@ QColor systemColor(SystemColor color, const QPalette& palette) {
     case SystemColor::primary:
         return palette.color(QPalette::WindowText);
     case SystemColor::secondary:
-        return withOpacity(palette.color(QPalette::WindowText), kSecondaryOpacity);
+        return withOpacity(palette.color(QPalette::WindowText), Opacity::secondaryText);
     case SystemColor::white:
         return Qt::white;
     case SystemColor::black:

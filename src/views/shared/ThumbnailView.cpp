@@ -1,5 +1,6 @@
 #include "views/shared/ThumbnailView.h"
 
+#include "views/shared/Opacity.h"
 #include "views/shared/SymbolIcon.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/SystemFont.h"
@@ -15,7 +16,6 @@
 namespace tavrin {
 
 namespace {
-constexpr double kBackdropOpacity = 0.35;
 // Below other pool work: thumbnails are only decoration.
 constexpr int kReadPriority = -1;
 } // namespace
@@ -87,7 +87,7 @@ void ThumbnailView::paintEvent(QPaintEvent*) {
         frame.addRoundedRect(QRectF(rect()), cornerRadius_, cornerRadius_);
         painter.setClipPath(frame);
     }
-    painter.fillRect(rect(), withOpacity(Qt::black, kBackdropOpacity));
+    painter.fillRect(rect(), withOpacity(Qt::black, Opacity::thumbnailBackdrop));
     if (!image_.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QSizeF filled =

@@ -1,6 +1,8 @@
 #include "views/studio/CaptionEditor.h"
 
+#include "views/shared/CornerRadius.h"
 #include "views/shared/HiddenTitle.h"
+#include "views/shared/Opacity.h"
 #include "views/shared/PickerOptions.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SymbolLabel.h"
@@ -26,9 +28,6 @@
 namespace tavrin {
 
 namespace {
-constexpr double kCornerRadius = 8;
-constexpr double kFillOpacity = 0.03;
-constexpr double kOutlineOpacity = 0.08;
 constexpr int kTimeLabelSpacing = 3;
 constexpr int kPositionWidth = 84;
 constexpr int kMinimumTextLines = 1;
@@ -175,10 +174,10 @@ void CaptionEditor::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor primary = systemColor(SystemColor::primary, palette());
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius,
-                         kCornerRadius);
-    painter.fillPath(shape, withOpacity(primary, kFillOpacity));
-    painter.setPen(QPen(withOpacity(primary, kOutlineOpacity), 1));
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius::editorCard,
+                         CornerRadius::editorCard);
+    painter.fillPath(shape, withOpacity(primary, Opacity::editorCardFill));
+    painter.setPen(QPen(withOpacity(primary, Opacity::cardOutline), 1));
     painter.drawPath(shape);
 }
 

@@ -1,6 +1,7 @@
 #include "views/studio/ClipRow.h"
 
 #include "studio/StudioViewModel.h"
+#include "views/shared/CornerRadius.h"
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/SmallButton.h"
 #include "views/shared/Spacing.h"
@@ -19,7 +20,6 @@ namespace tavrin {
 namespace {
 // Also the least gap between the texts and the buttons.
 constexpr QSize kThumbnailSize(30, 42);
-constexpr double kThumbnailCornerRadius = 4;
 constexpr double kButtonSymbolPoints = 13;
 } // namespace
 
@@ -39,7 +39,7 @@ ClipRow::ClipRow(StudioViewModel& studio, VideoAsset clip, RecordingsChooser cho
       remove_(new SymbolButton(QStringLiteral("minus.circle"), SystemColor::accent,
                                kButtonSymbolPoints)) {
     thumbnail_->setFixedSize(kThumbnailSize);
-    thumbnail_->setCornerRadius(kThumbnailCornerRadius);
+    thumbnail_->setCornerRadius(CornerRadius::clipThumbnail);
 
     auto* text = new QVBoxLayout;
     text->setSpacing(Spacing::tight);

@@ -1,6 +1,7 @@
 #include "views/studio/ColorSwatch.h"
 
 #include "media/render/HexColor.h"
+#include "views/shared/Opacity.h"
 #include "views/shared/SelectableButtonAccessible.h"
 #include "views/shared/SystemColor.h"
 
@@ -11,8 +12,6 @@ namespace tavrin {
 namespace {
 constexpr double kSelectedRingWidth = 2.5;
 constexpr double kRingWidth = 1;
-constexpr double kRingOpacity = 0.3;
-constexpr double kPressedOpacity = 0.7;
 } // namespace
 
 ColorSwatch::ColorSwatch(const QString& hex, const QString& colorName, QWidget* parent)
@@ -40,7 +39,7 @@ void ColorSwatch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (isDown())
-        painter.setOpacity(kPressedOpacity);
+        painter.setOpacity(Opacity::pressed);
     const QRectF circle = QRectF(rect());
     painter.setPen(Qt::NoPen);
     painter.setBrush(hexColor(hex_, 1));
@@ -48,9 +47,9 @@ void ColorSwatch::paintEvent(QPaintEvent*) {
 
     // The ring is drawn over the fill, centred on the circle's edge.
     const double ringWidth = isSelected() ? kSelectedRingWidth : kRingWidth;
-    const QColor ring =
-        isSelected() ? systemColor(SystemColor::accent, palette())
-                     : withOpacity(systemColor(SystemColor::primary, palette()), kRingOpacity);
+    const QColor ring = isSelected() ? systemColor(SystemColor::accent, palette())
+                                     : withOpacity(systemColor(SystemColor::primary, palette()),
+                                                   Opacity::swatchRing);
     painter.setPen(QPen(ring, ringWidth));
     painter.setBrush(Qt::NoBrush);
     const double inset = ringWidth / 2;

@@ -1,6 +1,8 @@
 #include "views/studio/ConceptCard.h"
 
 #include "model/VideoConcept.h"
+#include "views/shared/CornerRadius.h"
+#include "views/shared/Opacity.h"
 #include "views/shared/SmallButton.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SymbolLabel.h"
@@ -20,13 +22,8 @@
 namespace tavrin {
 
 namespace {
-constexpr double kCornerRadius = 8;
 constexpr int kHookMinimumLines = 1;
 constexpr int kHookMaximumLines = 3;
-constexpr double kSelectedFillOpacity = 0.1;
-constexpr double kFillOpacity = 0.03;
-constexpr double kSelectedOutlineOpacity = 0.5;
-constexpr double kOutlineOpacity = 0.08;
 
 QString quoted(const QString& text) {
     return QStringLiteral("“") + text + QStringLiteral("”");
@@ -119,12 +116,13 @@ void ConceptCard::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    shape.addRoundedRect(outline, kCornerRadius, kCornerRadius);
+    shape.addRoundedRect(outline, CornerRadius::editorCard, CornerRadius::editorCard);
     const QColor tint =
         systemColor(isSelected_ ? SystemColor::accent : SystemColor::primary, palette());
-    painter.fillPath(shape, withOpacity(tint, isSelected_ ? kSelectedFillOpacity : kFillOpacity));
-    painter.setPen(
-        QPen(withOpacity(tint, isSelected_ ? kSelectedOutlineOpacity : kOutlineOpacity), 1));
+    painter.fillPath(shape, withOpacity(tint, isSelected_ ? Opacity::selectedCardFill
+                                                          : Opacity::editorCardFill));
+    painter.setPen(QPen(
+        withOpacity(tint, isSelected_ ? Opacity::selectedCardOutline : Opacity::cardOutline), 1));
     painter.drawPath(shape);
 }
 

@@ -1,6 +1,8 @@
 #include "views/studio/NoticesStrip.h"
 
 #include "studio/StudioViewModel.h"
+#include "views/shared/CornerRadius.h"
+#include "views/shared/Opacity.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SymbolImage.h"
 #include "views/shared/SystemFont.h"
@@ -15,11 +17,6 @@
 #include <QVBoxLayout>
 
 namespace tavrin {
-
-namespace {
-constexpr double kFillOpacity = 0.1;
-constexpr double kCornerRadius = 8;
-} // namespace
 
 NoticesStrip::NoticesStrip(StudioViewModel& studio, QWidget* parent)
     : QWidget(parent), studio_(studio), lineStack_(new QVBoxLayout),
@@ -61,8 +58,9 @@ void NoticesStrip::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()).adjusted(Spacing::section, 0, -Spacing::section, 0),
-                       kCornerRadius, kCornerRadius);
-    painter.fillPath(box, withOpacity(systemColor(SystemColor::accent, palette()), kFillOpacity));
+                       CornerRadius::notice, CornerRadius::notice);
+    painter.fillPath(box,
+                     withOpacity(systemColor(SystemColor::accent, palette()), Opacity::noticeFill));
 }
 
 } // namespace tavrin

@@ -1,5 +1,8 @@
 #include "views/studio/PreviewCanvas.h"
 
+#include "views/shared/CornerRadius.h"
+#include "views/shared/Opacity.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -8,9 +11,7 @@
 namespace tavrin {
 
 namespace {
-constexpr double kCornerRadius = 8;
 constexpr double kOutlineWidth = 1;
-constexpr double kOutlineOpacity = 0.12;
 } // namespace
 
 PreviewCanvas::PreviewCanvas(QWidget* parent) : QWidget(parent) {
@@ -52,7 +53,7 @@ void PreviewCanvas::paintEvent(QPaintEvent*) {
     const double s = scale();
 
     QPainterPath outline;
-    outline.addRoundedRect(canvas, kCornerRadius, kCornerRadius);
+    outline.addRoundedRect(canvas, CornerRadius::preview, CornerRadius::preview);
     painter.save();
     painter.setClipPath(outline);
     painter.fillRect(canvas, Qt::black);
@@ -74,7 +75,7 @@ void PreviewCanvas::paintEvent(QPaintEvent*) {
     painter.restore();
 
     QColor outlineColour = palette().color(QPalette::WindowText);
-    outlineColour.setAlphaF(kOutlineOpacity);
+    outlineColour.setAlphaF(Opacity::previewOutline);
     painter.setPen(QPen(outlineColour, kOutlineWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);

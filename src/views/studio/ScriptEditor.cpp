@@ -1,5 +1,7 @@
 #include "views/studio/ScriptEditor.h"
 
+#include "views/shared/CornerRadius.h"
+#include "views/shared/Opacity.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/SystemFont.h"
@@ -11,11 +13,6 @@
 #include <QVBoxLayout>
 
 namespace tavrin {
-
-namespace {
-constexpr double kCornerRadius = 6;
-constexpr double kBackgroundOpacity = 0.5;
-} // namespace
 
 ScriptEditor::ScriptEditor(QWidget* parent) : QWidget(parent), editor_(new QPlainTextEdit) {
     editor_->setFont(systemFont(TypeScale::body));
@@ -58,8 +55,8 @@ void ScriptEditor::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    painter.fillPath(shape, withOpacity(palette().color(QPalette::Base), kBackgroundOpacity));
+    shape.addRoundedRect(QRectF(rect()), CornerRadius::textArea, CornerRadius::textArea);
+    painter.fillPath(shape, withOpacity(palette().color(QPalette::Base), Opacity::cardFill));
 }
 
 } // namespace tavrin

@@ -1,5 +1,7 @@
 #include "views/studio/SegmentCard.h"
 
+#include "views/shared/CornerRadius.h"
+#include "views/shared/Opacity.h"
 #include "views/shared/PlainText.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/SystemFont.h"
@@ -18,12 +20,9 @@ namespace tavrin {
 
 namespace {
 
-constexpr double kCornerRadius = 6;
-constexpr double kShadeOpacity = 0.75;
 constexpr int kTextPadding = 4;
 constexpr double kSelectedOutline = 2;
 constexpr double kOutline = 1;
-constexpr double kOutlineOpacity = 0.15;
 
 // Paints the card's face over its thumbnail: the shade, the texts and the outline.
 class CardFacePainter : public QObject {
@@ -45,7 +44,7 @@ private:
         QLinearGradient shade(bounds.center().x(), bounds.center().y(), bounds.center().x(),
                               bounds.bottom());
         shade.setColorAt(0, Qt::transparent);
-        shade.setColorAt(1, withOpacity(Qt::black, kShadeOpacity));
+        shade.setColorAt(1, withOpacity(Qt::black, Opacity::timelineCardShade));
         painter.fillRect(bounds, shade);
 
         const QFont numberFont = systemFont(TypeScale::label, QFont::Bold);
@@ -64,13 +63,13 @@ private:
         painter.drawText(lengthRect, Qt::AlignLeft | Qt::AlignBottom, card_.lengthText());
 
         const double width = card_.isSelected() ? kSelectedOutline : kOutline;
-        const QColor colour =
-            card_.isSelected()
-                ? systemColor(SystemColor::accent, card_.palette())
-                : withOpacity(systemColor(SystemColor::primary, card_.palette()), kOutlineOpacity);
+        const QColor colour = card_.isSelected()
+                                  ? systemColor(SystemColor::accent, card_.palette())
+                                  : withOpacity(systemColor(SystemColor::primary, card_.palette()),
+                                                Opacity::timelineCardOutline);
         QPainterPath outline;
         outline.addRoundedRect(bounds.adjusted(width / 2, width / 2, -width / 2, -width / 2),
-                               kCornerRadius, kCornerRadius);
+                               CornerRadius::timelineCard, CornerRadius::timelineCard);
         painter.setPen(QPen(colour, width));
         painter.drawPath(outline);
     }
@@ -137,7 +136,7 @@ void SegmentCard::resizeEvent(QResizeEvent* event) {
     face_->setGeometry(rect());
     // The picture is cut to the rounded shape; the face's outline covers the cut edge.
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    shape.addRoundedRect(QRectF(rect()), CornerRadius::timelineCard, CornerRadius::timelineCard);
     thumbnail_->setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 

@@ -1,7 +1,9 @@
 #include "views/studio/SegmentEditor.h"
 
 #include "studio/StudioViewModel.h"
+#include "views/shared/CornerRadius.h"
 #include "views/shared/ElidedLabel.h"
+#include "views/shared/Opacity.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
@@ -26,8 +28,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr double kCornerRadius = 8;
-constexpr double kFillOpacity = 0.5;
 constexpr double kSmallSymbolPoints = 14;
 constexpr int kWordWidth = 34;
 constexpr int kValueWidth = 48;
@@ -261,8 +261,8 @@ void SegmentEditor::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    painter.fillPath(shape, withOpacity(palette().color(QPalette::Base), kFillOpacity));
+    shape.addRoundedRect(QRectF(rect()), CornerRadius::editorCard, CornerRadius::editorCard);
+    painter.fillPath(shape, withOpacity(palette().color(QPalette::Base), Opacity::cardFill));
 }
 
 } // namespace tavrin

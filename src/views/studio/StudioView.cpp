@@ -3,6 +3,7 @@
 #include "studio/StudioViewModel.h"
 #include "views/shared/AlertDialog.h"
 #include "views/shared/ErrorAlert.h"
+#include "views/shared/Opacity.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SystemColor.h"
 #include "views/studio/CaptionsTab.h"
@@ -28,8 +29,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr double kDividerOpacity = 0.15;
-
 // A faint one-pixel line between the screen's parts, in the current palette's colour.
 class Divider : public QWidget {
 public:
@@ -42,8 +41,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(
-            rect(), withOpacity(systemColor(SystemColor::primary, palette()), kDividerOpacity));
+        QPainter(this).fillRect(rect(), withOpacity(systemColor(SystemColor::primary, palette()),
+                                                    Opacity::paneDivider));
     }
 };
 
