@@ -252,5 +252,22 @@ TEST_F(OneChangePerActionTest, EachActionNotifiesTheViewsOnceWithAllItsChanges) 
     }
 }
 
+TEST_F(OneChangePerActionTest, ActionsWithNothingToDoLeaveTheProjectAlone) {
+    const auto vm = open(project);
+    QSignalSpy changes(vm.get(), &StudioViewModel::projectChanged);
+    const QUuid unknown = QUuid::createUuid();
+
+    vm->setAudioMode(project.timeline.audio.mode);
+    vm->setVoiceSource(project.voiceover.providerID);
+    vm->useConceptScript(); // no concept is chosen
+    vm->trimSegment(unknown, 1, std::nullopt);
+    vm->setSegmentFraming(unknown, FramingMode::fit);
+    vm->setSegmentCrop(unknown, 0.5, 0);
+    vm->setSegmentMuted(unknown, true);
+
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(vm->project(), project);
+}
+
 } // namespace
 } // namespace tavrin
