@@ -233,6 +233,31 @@ TEST_F(OneChangePerActionTest, EachActionNotifiesTheViewsOnceWithAllItsChanges) 
              e.planCache.reset();
              e.estimatedAICostUSD += 0.014; // 1000 in and 500 out at $4 / $20 a million
          }},
+        {"an editing plan made",
+         [](StudioProject& p) {
+             p.analysis = analysisSaying(QStringLiteral("A jar."));
+             p.selectedConceptID = QStringLiteral("A");
+         },
+         [](Fixture& f, StudioViewModel& vm) {
+             f.answerWith(R"({"cuts":[{"clip":"clip-1","start":0,"end":4,"purpose":"Hook"}],
+                 "overlays":[{"text":"Sulit!","start":0,"end":2}],"notes":""})");
+             vm.createVideo();
+             ASSERT_TRUE(waitForIdle(vm));
+         },
+         [&](StudioProject& e, const StudioProject& after) {
+             ASSERT_EQ(after.timeline.segments.size(), 1);
+             ASSERT_EQ(after.timeline.captions.size(), 1);
+             VideoSegment planned = cutOf(first, 0, 4);
+             planned.id = after.timeline.segments[0].id;
+             planned.purpose = QStringLiteral("Hook");
+             e.timeline.segments = {planned};
+             EXPECT_EQ(after.timeline.captions[0].text, QStringLiteral("Sulit!"));
+             e.timeline.captions = after.timeline.captions;
+             e.script = QStringLiteral("A script");
+             ASSERT_TRUE(after.planCache && after.planCache->contains(QStringLiteral("A")));
+             e.planCache = after.planCache;
+             e.estimatedAICostUSD += 0.014;
+         }},
     };
 
     const StudioProject base = project;
