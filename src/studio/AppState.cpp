@@ -248,9 +248,7 @@ void AppState::renameProject(const StudioProject& project, const QString& name) 
     if (trimmed.isEmpty())
         return;
     if (isOpen(project.id)) {
-        StudioProject renamed = studio_->project();
-        renamed.name = trimmed;
-        studio_->setProject(std::move(renamed));
+        studio_->rename(trimmed);
         studio_->saveNow();
     } else if (const std::optional<ProjectLocks::Hold> hold = lockOrShowFailure(project.id)) {
         // Renamed as it is on disk now: the library's copy may be older than the file.

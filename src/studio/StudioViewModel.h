@@ -8,8 +8,11 @@
 #include "media/export/ExportResult.h"
 #include "media/import/VideoImporter.h"
 #include "media/render/RenderedCaption.h"
+#include "model/AudioMode.h"
 #include "model/CaptionSegment.h"
+#include "model/CaptionStyleSettings.h"
 #include "model/ExportSettings.h"
+#include "model/FramingMode.h"
 #include "model/ProjectStatus.h"
 #include "model/SafeArea.h"
 #include "model/StudioProject.h"
@@ -47,10 +50,11 @@ class PreviewPlayer;
 class VoiceoverProvider;
 
 // The controller of the project open in the studio. Every studio view reads its published
-// state and acts through its operations; every change of the document goes through
-// setProject, which decides what must follow (an autosave, a preview rebuild, new caption
-// images). Main thread only. Its tasks hold it through a QPointer and do nothing once it
-// is gone; the application object calls close() before letting it go.
+// state and acts through its operations, one for each thing the user does. Each operation
+// changes the document in one assignment through setProject, which decides what must follow
+// (an autosave, a preview rebuild, new caption images), so the views hear of it once. Main
+// thread only. Its tasks hold it through a QPointer and do nothing once it is gone; the
+// application object calls close() before letting it go.
 class StudioViewModel final : public QObject {
     Q_OBJECT
 public:
@@ -109,6 +113,7 @@ public:
     // read or wrote it, the file keeps that version: this controller's document goes to a
     // copy beside it, now and at every later save, and errorMessage says so once.
     void saveNow();
+    void rename(const QString& name);
 
     // The long-job slot.
     void startActivity(const QString& label, std::optional<ProjectStatus> status,
@@ -120,6 +125,13 @@ public:
     // Transport.
     void seek(double seconds);
     void togglePlayback();
+
+    // The product and the video's settings.
+    void setProductName(const QString& name);
+    void setProductDetails(const QString& details);
+    void setProductLink(const QString& link);
+    void setDefaultFraming(FramingMode framing);
+    void setTargetDuration(double seconds);
 
     // Clips and timeline edits.
     // Runs to its end: what it imported is recorded and saved, also when the project was
@@ -137,17 +149,39 @@ public:
     Async<void> relinkAsset(VideoAsset asset, QString filePath);
     void addClipToTimeline(const VideoAsset& asset);
     void addTextOverlay();
+    // Replaces the caption with the edited one's id.
+    void updateCaption(const CaptionSegment& edited);
     void removeCaption(const QUuid& captionID);
+    void setCaptionStyle(const CaptionStyleSettings& style);
     void saveSubtitles(const QString& filePath);
     void removeSegment(const QUuid& segmentID);
     void moveSegment(const QUuid& segmentID, int offset);
+    // One step of a drag of a cut's end: the captions follow once the drag ends, through
+    // refreshAutoCaptions.
     void updateSegment(const QUuid& segmentID, std::optional<double> start,
                        std::optional<double> end);
+    // A whole trim (a key press, a click beside the handle): the cut and the captions.
+    void trimSegment(const QUuid& segmentID, std::optional<double> start,
+                     std::optional<double> end);
+    void setSegmentFraming(const QUuid& segmentID, FramingMode framing);
+    void setSegmentCrop(const QUuid& segmentID, double offsetX, double offsetY);
+    void setSegmentMuted(const QUuid& segmentID, bool muted);
 
     // Export.
     void exportVideo(const ExportSettings& settings);
 
     // Voiceover.
+    void setScript(const QString& script);
+    // The chosen concept's script replaces the script.
+    void useConceptScript();
+    // Another mode makes the automatic subtitles again.
+    void setAudioMode(AudioMode mode);
+    void setOriginalVolume(double volume);
+    void setVoiceoverVolume(double volume);
+    // Another source starts from its default voice.
+    void setVoiceSource(const QString& providerID);
+    void setVoiceLanguage(const QString& languageCode);
+    void setVoice(const QString& voiceID);
     std::optional<double> voiceoverOverrun() const;
     QList<VoiceOption> voiceOptions() const;
     // Why another voice speaks: the project's OpenAI voice is not one the voice model has.
@@ -168,6 +202,7 @@ public:
     void requestAnalysis();
     void runAnalysis(std::shared_ptr<AIProvider> provider, const QString& model);
     void selectConcept(const VideoConcept& videoConcept);
+    void setConceptHook(const QString& conceptID, const QString& hook);
     void generateConcepts();
     void createVideo(bool regenerate = false);
     bool hasCurrentSavedPlan() const;
@@ -222,11 +257,14 @@ private:
     void endActivitySucceeded();
     void endActivityCancelled();
     void endActivityFailed(std::exception_ptr failure, std::optional<ProjectStatus> statusAtStart);
+    // The ending's one change: the failure the job leaves, if any, and the status.
+    void settleProject(const std::optional<QString>& lastError, ProjectStatus status);
 
     // Clips and their recordings.
     void appendImportedClips(const QList<VideoAsset>& clips);
     void reportImportAndSave(const QStringList& messages);
-    void changeSegment(qsizetype index, const std::function<void(VideoSegment&)>& change);
+    // One assignment changing the cut with this id; none when no cut has it.
+    void changeSegment(const QUuid& segmentID, const std::function<void(VideoSegment&)>& change);
     void refreshAssetLocations();
     // Looks for the clips' recordings on a worker and takes in what it found: the answers
     // for isAssetMissing and, when asked, the renewed locations.
@@ -263,12 +301,20 @@ private:
     // The same, or nothing with the failure shown in errorMessage.
     std::optional<AIProviderChoice> chooseAIProviderOrShowFailure();
     // New concepts: no saved plan survives them, and the first one is chosen.
-    void replaceConcepts(const QList<VideoConcept>& concepts);
+    static void replaceConcepts(StudioProject& project, const QList<VideoConcept>& concepts);
+    // What the answer's usage cost at the model's list price; none when either is unknown.
+    static std::optional<double> usageCostUSD(const std::optional<AIUsage>& usage,
+                                              const QString& model);
     Async<void> runAnalysisJob(StudioProject project, ProjectStore store, VideoContext context,
                                AIProviderChoice choice, std::stop_token token);
     Async<void> runConceptsJob(FootageAnalysis analysis, VideoContext context,
                                AIProviderChoice choice, std::stop_token token);
     Async<void> runPlanJob(EditingPlanRequest request, std::stop_token token);
+
+    // The timeline applied with `alongside` making the action's other changes in the same
+    // assignment.
+    void applyTimelineWith(QList<VideoSegment> cuts, QList<CaptionSegment> captions,
+                           const std::function<void(StudioProject&)>& alongside);
 
     // Transcription.
     Async<void> transcriptionJob(ClipTranscriptionRequest request, std::stop_token token);

@@ -31,13 +31,18 @@ VideoContext StudioViewModel::makeVideoContext() const {
 }
 
 void StudioViewModel::recordUsage(const std::optional<AIUsage>& usage, const QString& model) {
+    if (const std::optional<double> cost = usageCostUSD(usage, model))
+        changeProject([cost](StudioProject& project) { project.estimatedAICostUSD += *cost; });
+}
+
+std::optional<double> StudioViewModel::usageCostUSD(const std::optional<AIUsage>& usage,
+                                                    const QString& model) {
     if (!usage)
-        return;
+        return std::nullopt;
     const std::optional<ModelPrice> price = modelPrice(model);
     if (!price)
-        return;
-    const double cost = costUSD(*price, usage->inputTokens, usage->outputTokens);
-    changeProject([cost](StudioProject& project) { project.estimatedAICostUSD += cost; });
+        return std::nullopt;
+    return costUSD(*price, usage->inputTokens, usage->outputTokens);
 }
 
 std::optional<QString> StudioViewModel::costWarning(qint64 inputTokens, qint64 outputTokens,

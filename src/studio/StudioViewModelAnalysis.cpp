@@ -128,11 +128,12 @@ Async<void> StudioViewModel::runAnalysisJob(StudioProject project, ProjectStore 
     if (!self)
         throw Cancelled();
 
-    changeProject([&outcome](StudioProject& p) { p.analysis = outcome.analysis; });
-    replaceConcepts(outcome.concepts);
-    changeProject(
-        [&choice](StudioProject& p) { p.aiProviderID = choice.provider->descriptor().id; });
-    recordUsage(outcome.usage, choice.model);
+    changeProject([&outcome, &choice](StudioProject& p) {
+        p.analysis = outcome.analysis;
+        replaceConcepts(p, outcome.concepts);
+        p.aiProviderID = choice.provider->descriptor().id;
+        p.estimatedAICostUSD += usageCostUSD(outcome.usage, choice.model).value_or(0);
+    });
 }
 
 } // namespace tavrin

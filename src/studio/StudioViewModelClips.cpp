@@ -15,6 +15,7 @@
 #include "storage/ProjectLock.h"
 #include "storage/Trash.h"
 #include "studio/AutoCutSegments.h"
+#include "studio/AutomaticSubtitles.h"
 #include "studio/ErrorDescription.h"
 #include "studio/RecordImportOnDisk.h"
 
@@ -47,6 +48,24 @@ qsizetype indexOfAsset(const QList<VideoAsset>& clips, const QUuid& assetID) {
     const auto found = std::find_if(clips.cbegin(), clips.cend(),
                                     [&](const VideoAsset& clip) { return clip.id == assetID; });
     return found == clips.cend() ? -1 : std::distance(clips.cbegin(), found);
+}
+
+// The cut with this id trimmed towards the asked ends, kept inside its clip and no shorter than
+// kShortestTrimmedCut; none when no cut has the id or its clip is gone.
+std::optional<VideoSegment> trimmedCut(const StudioProject& project, const QUuid& segmentID,
+                                       std::optional<double> start, std::optional<double> end) {
+    const qsizetype index = indexOfSegment(project.timeline.segments, segmentID);
+    if (index < 0)
+        return std::nullopt;
+    VideoSegment cut = project.timeline.segments.at(index);
+    const std::optional<VideoAsset> clip = project.assetForID(cut.assetID);
+    if (!clip)
+        return std::nullopt;
+    if (start)
+        cut.start = std::min(cut.end - kShortestTrimmedCut, std::max(*start, 0.0));
+    if (end)
+        cut.end = std::max(cut.start + kShortestTrimmedCut, std::min(*end, clip->duration));
+    return cut;
 }
 
 // The copied recording of a managed clip. Its path comes from the project file, so only a
@@ -99,11 +118,12 @@ void StudioViewModel::recordImport(const ImportOutcome& outcome) {
 }
 
 void StudioViewModel::appendImportedClips(const QList<VideoAsset>& clips) {
-    changeProject([&](StudioProject& project) { project.assets.append(clips); });
-    for (const VideoAsset& clip : clips)
-        changeProject(
-            [&](StudioProject& project) { project.timeline.segments.append(fullClipCut(clip)); });
-    changeProject([](StudioProject& project) { project.status = derivedStatus(project); });
+    changeProject([&](StudioProject& project) {
+        project.assets.append(clips);
+        for (const VideoAsset& clip : clips)
+            project.timeline.segments.append(fullClipCut(clip));
+        project.status = derivedStatus(project);
+    });
 }
 
 void StudioViewModel::reportImportAndSave(const QStringList& messages) {
@@ -116,11 +136,11 @@ void StudioViewModel::removeAsset(const VideoAsset& asset) {
     changeProject([&](StudioProject& project) {
         project.timeline.segments.removeIf(
             [&](const VideoSegment& cut) { return cut.assetID == asset.id; });
-    });
-    changeProject([&](StudioProject& project) {
         project.assets.removeIf([&](const VideoAsset& clip) { return clip.id == asset.id; });
+        project.transcripts.remove(uuidText(asset.id));
+        renewAutomaticSubtitles(project);
+        project.status = derivedStatus(project);
     });
-    changeProject([&](StudioProject& project) { project.transcripts.remove(uuidText(asset.id)); });
     // Only a copy inside the project goes; the user's own recording is never touched. A copy
     // that is already gone needs no word.
     const auto recording = managedRecordingPath(services_.store, project_.id, asset);
@@ -134,16 +154,13 @@ void StudioViewModel::removeAsset(const VideoAsset& asset) {
                     .message());
         }
     }
-    refreshAutoCaptions();
-    changeProject([](StudioProject& project) { project.status = derivedStatus(project); });
 }
 
 void StudioViewModel::applyTemplate(const QString& templateID) {
     const VideoTemplate chosen = VideoTemplate::templateForID(templateID);
-    changeProject([&](StudioProject& project) { project.timeline.templateID = chosen.id; });
-    changeProject(
-        [&](StudioProject& project) { project.timeline.defaultFraming = chosen.defaultFraming; });
     changeProject([&](StudioProject& project) {
+        project.timeline.templateID = chosen.id;
+        project.timeline.defaultFraming = chosen.defaultFraming;
         project.timeline.captionStyle.position = chosen.captionPosition;
     });
 }
@@ -175,38 +192,39 @@ Async<void> StudioViewModel::relinkAsset(VideoAsset asset, QString filePath) {
         co_return;
     }
 
-    const auto changeClip = [&](auto change) {
-        changeProject([&](StudioProject& project) { change(project.assets[index]); });
-    };
-    changeClip([&](VideoAsset& clip) {
-        clip.storage = AssetStorage::reference(*bookmark, picked.absoluteFilePath());
-    });
-    changeClip([&](VideoAsset& clip) { clip.originalFilename = picked.fileName(); });
-    changeClip([&](VideoAsset& clip) { clip.duration = measured.duration; });
-    changeClip([&](VideoAsset& clip) { clip.width = measured.width; });
-    changeClip([&](VideoAsset& clip) { clip.height = measured.height; });
-    changeClip([&](VideoAsset& clip) { clip.hasAudio = measured.hasAudio; });
-
     const double latestStart = std::max(measured.duration - kRelinkedCutRoom, 0.0);
-    for (qsizetype i = 0; i < project_.timeline.segments.size(); ++i) {
-        if (project_.timeline.segments.at(i).assetID != asset.id)
-            continue;
-        changeSegment(i,
-                      [&](VideoSegment& cut) { cut.end = std::min(measured.duration, cut.end); });
-        changeSegment(i, [&](VideoSegment& cut) { cut.start = std::min(cut.start, latestStart); });
-    }
+    changeProject([&](StudioProject& project) {
+        VideoAsset& clip = project.assets[index];
+        clip.storage = AssetStorage::reference(*bookmark, picked.absoluteFilePath());
+        clip.originalFilename = picked.fileName();
+        clip.duration = measured.duration;
+        clip.width = measured.width;
+        clip.height = measured.height;
+        clip.hasAudio = measured.hasAudio;
+        for (VideoSegment& cut : project.timeline.segments) {
+            if (cut.assetID != asset.id)
+                continue;
+            cut.end = std::min(measured.duration, cut.end);
+            cut.start = std::min(cut.start, latestStart);
+        }
+    });
 }
 
-void StudioViewModel::changeSegment(qsizetype index,
+void StudioViewModel::changeSegment(const QUuid& segmentID,
                                     const std::function<void(VideoSegment&)>& change) {
+    const qsizetype index = indexOfSegment(project_.timeline.segments, segmentID);
+    if (index < 0)
+        return;
     changeProject([&](StudioProject& project) { change(project.timeline.segments[index]); });
 }
 
 void StudioViewModel::addClipToTimeline(const VideoAsset& asset) {
     const VideoSegment cut = fullClipCut(asset);
-    changeProject([&](StudioProject& project) { project.timeline.segments.append(cut); });
+    changeProject([&](StudioProject& project) {
+        project.timeline.segments.append(cut);
+        renewAutomaticSubtitles(project);
+    });
     setSelectedSegmentID(cut.id);
-    refreshAutoCaptions();
 }
 
 void StudioViewModel::addTextOverlay() {
@@ -226,6 +244,19 @@ void StudioViewModel::removeCaption(const QUuid& captionID) {
     });
 }
 
+void StudioViewModel::updateCaption(const CaptionSegment& edited) {
+    changeProject([&edited](StudioProject& project) {
+        for (CaptionSegment& caption : project.timeline.captions) {
+            if (caption.id == edited.id)
+                caption = edited;
+        }
+    });
+}
+
+void StudioViewModel::setCaptionStyle(const CaptionStyleSettings& style) {
+    changeProject([&style](StudioProject& project) { project.timeline.captionStyle = style; });
+}
+
 void StudioViewModel::saveSubtitles(const QString& filePath) {
     QList<CaptionSegment> subtitles;
     std::copy_if(project_.timeline.captions.cbegin(), project_.timeline.captions.cend(),
@@ -242,10 +273,10 @@ void StudioViewModel::removeSegment(const QUuid& segmentID) {
     changeProject([&](StudioProject& project) {
         project.timeline.segments.removeIf(
             [&](const VideoSegment& cut) { return cut.id == segmentID; });
+        renewAutomaticSubtitles(project);
     });
     if (selectedSegmentID_ == segmentID)
         setSelectedSegmentID(std::nullopt);
-    refreshAutoCaptions();
 }
 
 void StudioViewModel::moveSegment(const QUuid& segmentID, int offset) {
@@ -255,25 +286,44 @@ void StudioViewModel::moveSegment(const QUuid& segmentID, int offset) {
     const qsizetype target = index + offset;
     if (target < 0 || target >= project_.timeline.segments.size())
         return;
-    changeProject(
-        [&](StudioProject& project) { project.timeline.segments.swapItemsAt(index, target); });
-    refreshAutoCaptions();
+    changeProject([&](StudioProject& project) {
+        project.timeline.segments.swapItemsAt(index, target);
+        renewAutomaticSubtitles(project);
+    });
 }
 
 void StudioViewModel::updateSegment(const QUuid& segmentID, std::optional<double> start,
                                     std::optional<double> end) {
+    const std::optional<VideoSegment> cut = trimmedCut(project_, segmentID, start, end);
+    if (cut)
+        changeSegment(segmentID, [&](VideoSegment& changed) { changed = *cut; });
+}
+
+void StudioViewModel::trimSegment(const QUuid& segmentID, std::optional<double> start,
+                                  std::optional<double> end) {
+    const std::optional<VideoSegment> cut = trimmedCut(project_, segmentID, start, end);
+    if (!cut)
+        return;
     const qsizetype index = indexOfSegment(project_.timeline.segments, segmentID);
-    if (index < 0)
-        return;
-    VideoSegment cut = project_.timeline.segments.at(index);
-    const std::optional<VideoAsset> clip = project_.assetForID(cut.assetID);
-    if (!clip)
-        return;
-    if (start)
-        cut.start = std::min(cut.end - kShortestTrimmedCut, std::max(*start, 0.0));
-    if (end)
-        cut.end = std::max(cut.start + kShortestTrimmedCut, std::min(*end, clip->duration));
-    changeSegment(index, [&](VideoSegment& changed) { changed = cut; });
+    changeProject([&](StudioProject& project) {
+        project.timeline.segments[index] = *cut;
+        renewAutomaticSubtitles(project);
+    });
+}
+
+void StudioViewModel::setSegmentFraming(const QUuid& segmentID, FramingMode framing) {
+    changeSegment(segmentID, [framing](VideoSegment& cut) { cut.framing = framing; });
+}
+
+void StudioViewModel::setSegmentCrop(const QUuid& segmentID, double offsetX, double offsetY) {
+    changeSegment(segmentID, [offsetX, offsetY](VideoSegment& cut) {
+        cut.offsetX = offsetX;
+        cut.offsetY = offsetY;
+    });
+}
+
+void StudioViewModel::setSegmentMuted(const QUuid& segmentID, bool muted) {
+    changeSegment(segmentID, [muted](VideoSegment& cut) { cut.isMuted = muted; });
 }
 
 } // namespace tavrin

@@ -8,11 +8,11 @@
 namespace tavrin {
 
 void StudioViewModel::selectConcept(const VideoConcept& videoConcept) {
-    changeProject([&videoConcept](StudioProject& p) { p.selectedConceptID = videoConcept.id; });
-    // A script the user has written is never replaced.
-    if (project_.script.trimmed().isEmpty())
-        changeProject([&videoConcept](StudioProject& p) { p.script = videoConcept.script; });
     changeProject([&videoConcept](StudioProject& p) {
+        p.selectedConceptID = videoConcept.id;
+        // A script the user has written is never replaced.
+        if (p.script.trimmed().isEmpty())
+            p.script = videoConcept.script;
         p.timeline.targetDuration = videoConcept.suggestedDuration;
     });
 }
@@ -30,13 +30,11 @@ void StudioViewModel::generateConcepts() {
                   });
 }
 
-void StudioViewModel::replaceConcepts(const QList<VideoConcept>& concepts) {
-    changeProject([&concepts](StudioProject& p) { p.concepts = concepts; });
-    changeProject([](StudioProject& p) { p.planCache = std::nullopt; });
-    changeProject([&concepts](StudioProject& p) {
-        p.selectedConceptID =
-            concepts.isEmpty() ? std::nullopt : std::optional<QString>(concepts.first().id);
-    });
+void StudioViewModel::replaceConcepts(StudioProject& project, const QList<VideoConcept>& concepts) {
+    project.concepts = concepts;
+    project.planCache = std::nullopt;
+    project.selectedConceptID =
+        concepts.isEmpty() ? std::nullopt : std::optional<QString>(concepts.first().id);
 }
 
 Async<void> StudioViewModel::runConceptsJob(FootageAnalysis analysis, VideoContext context,
@@ -49,8 +47,10 @@ Async<void> StudioViewModel::runConceptsJob(FootageAnalysis analysis, VideoConte
     // A decoded answer is applied even when the job was cancelled meanwhile.
     if (!self)
         co_return;
-    replaceConcepts(answer.concepts);
-    recordUsage(answer.usage, choice.model);
+    changeProject([&answer, &choice](StudioProject& p) {
+        replaceConcepts(p, answer.concepts);
+        p.estimatedAICostUSD += usageCostUSD(answer.usage, choice.model).value_or(0);
+    });
 }
 
 } // namespace tavrin

@@ -127,15 +127,14 @@ Async<void> StudioViewModel::runPlanJob(EditingPlanRequest request, std::stop_to
         co_return;
     }
 
-    recordUsage(answer->usage, request.choice.model);
-    changeProject([&request, &answer](StudioProject& p) {
+    applyTimelineWith(validated->cuts, validated->overlays, [&request, &answer](StudioProject& p) {
+        p.estimatedAICostUSD += usageCostUSD(answer->usage, request.choice.model).value_or(0);
         auto cache = p.planCache.value_or(QMap<QString, CachedEditingPlan>{});
         cache.insert(request.videoConcept.id,
                      CachedEditingPlan{request.signature, answer->plan, request.choice.model,
                                        currentStoredDate()});
         p.planCache = std::move(cache);
     });
-    applyTimeline(validated->cuts, validated->overlays);
     QStringList notices;
     const QString planNotes = answer->plan.notes.trimmed();
     if (!planNotes.isEmpty())

@@ -64,9 +64,8 @@ Async<void> StudioViewModel::runExport(StudioProject project, ExportSettings set
     const ExportResult result = co_await background(work);
     if (!self)
         co_return;
-    StudioProject updated = project_;
-    updated.exports.prepend(exportRecord(result, settings));
-    setProject(std::move(updated));
+    changeProject(
+        [&](StudioProject& project) { project.exports.prepend(exportRecord(result, settings)); });
     setExportResult(result);
 }
 

@@ -31,11 +31,8 @@ void StudioViewModel::startActivity(const QString& label, std::optional<ProjectS
     if (activity_)
         return;
     setActivity(StudioActivity{label, std::nullopt});
-    if (status) {
-        StudioProject marked = project_;
-        marked.status = *status;
-        setProject(std::move(marked));
-    }
+    if (status)
+        changeProject([&](StudioProject& project) { project.status = *status; });
     // The previous job's source is dropped, not stopped: that job has ended by now.
     activityTask_.emplace();
     runActivity(std::move(operation), status, activityTask_->get_token());
@@ -70,20 +67,13 @@ MainTask StudioViewModel::runActivity(ActivityOperation operation,
 }
 
 void StudioViewModel::endActivitySucceeded() {
-    StudioProject cleared = project_;
-    cleared.lastErrorMessage.reset();
-    setProject(std::move(cleared));
-    StudioProject settled = project_;
-    settled.status = derivedStatus(settled);
-    setProject(std::move(settled));
+    settleProject(std::nullopt, derivedStatus(project_));
     setActivity(std::nullopt);
     saveNow();
 }
 
 void StudioViewModel::endActivityCancelled() {
-    StudioProject settled = project_;
-    settled.status = derivedStatus(settled);
-    setProject(std::move(settled));
+    settleProject(project_.lastErrorMessage, derivedStatus(project_));
     setActivity(std::nullopt);
     saveNow();
 }
@@ -93,15 +83,20 @@ void StudioViewModel::endActivityFailed(std::exception_ptr failure,
     logExportFailure(failure);
     const QString description = userFacingDescription(failure);
     setErrorMessage(description);
-    StudioProject reported = project_;
-    reported.lastErrorMessage = description;
-    setProject(std::move(reported));
     // Only a job that marked the project at its start leaves it failed.
-    StudioProject settled = project_;
-    settled.status = statusAtStart ? ProjectStatus::failed : derivedStatus(settled);
-    setProject(std::move(settled));
+    settleProject(description, statusAtStart ? ProjectStatus::failed : derivedStatus(project_));
     setActivity(std::nullopt);
     saveNow();
+}
+
+void StudioViewModel::settleProject(const std::optional<QString>& lastError, ProjectStatus status) {
+    // A job that left both as they are needs no change of the document.
+    if (project_.lastErrorMessage == lastError && project_.status == status)
+        return;
+    changeProject([&](StudioProject& project) {
+        project.lastErrorMessage = lastError;
+        project.status = status;
+    });
 }
 
 ProjectStatus StudioViewModel::derivedStatus(const StudioProject& project) {

@@ -2,6 +2,7 @@
 
 #include "model/VideoTemplate.h"
 #include "studio/AutoCutSegments.h"
+#include "studio/AutomaticSubtitles.h"
 #include "studio/SelectedConcept.h"
 
 namespace tavrin {
@@ -47,13 +48,21 @@ void StudioViewModel::createStandardEdit(const QString& notice) {
 }
 
 void StudioViewModel::applyTimeline(QList<VideoSegment> cuts, QList<CaptionSegment> captions) {
-    changeProject([&](StudioProject& project) { project.timeline.segments = std::move(cuts); });
-    changeProject([&](StudioProject& project) { project.timeline.captions = std::move(captions); });
+    applyTimelineWith(std::move(cuts), std::move(captions), [](StudioProject&) {});
+}
+
+void StudioViewModel::applyTimelineWith(QList<VideoSegment> cuts, QList<CaptionSegment> captions,
+                                        const std::function<void(StudioProject&)>& alongside) {
+    changeProject([&](StudioProject& project) {
+        alongside(project);
+        project.timeline.segments = std::move(cuts);
+        project.timeline.captions = std::move(captions);
+        if (const std::optional<VideoConcept> chosen = selectedConcept(project);
+            chosen && project.script.trimmed().isEmpty())
+            project.script = chosen->script;
+        renewAutomaticSubtitles(project);
+    });
     setSelectedSegmentID(std::nullopt);
-    if (const std::optional<VideoConcept> chosen = selectedConcept(project_);
-        chosen && project_.script.trimmed().isEmpty())
-        changeProject([&](StudioProject& project) { project.script = chosen->script; });
-    refreshAutoCaptions();
     seek(0);
 }
 

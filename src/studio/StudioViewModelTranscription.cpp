@@ -1,11 +1,11 @@
 #include "studio/StudioViewModel.h"
 
-#include "ai/analysis/CaptionTiming.h"
 #include "ai/speech/TranscriptionError.h"
 #include "ai/vendors/AICapability.h"
 #include "ai/vendors/AIProviderDescriptor.h"
 #include "media/render/ProjectRendering.h"
 #include "model/Preferences.h"
+#include "studio/AutomaticSubtitles.h"
 #include "studio/ClipTranscription.h"
 
 #include <QPointer>
@@ -45,35 +45,6 @@ QString uploadMessage(const QList<VideoAsset>& clips, const QString& providerNam
                           "afterwards.")
         .arg(QString::number(clips.size()), plural, QString::asprintf("%.1f", seconds / 60),
              providerName, model);
-}
-
-// The captions made anew keep the ids of the earlier ones they equal, so a refresh that
-// changes nothing is seen as no change.
-void keepUnchangedIDs(QList<CaptionSegment>& made, const QList<CaptionSegment>& earlier) {
-    for (qsizetype i = 0; i < std::min(made.size(), earlier.size()); ++i) {
-        CaptionSegment candidate = made.at(i);
-        candidate.id = earlier.at(i).id;
-        if (candidate == earlier.at(i))
-            made[i].id = candidate.id;
-    }
-}
-
-QList<CaptionSegment> captionsOfKind(const QList<CaptionSegment>& captions, CaptionKind kind) {
-    QList<CaptionSegment> found;
-    std::copy_if(captions.cbegin(), captions.cend(), std::back_inserter(found),
-                 [&](const CaptionSegment& caption) { return caption.kind == kind; });
-    return found;
-}
-
-QList<CaptionSegment> automaticSubtitles(const StudioProject& project) {
-    const VoiceoverSettings& voiceover = project.voiceover;
-    if (project.timeline.audio.mode == AudioMode::voiceover && voiceover.audioFile &&
-        voiceover.duration > 0)
-        return captionsForText(voiceover.spokenText,
-                               std::min(project.timeline.totalDuration(), voiceover.duration));
-    if (!project.transcripts.isEmpty())
-        return captionsFromTranscripts(project.timeline.segments, project.transcripts);
-    return {};
 }
 
 } // namespace
@@ -136,23 +107,19 @@ Async<void> StudioViewModel::transcriptionJob(ClipTranscriptionRequest request,
     const ClipTranscripts result = co_await transcribing;
     if (!self)
         co_return;
-    for (const auto& entry : result.transcripts)
-        changeProject(
-            [&](StudioProject& project) { project.transcripts.insert(entry.first, entry.second); });
-    changeProject([](StudioProject& project) { project.timeline.captionStyle.isVisible = true; });
-    refreshAutoCaptions();
+    changeProject([&](StudioProject& project) {
+        for (const auto& entry : result.transcripts)
+            project.transcripts.insert(entry.first, entry.second);
+        project.timeline.captionStyle.isVisible = true;
+        renewAutomaticSubtitles(project);
+    });
     setNotices(result.timingIsApproximate ? QStringList{kEstimatedTimingNotice} : QStringList{});
 }
 
 void StudioViewModel::refreshAutoCaptions() {
-    const QList<CaptionSegment>& current = project_.timeline.captions;
-    QList<CaptionSegment> subtitles = automaticSubtitles(project_);
-    keepUnchangedIDs(subtitles, captionsOfKind(current, CaptionKind::subtitle));
-    const QList<CaptionSegment> refreshed =
-        captionsOfKind(current, CaptionKind::overlay) + subtitles;
-    if (captionSegmentsEqual(refreshed, current))
-        return;
-    changeProject([&](StudioProject& project) { project.timeline.captions = refreshed; });
+    StudioProject renewed = project_;
+    if (renewAutomaticSubtitles(renewed))
+        setProject(std::move(renewed));
 }
 
 } // namespace tavrin

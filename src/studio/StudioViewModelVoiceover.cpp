@@ -11,6 +11,8 @@
 #include "model/ContainedPath.h"
 #include "model/Preferences.h"
 #include "storage/FileOperationError.h"
+#include "studio/AutomaticSubtitles.h"
+#include "studio/SelectedConcept.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,14 +162,16 @@ Async<void> StudioViewModel::runVoiceover(std::shared_ptr<const VoiceoverProvide
         co_return;
 
     removeVoiceoverFile(audioFolder, project_.voiceover.audioFile);
-    changeProject([&](StudioProject& p) { p.voiceover.audioFile = fileName; });
-    changeProject([&](StudioProject& p) { p.voiceover.duration = duration; });
-    changeProject([&](StudioProject& p) { p.voiceover.spokenText = script; });
-    changeProject([&](StudioProject& p) { p.voiceover.voiceID = voiceID; });
-    changeProject([&](StudioProject& p) { p.voiceover.isSynthetic = provider->isSynthetic(); });
-    if (!includesVoiceover(project_.timeline.audio.mode))
-        changeProject([](StudioProject& p) { p.timeline.audio.mode = AudioMode::voiceover; });
-    refreshAutoCaptions();
+    changeProject([&](StudioProject& p) {
+        p.voiceover.audioFile = fileName;
+        p.voiceover.duration = duration;
+        p.voiceover.spokenText = script;
+        p.voiceover.voiceID = voiceID;
+        p.voiceover.isSynthetic = provider->isSynthetic();
+        if (!includesVoiceover(p.timeline.audio.mode))
+            p.timeline.audio.mode = AudioMode::voiceover;
+        renewAutomaticSubtitles(p);
+    });
 }
 
 void StudioViewModel::playVoicePreview() {
@@ -190,12 +194,14 @@ void StudioViewModel::playVoicePreview() {
 
 void StudioViewModel::removeVoiceover() {
     removeVoiceoverFile(voiceoverFolder(), project_.voiceover.audioFile);
-    changeProject([](StudioProject& p) { p.voiceover.audioFile = std::nullopt; });
-    changeProject([](StudioProject& p) { p.voiceover.duration = 0; });
-    changeProject([](StudioProject& p) { p.voiceover.spokenText = QString(); });
-    if (includesVoiceover(project_.timeline.audio.mode))
-        changeProject([](StudioProject& p) { p.timeline.audio.mode = AudioMode::original; });
-    refreshAutoCaptions();
+    changeProject([](StudioProject& p) {
+        p.voiceover.audioFile = std::nullopt;
+        p.voiceover.duration = 0;
+        p.voiceover.spokenText = QString();
+        if (includesVoiceover(p.timeline.audio.mode))
+            p.timeline.audio.mode = AudioMode::original;
+        renewAutomaticSubtitles(p);
+    });
 }
 
 bool StudioViewModel::voiceoverIsStale() const {
@@ -232,6 +238,52 @@ void StudioViewModel::fitVideoToVoiceover() {
         p.timeline.targetDuration = std::min(needed, kLongestFittedDuration);
     });
     createVideo(false);
+}
+
+void StudioViewModel::setScript(const QString& script) {
+    changeProject([&script](StudioProject& p) { p.script = script; });
+}
+
+void StudioViewModel::useConceptScript() {
+    const std::optional<VideoConcept> chosen = selectedConcept(project_);
+    if (!chosen)
+        return;
+    setScript(chosen->script);
+}
+
+void StudioViewModel::setAudioMode(AudioMode mode) {
+    if (mode == project_.timeline.audio.mode)
+        return;
+    changeProject([mode](StudioProject& p) {
+        p.timeline.audio.mode = mode;
+        renewAutomaticSubtitles(p);
+    });
+}
+
+void StudioViewModel::setOriginalVolume(double volume) {
+    changeProject([volume](StudioProject& p) { p.timeline.audio.originalVolume = volume; });
+}
+
+void StudioViewModel::setVoiceoverVolume(double volume) {
+    changeProject([volume](StudioProject& p) { p.timeline.audio.voiceoverVolume = volume; });
+}
+
+void StudioViewModel::setVoiceSource(const QString& providerID) {
+    if (providerID == project_.voiceover.providerID)
+        return;
+    changeProject([&providerID](StudioProject& p) {
+        p.voiceover.providerID = providerID;
+        // Another source has other voices: the voice goes back to the source's default.
+        p.voiceover.voiceID.clear();
+    });
+}
+
+void StudioViewModel::setVoiceLanguage(const QString& languageCode) {
+    changeProject([&languageCode](StudioProject& p) { p.voiceover.languageCode = languageCode; });
+}
+
+void StudioViewModel::setVoice(const QString& voiceID) {
+    changeProject([&voiceID](StudioProject& p) { p.voiceover.voiceID = voiceID; });
 }
 
 } // namespace tavrin

@@ -8,6 +8,7 @@
 #include "model/support/QtPrinters.h"
 #include "storage/FileBookmark.h"
 #include "studio/StudioViewModel.h"
+#include "studio/support/Finish.h"
 #include "studio/support/GeneratedClips.h"
 #include "studio/support/StudioTestEnvironment.h"
 #include "studio/support/TimelineFixtures.h"
@@ -23,24 +24,14 @@ namespace tavrin {
 namespace {
 
 using testing::addGeneratedClip;
+using testing::awaitThenMark;
 using testing::captionOf;
 using testing::clipAsset;
 using testing::cutOf;
+using testing::finish;
 using testing::StudioTestEnvironment;
 
 constexpr double kTolerance = 1e-3;
-
-MainTask awaitThenMark(Async<void> work, bool* done) {
-    co_await std::move(work);
-    *done = true;
-}
-
-// Runs an awaited operation to its end on the main thread's event loop.
-void finish(Async<void> work) {
-    bool done = false;
-    awaitThenMark(std::move(work), &done);
-    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return done; }));
-}
 
 class ClipEditsTest : public ::testing::Test {
 protected:

@@ -17,7 +17,7 @@ class SymbolLabel;
 // The editor of one caption in the Captions tab: its kind, buttons to show it in the preview
 // and to delete it, its text, its start and end times and, for a text overlay, its own
 // position. It shows the caption given last and announces each edit as the whole edited
-// caption with captionEdited(); the tab writes that into the project.
+// caption with captionEdited(); the controller writes that into the project.
 class CaptionEditor : public QWidget {
     Q_OBJECT
 public:

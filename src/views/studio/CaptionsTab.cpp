@@ -17,7 +17,6 @@
 #include "views/studio/CaptionEditor.h"
 #include "views/studio/ColorSwatch.h"
 #include "views/studio/GrowingTextField.h"
-#include "views/studio/ProjectEdit.h"
 #include "views/studio/TabControls.h"
 
 #include <QCheckBox>
@@ -325,7 +324,7 @@ void CaptionsTab::refreshCaptionList() {
 
 CaptionEditor* CaptionsTab::makeCaptionEditor(const QUuid& captionID) {
     auto* editor = new CaptionEditor;
-    connect(editor, &CaptionEditor::captionEdited, this, &CaptionsTab::writeCaption);
+    connect(editor, &CaptionEditor::captionEdited, &studio_, &StudioViewModel::updateCaption);
     connect(editor, &CaptionEditor::seekRequested, this,
             [this, editor] { studio_.seek(editor->caption().start + kSeekLead); });
     connect(editor, &CaptionEditor::deleteRequested, this,
@@ -334,16 +333,9 @@ CaptionEditor* CaptionsTab::makeCaptionEditor(const QUuid& captionID) {
 }
 
 void CaptionsTab::editStyle(const std::function<void(CaptionStyleSettings&)>& change) {
-    editProject(studio_, [&change](StudioProject& p) { change(p.timeline.captionStyle); });
-}
-
-void CaptionsTab::writeCaption(const CaptionSegment& edited) {
-    editProject(studio_, [&edited](StudioProject& p) {
-        for (CaptionSegment& caption : p.timeline.captions) {
-            if (caption.id == edited.id)
-                caption = edited;
-        }
-    });
+    CaptionStyleSettings style = studio_.project().timeline.captionStyle;
+    change(style);
+    studio_.setCaptionStyle(style);
 }
 
 void CaptionsTab::addText() {

@@ -77,8 +77,8 @@ private:
     void refreshAppearance();
     void refreshCaptionList();
     CaptionEditor* makeCaptionEditor(const QUuid& captionID);
+    // Hands the controller the caption style as `change` leaves it.
     void editStyle(const std::function<void(CaptionStyleSettings&)>& change);
-    void writeCaption(const CaptionSegment& caption);
     void addText();
     void exportSubtitles();
 

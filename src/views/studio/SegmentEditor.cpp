@@ -165,21 +165,16 @@ void SegmentEditor::connectControls() {
     connect(framing_, &QComboBox::activated, this, [this](int index) {
         if (index < 0 || index >= framingPickerModes().size())
             return;
-        VideoSegment edited = segment_;
-        edited.framing = framingPickerModes().at(index);
-        writeBack(edited);
+        studio_.setSegmentFraming(segment_.id, framingPickerModes().at(index));
     });
     connect(crop_, &QSlider::valueChanged, this, [this](int value) {
         VideoSegment edited = segment_;
         (cropsVertically() ? edited.offsetY : edited.offsetX) =
             static_cast<double>(value) / kCropSteps;
-        writeBack(edited);
+        studio_.setSegmentCrop(segment_.id, edited.offsetX, edited.offsetY);
     });
-    connect(mute_, &QCheckBox::clicked, this, [this](bool muted) {
-        VideoSegment edited = segment_;
-        edited.isMuted = muted;
-        writeBack(edited);
-    });
+    connect(mute_, &QCheckBox::clicked, this,
+            [this](bool muted) { studio_.setSegmentMuted(segment_.id, muted); });
 }
 
 void SegmentEditor::setSegment(const VideoSegment& segment, const VideoAsset& asset) {
@@ -241,20 +236,13 @@ FramingMode SegmentEditor::effectiveFraming() const {
 
 void SegmentEditor::trimmed(bool start, int value, const QSlider& slider) {
     const double seconds = static_cast<double>(value) / kTrimStepsPerSecond;
-    studio_.updateSegment(segment_.id, start ? std::optional(seconds) : std::nullopt,
-                          start ? std::nullopt : std::optional(seconds));
+    const std::optional<double> newStart = start ? std::optional(seconds) : std::nullopt;
+    const std::optional<double> newEnd = start ? std::nullopt : std::optional(seconds);
     // A step by keyboard or a click beside the handle is a whole edit.
-    if (!slider.isSliderDown())
-        studio_.refreshAutoCaptions();
-}
-
-void SegmentEditor::writeBack(const VideoSegment& edited) {
-    const qsizetype position = currentPosition();
-    if (position < 0)
-        return;
-    StudioProject project = studio_.project();
-    project.timeline.segments[position] = edited;
-    studio_.setProject(std::move(project));
+    if (slider.isSliderDown())
+        studio_.updateSegment(segment_.id, newStart, newEnd);
+    else
+        studio_.trimSegment(segment_.id, newStart, newEnd);
 }
 
 void SegmentEditor::paintEvent(QPaintEvent*) {

@@ -60,7 +60,6 @@ private:
     bool cropsVertically() const;
     FramingMode effectiveFraming() const;
     void trimmed(bool start, int value, const QSlider& slider);
-    void writeBack(const VideoSegment& edited);
 
     StudioViewModel& studio_;
     VideoSegment segment_;

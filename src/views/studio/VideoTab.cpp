@@ -150,15 +150,10 @@ QWidget* VideoTab::makeProductCard() {
     productDetails_->setAccessibleName(QStringLiteral("Features and benefits (optional)"));
     productDetails_->setFont(systemFont(TypeScale::body));
     productLink_ = makeTextField(QStringLiteral("Product link (optional)"));
-    connect(productName_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        editProject([&](StudioProject& project) { project.product.name = text; });
-    });
-    connect(productDetails_, &GrowingTextField::textEdited, this, [this](const QString& text) {
-        editProject([&](StudioProject& project) { project.product.details = text; });
-    });
-    connect(productLink_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        editProject([&](StudioProject& project) { project.product.link = text; });
-    });
+    connect(productName_, &QLineEdit::textEdited, &studio_, &StudioViewModel::setProductName);
+    connect(productDetails_, &GrowingTextField::textEdited, &studio_,
+            &StudioViewModel::setProductDetails);
+    connect(productLink_, &QLineEdit::textEdited, &studio_, &StudioViewModel::setProductLink);
     card->addWidget(productName_);
     card->addWidget(productDetails_);
     card->addWidget(productLink_);
@@ -228,14 +223,13 @@ QWidget* VideoTab::makeStyleCard() {
         const std::optional<FramingMode> mode =
             framingModeFromRaw(framingPicker_->itemData(index).toString());
         if (mode)
-            editProject([&](StudioProject& project) { project.timeline.defaultFraming = *mode; });
+            studio_.setDefaultFraming(*mode);
     });
     card->contentLayout()->addLayout(pickerRow(framingTitle, framingPicker_));
 
     durationPicker_ = new DurationPicker;
-    connect(durationPicker_, &DurationPicker::durationChosen, this, [this](double seconds) {
-        editProject([&](StudioProject& project) { project.timeline.targetDuration = seconds; });
-    });
+    connect(durationPicker_, &DurationPicker::durationChosen, &studio_,
+            &StudioViewModel::setTargetDuration);
     card->addWidget(durationPicker_);
 
     // The pickers line up behind titles of one width.
@@ -282,12 +276,6 @@ void VideoTab::changeEvent(QEvent* event) {
         refreshProviderState();
         refresh(true);
     }
-}
-
-void VideoTab::editProject(const std::function<void(StudioProject&)>& change) {
-    StudioProject project = studio_.project();
-    change(project);
-    studio_.setProject(std::move(project));
 }
 
 void VideoTab::refreshProviderState() {
@@ -371,8 +359,9 @@ void VideoTab::refreshConcepts() {
         auto* card = new ConceptCard;
         connect(card, &ConceptCard::selectRequested, this,
                 [this, card] { selectConcept(card->conceptID()); });
-        connect(card, &ConceptCard::hookEdited, this,
-                [this, card](const QString& hook) { writeHook(card->conceptID(), hook); });
+        connect(card, &ConceptCard::hookEdited, this, [this, card](const QString& hook) {
+            studio_.setConceptHook(card->conceptID(), hook);
+        });
         cardList_->addWidget(card);
         conceptCards_.append(card);
     }
@@ -399,16 +388,6 @@ void VideoTab::selectConcept(const QString& conceptID) {
         if (card->conceptID() == conceptID && card->isSelected())
             focusAndReveal(*card->hookField());
     }
-}
-
-void VideoTab::writeHook(const QString& conceptID, const QString& hook) {
-    editProject([&](StudioProject& edited) {
-        const auto found =
-            std::find_if(edited.concepts.begin(), edited.concepts.end(),
-                         [&](const VideoConcept& candidate) { return candidate.id == conceptID; });
-        if (found != edited.concepts.end())
-            found->hook = hook;
-    });
 }
 
 void VideoTab::refreshStyle() {

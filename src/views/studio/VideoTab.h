@@ -79,8 +79,6 @@ private:
     QWidget* makeCreateVideoCaption();
     void applySymbolIcons();
 
-    // Copies the project, lets `change` edit the copy and assigns it back.
-    void editProject(const std::function<void(StudioProject&)>& change);
     void refresh(bool recheckFiles = false);
     // Whether a key is stored and which provider the AI features use: read from the
     // keyring when the tab comes on screen or its window becomes active, not on every edit.
@@ -94,7 +92,6 @@ private:
     void refreshAnalysis();
     void refreshConcepts();
     void selectConcept(const QString& conceptID);
-    void writeHook(const QString& conceptID, const QString& hook);
     void refreshStyle();
     void refreshCreateVideo();
     void refreshEnabled();

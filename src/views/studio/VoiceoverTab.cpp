@@ -14,7 +14,6 @@
 #include "views/shared/SystemFont.h"
 #include "views/shared/ToneLabel.h"
 #include "views/shared/TypeScale.h"
-#include "views/studio/ProjectEdit.h"
 #include "views/studio/ScriptEditor.h"
 #include "views/studio/TabControls.h"
 #include "views/studio/VolumeRow.h"
@@ -198,27 +197,18 @@ void VoiceoverTab::connectControls() {
     connect(&studio_, &StudioViewModel::activityChanged, this, &VoiceoverTab::refresh);
 
     connect(audioMode_, &QComboBox::activated, this, &VoiceoverTab::chooseAudioMode);
-    connect(originalVolume_, &VolumeRow::volumeEdited, this, [this](double volume) {
-        editProject(studio_,
-                    [volume](StudioProject& p) { p.timeline.audio.originalVolume = volume; });
-    });
-    connect(voiceoverVolume_, &VolumeRow::volumeEdited, this, [this](double volume) {
-        editProject(studio_,
-                    [volume](StudioProject& p) { p.timeline.audio.voiceoverVolume = volume; });
-    });
-    connect(script_, &ScriptEditor::textEdited, this, [this](const QString& text) {
-        editProject(studio_, [&text](StudioProject& p) { p.script = text; });
-    });
-    connect(useConceptScript_, &QPushButton::clicked, this, &VoiceoverTab::useConceptScript);
-    connect(source_, &QComboBox::activated, this, &VoiceoverTab::chooseSource);
-    connect(language_, &QComboBox::activated, this, [this](int index) {
-        const QString code = tagOf(*language_, index);
-        editProject(studio_, [&code](StudioProject& p) { p.voiceover.languageCode = code; });
-    });
-    connect(voice_, &QComboBox::activated, this, [this](int index) {
-        const QString voiceID = tagOf(*voice_, index);
-        editProject(studio_, [&voiceID](StudioProject& p) { p.voiceover.voiceID = voiceID; });
-    });
+    connect(originalVolume_, &VolumeRow::volumeEdited, &studio_,
+            &StudioViewModel::setOriginalVolume);
+    connect(voiceoverVolume_, &VolumeRow::volumeEdited, &studio_,
+            &StudioViewModel::setVoiceoverVolume);
+    connect(script_, &ScriptEditor::textEdited, &studio_, &StudioViewModel::setScript);
+    connect(useConceptScript_, &QPushButton::clicked, &studio_, &StudioViewModel::useConceptScript);
+    connect(source_, &QComboBox::activated, this,
+            [this](int index) { studio_.setVoiceSource(tagOf(*source_, index)); });
+    connect(language_, &QComboBox::activated, this,
+            [this](int index) { studio_.setVoiceLanguage(tagOf(*language_, index)); });
+    connect(voice_, &QComboBox::activated, this,
+            [this](int index) { studio_.setVoice(tagOf(*voice_, index)); });
     connect(create_, &QPushButton::clicked, &studio_, &StudioViewModel::generateVoiceover);
     connect(play_, &QPushButton::clicked, &studio_, &StudioViewModel::playVoicePreview);
     connect(remove_, &QPushButton::clicked, &studio_, &StudioViewModel::removeVoiceover);
@@ -353,27 +343,8 @@ void VoiceoverTab::refreshStatus() {
 }
 
 void VoiceoverTab::chooseAudioMode(int index) {
-    const std::optional<AudioMode> mode = audioModeFromRaw(tagOf(*audioMode_, index));
-    if (!mode || *mode == studio_.project().timeline.audio.mode)
-        return;
-    editProject(studio_, [mode](StudioProject& p) { p.timeline.audio.mode = *mode; });
-    studio_.refreshAutoCaptions();
-}
-
-void VoiceoverTab::chooseSource(int index) {
-    const QString source = tagOf(*source_, index);
-    if (source == studio_.project().voiceover.providerID)
-        return;
-    editProject(studio_, [&source](StudioProject& p) { p.voiceover.providerID = source; });
-    // Another source has other voices: the voice goes back to the source's default.
-    editProject(studio_, [](StudioProject& p) { p.voiceover.voiceID.clear(); });
-}
-
-void VoiceoverTab::useConceptScript() {
-    const std::optional<QString> conceptScript = selectedConceptScript(studio_.project());
-    if (!conceptScript)
-        return;
-    editProject(studio_, [&conceptScript](StudioProject& p) { p.script = *conceptScript; });
+    if (const std::optional<AudioMode> mode = audioModeFromRaw(tagOf(*audioMode_, index)))
+        studio_.setAudioMode(*mode);
 }
 
 } // namespace tavrin

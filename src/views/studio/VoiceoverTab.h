@@ -78,8 +78,6 @@ private:
     void refreshVoiceChoices();
     void applySymbols();
     void chooseAudioMode(int index);
-    void chooseSource(int index);
-    void useConceptScript();
 
     StudioViewModel& studio_;
     QComboBox* audioMode_;
