@@ -9,15 +9,18 @@ namespace {
 constexpr std::int64_t kMegabyte = 1024 * 1024;
 // The whole export stays under 400 MB. Besides the decoders and the encoder it holds the
 // libraries, the sound, the pictures drawn ahead and the drawing's buffers: the bench's
-// exports of 1080p, 1440 x 1920 and 2560 x 1440 H.264 and of 2160p HEVC peaked 160-169 MB
-// above what the estimates below give their decoders and encoder.
+// exports of 1080p, 1440 x 1920 and 2560 x 1440 H.264 and of 2160p HEVC peaked 144-157 MB
+// above what the estimates below give their decoders and encoder; with 155, each of them
+// stays under the bound with the settings it is given.
 constexpr std::int64_t kBound = 400 * kMegabyte;
-constexpr std::int64_t kEverythingElse = 170 * kMegabyte;
-// What x264 holds per frame thread and per picture it looks ahead, in pictures of the
-// exported size: a frame thread keeps its reconstructed picture with its half-pel planes
-// and the picture it encodes, some 20 MB at 1080 x 1920; a picture looked ahead some 6 MB.
+constexpr std::int64_t kEverythingElse = 155 * kMegabyte;
+// What x264 holds, in pictures of the exported size, as measured on the bench at 1080 x
+// 1920: a frame thread keeps its reconstructed picture with its half-pel planes and the
+// picture it encodes, some 20 MB; each picture the rate control looks ahead, or the buffer
+// in front of the lookahead holds, some 7 MB; the lookahead's own thread one picture more.
 constexpr double kPicturesPerFrameThread = 6.5;
-constexpr double kPicturesPerLookahead = 2;
+constexpr double kPicturesPerLookahead = 2.3;
+constexpr double kPicturesOfLookaheadThread = 1;
 // Two frame threads decode 1080p well ahead of the encoder; each more holds pictures of its
 // own and delays the first picture after an open or a seek by one more.
 constexpr int kFrameThreads = 2;
@@ -31,14 +34,16 @@ constexpr int kSliceThreads = 4;
 
 // The encoder's settings from the most memory to the least. The first keeps the cores busy
 // at 1080p: six frame threads; a buffer of two pictures in front of x264's lookahead, which
-// then works beside the caller (some 15 % less time for some 16 MB; what x264 writes is the
-// same whatever the buffer); its frame-type decisions on three threads instead of x264's two
-// (some 10 % less time at the same quality: 46.09 dB PSNR either way on the bench's
-// timeline). Fewer frame threads follow, then the lookahead on the caller's thread. The last
-// is what fits beside a 2160p decoder: two frame threads, x264's own lookahead threads, and
-// a rate control that looks 8 frames ahead instead of 10 (some 0.03 dB less PSNR).
-constexpr ExportMemoryPlan::Encoding kEncodings[] = {
-    {6, 10, 2, 3}, {5, 10, 2, 3}, {4, 10, 2, 3}, {3, 10, 0, 3}, {2, 8, 0, 0}};
+// then works beside the caller (some 15 % less time; what x264 writes is the same whatever
+// the buffer); its frame-type decisions on three threads instead of x264's two (some 10 %
+// less time at the same quality: 46.09 dB PSNR either way on the bench's timeline). Fewer
+// frame threads follow, and a rate control that looks fewer frames ahead. The buffer stays
+// to the last: beside a 2160p decoder, a lookahead on the caller's thread made the export
+// some 17 % slower than a rate control that looks 5 frames ahead instead of 8 (46.44 dB
+// PSNR instead of 46.49 on the bench's 2160p timeline).
+constexpr ExportMemoryPlan::Encoding kEncodings[] = {{6, 10, 2, 3}, {5, 10, 2, 3}, {5, 8, 2, 3},
+                                                     {4, 10, 2, 3}, {3, 10, 2, 3}, {2, 8, 2, 0},
+                                                     {2, 5, 2, 0}};
 
 std::int64_t pictureBytes(QSize frameSize) {
     return std::int64_t(frameSize.width()) * frameSize.height() * 3 / 2;
@@ -61,7 +66,8 @@ std::int64_t ExportMemoryPlan::encoderBytes(const Encoding& encoding, QSize fram
     return std::int64_t(
         double(pictureBytes(frameSize)) *
         (kPicturesPerFrameThread * encoding.frameThreads +
-         kPicturesPerLookahead * (encoding.rateControlLookahead + encoding.lookaheadBuffer)));
+         kPicturesPerLookahead * (encoding.rateControlLookahead + encoding.lookaheadBuffer) +
+         (encoding.lookaheadBuffer > 0 ? kPicturesOfLookaheadThread : 0)));
 }
 
 ExportMemoryPlan::Decoding ExportMemoryPlan::decodingFor(const DecoderMemory& memory) {

@@ -28,7 +28,7 @@ ExportMemoryPlan::Cut cut(const QString& path, const DecoderMemory& memory) {
 const Decoding kFrameThreads{2, Threading::frames};
 const Decoding kSliceThreads{4, Threading::slices};
 const Encoding kMost{6, 10, 2, 3};
-const Encoding kLeast{2, 8, 0, 0};
+const Encoding kLeast{2, 5, 2, 0};
 
 // Each recording's decoder gets the threading its own cost allows; the encoder gets what
 // fits beside the costliest moment, and never less than the least.
@@ -57,9 +57,9 @@ TEST(ExportMemoryPlanTest, ChoosesThreadsFromWhatTheDecodersCost) {
          {cut("a", kQHD)},
          1,
          {{"a", kFrameThreads}},
-         4,
-         "rc-lookahead=10:lookahead-threads=3"},
-        {"2160p HEVC", {cut("a", kUHD)}, 1, {{"a", kSliceThreads}}, 2, "rc-lookahead=8"},
+         5,
+         "rc-lookahead=8:lookahead-threads=3"},
+        {"2160p HEVC", {cut("a", kUHD)}, 1, {{"a", kSliceThreads}}, 2, "rc-lookahead=5"},
         // The 1080p cuts keep their decoders' frame threads beside a larger one.
         {"a 1440 x 1920 cut between 1080p ones",
          {cut("a", kHD), cut("b", kPortrait), cut("c", kHD)},
@@ -72,7 +72,7 @@ TEST(ExportMemoryPlanTest, ChoosesThreadsFromWhatTheDecodersCost) {
          1,
          {{"a", kFrameThreads}, {"b", kSliceThreads}, {"c", kFrameThreads}},
          2,
-         "rc-lookahead=8"},
+         "rc-lookahead=5"},
         // A cross-fade draws both recordings at once.
         {"a cross-fade between two 1080p recordings",
          {cut("a", kHD), {{"a", kHD}, {"b", kHD}}, cut("b", kHD)},
@@ -93,7 +93,7 @@ TEST(ExportMemoryPlanTest, ChoosesThreadsFromWhatTheDecodersCost) {
          2,
          {{"a", kSliceThreads}},
          2,
-         "rc-lookahead=8"},
+         "rc-lookahead=5"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -125,12 +125,12 @@ TEST(ExportMemoryPlanTest, WeighsTheDecodersOpenAtOnce) {
 TEST(ExportMemoryPlanTest, EncoderCostsFallWithItsThreadsAndLookahead) {
     const std::int64_t most = ExportMemoryPlan::encoderBytes(kMost, kFrame);
     EXPECT_GT(most, ExportMemoryPlan::encoderBytes({5, 10, 2, 3}, kFrame));
-    EXPECT_GT(ExportMemoryPlan::encoderBytes({3, 10, 0, 3}, kFrame),
+    EXPECT_GT(ExportMemoryPlan::encoderBytes({3, 10, 2, 3}, kFrame),
               ExportMemoryPlan::encoderBytes(kLeast, kFrame));
     EXPECT_LT(most + kHD.bytes(2), 400 * kMegabyte);
     // A smaller picture costs less.
     EXPECT_LT(ExportMemoryPlan::encoderBytes(kMost, QSize(720, 1280)), most);
-    EXPECT_EQ(kLeast.allParameters(), QStringLiteral("rc-lookahead=8:sync-lookahead=0"));
+    EXPECT_EQ(kLeast.allParameters(), QStringLiteral("rc-lookahead=5:sync-lookahead=2"));
 }
 
 } // namespace
