@@ -4,11 +4,29 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/TavrinPrecompiledHeaders.cmake)
 
+# tavrin_layer_include_dir(<folder> <variable>)
+# Sources include headers by their path from src/ ("model/StudioProject.h"), so a library
+# that were given src/ itself could include any layer, a higher one too. Each layer gets
+# instead an include folder in the build tree that holds only a link named after its own
+# folder, build/include/<name>/<folder> -> src/<folder>: a library sees its own headers
+# and, through the PUBLIC include folders of what it links, those of the layers below it,
+# and an include of any other layer fails to build. A link, not a copy, so edits count.
+function(tavrin_layer_include_dir folder variable)
+    string(REPLACE "/" "_" name "${folder}")
+    set(root ${PROJECT_BINARY_DIR}/include/${name})
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+    set(${variable} ${root} PARENT_SCOPE)
+endfunction()
+
 # tavrin_subsystem_library(<folder> [DEPS <targets>...])
-# Builds src/<folder>/**.cpp into the static library tavrin_<folder with / as _>.
+# Builds src/<folder>/**.cpp into the static library tavrin_<folder with / as _>. DEPS are
+# what its code includes: the libraries of the lower layers and the outside libraries.
 function(tavrin_subsystem_library folder)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     string(REPLACE "/" "_" name "${folder}")
+    tavrin_layer_include_dir(${folder} include_dir)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp
         ${PROJECT_SOURCE_DIR}/src/${folder}/*.h
@@ -17,13 +35,13 @@ function(tavrin_subsystem_library folder)
     if(NOT sources)
         # A folder whose code has not been written yet still gives a target to link.
         add_library(tavrin_${name} INTERFACE)
-        target_include_directories(tavrin_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_include_directories(tavrin_${name} INTERFACE ${include_dir})
         target_link_libraries(tavrin_${name} INTERFACE ${ARG_DEPS})
         return()
     endif()
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
     add_library(tavrin_${name} STATIC ${sources} ${headers})
-    target_include_directories(tavrin_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(tavrin_${name} PUBLIC ${include_dir})
     target_link_libraries(tavrin_${name} PUBLIC ${ARG_DEPS})
     tavrin_use_library_precompiled_header(tavrin_${name})
 endfunction()

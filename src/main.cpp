@@ -1,7 +1,8 @@
 #include "app/ApplicationSetup.h"
 #include "app/MainWindow.h"
 #include "app/TavrinApp.h"
-#include "studio/AppState.h"
+#include "studio/AppServices.h"
+#include "studio/TestHarness.h"
 
 #include <QApplication>
 
@@ -9,8 +10,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     tavrin::setUpApplication();
 
-    tavrin::TavrinApp tavrin(tavrin::AppServices::forApplication(),
-                             tavrin::AppState::isRunningTests());
+    tavrin::TavrinApp tavrin(tavrin::AppServices::forApplication(), tavrin::isRunningTests());
     tavrin.mainWindow().show();
     return QApplication::exec();
 }

@@ -10,7 +10,7 @@
 #include "storage/InMemorySecretStore.h"
 #include "storage/KeychainStore.h"
 #include "storage/ScratchFolder.h"
-#include "studio/AppState.h"
+#include "studio/TestHarness.h"
 
 namespace tavrin {
 
@@ -18,7 +18,7 @@ AppServices AppServices::forApplication() {
     AppServices services;
     services.preferences = std::make_shared<SettingsPreferenceStore>();
     // Under the test harness keys never reach the user's keyring.
-    if (AppState::isRunningTests())
+    if (isRunningTests())
         services.secrets = std::make_shared<InMemorySecretStore>();
     else
         // The keyring may take long to answer; the window must never wait for it.

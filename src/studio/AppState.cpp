@@ -13,6 +13,7 @@
 #include "storage/ScratchFolder.h"
 #include "studio/RecordImportOnDisk.h"
 #include "studio/StudioViewModel.h"
+#include "studio/TestHarness.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -26,7 +27,6 @@
 namespace tavrin {
 namespace {
 
-const char kHarnessVariable[] = "XCTestConfigurationFilePath";
 const QString kUntitledProjectName = QStringLiteral("Untitled Project");
 const QString kPreviewsFolderName = QStringLiteral("previews");
 
@@ -98,11 +98,6 @@ AppState::AppState(AppServices services, std::optional<QString> workspace, QObje
 
 AppState::~AppState() {
     qDeleteAll(findChildren<StudioViewModel*>(Qt::FindDirectChildrenOnly));
-}
-
-bool AppState::isRunningTests() {
-    static const bool running = qEnvironmentVariableIsSet(kHarnessVariable);
-    return running;
 }
 
 void AppState::setSection(SidebarSection section) {

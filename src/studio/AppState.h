@@ -40,9 +40,6 @@ public:
     // project before the application ends.
     ~AppState() override;
 
-    // True when the process runs under the test harness (its environment variable is set).
-    static bool isRunningTests();
-
     // Published state; each setter emits its signal on every assignment.
     SidebarSection section() const { return section_; }
     void setSection(SidebarSection section);

@@ -10,6 +10,7 @@
 #include "storage/ProjectStoreError.h"
 #include "storage/ScratchFolder.h"
 #include "studio/StudioViewModel.h"
+#include "studio/TestHarness.h"
 #include "studio/support/StudioTestEnvironment.h"
 
 #include <QDir>
@@ -496,7 +497,7 @@ TEST(SidebarSectionTest, IsBuiltOnlyFromItsExactTitle) {
     const bool keysInMemory =
         dynamic_cast<InMemorySecretStore*>(application.secrets.get()) != nullptr;
     std::fprintf(stderr, "harness=%d withoutFolder=%d withFolder=%s keysInMemory=%d\n",
-                 AppState::isRunningTests(), int(withoutFolder.projects().size()),
+                 isRunningTests(), int(withoutFolder.projects().size()),
                  qPrintable(namesOf(withFolder.projects()).join(',')), keysInMemory);
     std::exit(0);
 }
@@ -506,7 +507,7 @@ TEST(AppStateHarnessTest, UnderTheHarnessOnlyAHandedInWorkspaceIsReadAndKeysStay
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(reportHarnessMode(), ::testing::ExitedWithCode(0),
                 "harness=1 withoutFolder=0 withFolder=Handed in keysInMemory=1");
-    EXPECT_FALSE(AppState::isRunningTests());
+    EXPECT_FALSE(isRunningTests());
 }
 
 } // namespace
