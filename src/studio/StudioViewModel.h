@@ -315,6 +315,16 @@ private:
     // assignment.
     void applyTimelineWith(QList<VideoSegment> cuts, QList<CaptionSegment> captions,
                            const std::function<void(StudioProject&)>& alongside);
+    // Create Video and the standard edit as if `alongside` (when given) had changed the project
+    // first, its change made in the same assignment as theirs, or on its own where they make
+    // none.
+    using ProjectChange = std::function<void(StudioProject&)>;
+    void changeProjectAlone(const ProjectChange& alongside);
+    StudioProject projectWith(const ProjectChange& alongside) const;
+    void createVideoWith(bool regenerate, const ProjectChange& alongside);
+    void createStandardEditWith(const QString& notice, const ProjectChange& alongside);
+    static QString planSignatureOf(const StudioProject& project, const VideoConcept& videoConcept,
+                                   const QString& language);
 
     // Transcription.
     Async<void> transcriptionJob(ClipTranscriptionRequest request, std::stop_token token);

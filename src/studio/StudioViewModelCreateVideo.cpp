@@ -50,30 +50,38 @@ QString signatureNumber(double value) {
 } // namespace
 
 void StudioViewModel::createVideo(bool regenerate) {
-    if (project_.assets.isEmpty()) {
+    createVideoWith(regenerate, {});
+}
+
+void StudioViewModel::createVideoWith(bool regenerate, const ProjectChange& alongside) {
+    const StudioProject planned = projectWith(alongside);
+    if (planned.assets.isEmpty()) {
+        changeProjectAlone(alongside);
         setErrorMessage(QStringLiteral("Import a video before creating an edit."));
         return;
     }
-    const std::optional<VideoConcept> chosen = selectedConcept(project_);
-    if (!chosen || !project_.analysis) {
-        createStandardEdit(kStandardEditNotice);
+    const std::optional<VideoConcept> chosen = selectedConcept(planned);
+    if (!chosen || !planned.analysis) {
+        createStandardEditWith(kStandardEditNotice, alongside);
         return;
     }
     EditingPlanRequest request;
     request.videoConcept = *chosen;
-    request.analysis = *project_.analysis;
-    request.assets = project_.assets;
-    request.targetDuration = project_.timeline.targetDuration;
-    request.signature = planSignature(*chosen);
+    request.analysis = *planned.analysis;
+    request.assets = planned.assets;
+    request.targetDuration = planned.timeline.targetDuration;
+    request.signature = planSignatureOf(
+        planned, *chosen,
+        services_.preferences->string(PreferenceKey::aiLanguage).value_or(QString()));
 
-    if (!regenerate && project_.planCache) {
-        const auto saved = project_.planCache->constFind(chosen->id);
-        if (saved != project_.planCache->constEnd() && saved->signature == request.signature) {
+    if (!regenerate && planned.planCache) {
+        const auto saved = planned.planCache->constFind(chosen->id);
+        if (saved != planned.planCache->constEnd() && saved->signature == request.signature) {
             try {
                 const EditingPlanValidator::ValidatedPlan validated =
                     EditingPlanValidator::validatePlan(saved->plan, request.assets,
                                                        request.targetDuration);
-                applyTimeline(validated.cuts, validated.overlays);
+                applyTimelineWith(validated.cuts, validated.overlays, alongside);
                 setNotices(QStringList{kReusedPlanNotice} + validated.notes);
                 return;
             } catch (const EditingPlanValidator::ValidationError&) {
@@ -85,9 +93,12 @@ void StudioViewModel::createVideo(bool regenerate) {
     try {
         request.choice = chooseAIProvider();
     } catch (...) {
-        createStandardEdit(kStandardEditNotice);
+        createStandardEditWith(kStandardEditNotice, alongside);
         return;
     }
+    // The plan comes back later, as a change of its own; the project says now what it was
+    // asked for.
+    changeProjectAlone(alongside);
     request.context = makeVideoContext();
     startActivity(QStringLiteral("Generating editing plan"), std::nullopt,
                   [this, request](std::stop_token token) { return runPlanJob(request, token); });
@@ -151,23 +162,31 @@ bool StudioViewModel::hasCurrentSavedPlan() const {
 }
 
 QString StudioViewModel::planSignature(const VideoConcept& videoConcept) const {
+    return planSignatureOf(
+        project_, videoConcept,
+        services_.preferences->string(PreferenceKey::aiLanguage).value_or(QString()));
+}
+
+QString StudioViewModel::planSignatureOf(const StudioProject& project,
+                                         const VideoConcept& videoConcept,
+                                         const QString& language) {
     QStringList parts{
         videoConcept.name,
         videoConcept.summary,
         videoConcept.hook,
         videoConcept.script,
-        signatureNumber(project_.timeline.targetDuration),
-        project_.timeline.templateID,
+        signatureNumber(project.timeline.targetDuration),
+        project.timeline.templateID,
         // Unlike the prompt, no fallback language: the stored choice is what counts.
-        services_.preferences->string(PreferenceKey::aiLanguage).value_or(QString()),
-        project_.product.name,
-        project_.product.details,
-        project_.analysis
-            ? signatureNumber(static_cast<double>(project_.analysis->date.toMSecsSinceEpoch()) /
+        language,
+        project.product.name,
+        project.product.details,
+        project.analysis
+            ? signatureNumber(static_cast<double>(project.analysis->date.toMSecsSinceEpoch()) /
                               1000.0)
             : QString(),
     };
-    for (const VideoAsset& asset : project_.assets)
+    for (const VideoAsset& asset : project.assets)
         parts.append(uuidText(asset.id) + QLatin1Char(':') + signatureNumber(asset.duration));
     return sha256Hex(parts.join(QChar(kSignatureSeparator)));
 }

@@ -31,30 +31,50 @@ std::optional<CaptionSegment> hookCaption(const StudioProject& project,
 } // namespace
 
 void StudioViewModel::createStandardEdit(const QString& notice) {
-    const VideoTemplate videoTemplate = VideoTemplate::templateForID(project_.timeline.templateID);
+    createStandardEditWith(notice, {});
+}
+
+void StudioViewModel::createStandardEditWith(const QString& notice,
+                                             const ProjectChange& alongside) {
+    const StudioProject planned = projectWith(alongside);
+    const VideoTemplate videoTemplate = VideoTemplate::templateForID(planned.timeline.templateID);
     QList<VideoSegment> cuts =
-        autoCutSegments(project_.assets, videoTemplate, project_.timeline.targetDuration);
+        autoCutSegments(planned.assets, videoTemplate, planned.timeline.targetDuration);
     if (cuts.isEmpty()) {
+        changeProjectAlone(alongside);
         setErrorMessage(kNotEnoughFootage);
         return;
     }
     EditingTimeline edit;
     edit.segments = cuts;
     QList<CaptionSegment> captions;
-    if (auto hook = hookCaption(project_, videoTemplate, edit.totalDuration()))
+    if (auto hook = hookCaption(planned, videoTemplate, edit.totalDuration()))
         captions.append(*hook);
-    applyTimeline(std::move(cuts), std::move(captions));
+    applyTimelineWith(std::move(cuts), std::move(captions), alongside);
     setNotices({notice});
 }
 
 void StudioViewModel::applyTimeline(QList<VideoSegment> cuts, QList<CaptionSegment> captions) {
-    applyTimelineWith(std::move(cuts), std::move(captions), [](StudioProject&) {});
+    applyTimelineWith(std::move(cuts), std::move(captions), {});
+}
+
+void StudioViewModel::changeProjectAlone(const ProjectChange& alongside) {
+    if (alongside)
+        changeProject(alongside);
+}
+
+StudioProject StudioViewModel::projectWith(const ProjectChange& alongside) const {
+    StudioProject project = project_;
+    if (alongside)
+        alongside(project);
+    return project;
 }
 
 void StudioViewModel::applyTimelineWith(QList<VideoSegment> cuts, QList<CaptionSegment> captions,
                                         const std::function<void(StudioProject&)>& alongside) {
     changeProject([&](StudioProject& project) {
-        alongside(project);
+        if (alongside)
+            alongside(project);
         project.timeline.segments = std::move(cuts);
         project.timeline.captions = std::move(captions);
         if (const std::optional<VideoConcept> chosen = selectedConcept(project);

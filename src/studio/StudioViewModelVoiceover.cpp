@@ -234,10 +234,9 @@ void StudioViewModel::fitVideoToVoiceover() {
                             .arg(qint64(needed)));
         return;
     }
-    changeProject([needed](StudioProject& p) {
+    createVideoWith(false, [needed](StudioProject& p) {
         p.timeline.targetDuration = std::min(needed, kLongestFittedDuration);
     });
-    createVideo(false);
 }
 
 void StudioViewModel::setScript(const QString& script) {

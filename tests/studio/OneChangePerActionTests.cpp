@@ -214,6 +214,19 @@ TEST_F(OneChangePerActionTest, EachActionNotifiesTheViewsOnceWithAllItsChanges) 
              e.timeline.audio.mode = AudioMode::original;
              dropStaleSubtitle(e);
          }},
+        {"fitting the video to the voiceover",
+         [](StudioProject& p) {
+             withVoiceover(p);
+             p.voiceover.duration = 7.5;
+         },
+         [](Fixture&, StudioViewModel& vm) { vm.fitVideoToVoiceover(); },
+         [](StudioProject& e, const StudioProject& after) {
+             e.timeline.targetDuration = 8;
+             EXPECT_FALSE(after.timeline.segments.isEmpty());
+             EXPECT_NE(after.timeline.segments, e.timeline.segments);
+             e.timeline.segments = after.timeline.segments;
+             e.timeline.captions = after.timeline.captions;
+         }},
         {"new concepts",
          [](StudioProject& p) {
              p.analysis = analysisSaying(QStringLiteral("A jar."));
