@@ -311,20 +311,19 @@ private:
                                AIProviderChoice choice, std::stop_token token);
     Async<void> runPlanJob(EditingPlanRequest request, std::stop_token token);
 
-    // The timeline applied with `alongside` making the action's other changes in the same
-    // assignment.
+    // The timeline applied with `alongside` (when given) making the action's other changes in
+    // the same assignment.
+    using ProjectChange = std::function<void(StudioProject&)>;
     void applyTimelineWith(QList<VideoSegment> cuts, QList<CaptionSegment> captions,
-                           const std::function<void(StudioProject&)>& alongside);
+                           const ProjectChange& alongside);
     // Create Video and the standard edit as if `alongside` (when given) had changed the project
     // first, its change made in the same assignment as theirs, or on its own where they make
     // none.
-    using ProjectChange = std::function<void(StudioProject&)>;
     void changeProjectAlone(const ProjectChange& alongside);
     StudioProject projectWith(const ProjectChange& alongside) const;
     void createVideoWith(bool regenerate, const ProjectChange& alongside);
     void createStandardEditWith(const QString& notice, const ProjectChange& alongside);
-    static QString planSignatureOf(const StudioProject& project, const VideoConcept& videoConcept,
-                                   const QString& language);
+    QString planSignatureOf(const StudioProject& project, const VideoConcept& videoConcept) const;
 
     // Transcription.
     Async<void> transcriptionJob(ClipTranscriptionRequest request, std::stop_token token);

@@ -70,9 +70,7 @@ void StudioViewModel::createVideoWith(bool regenerate, const ProjectChange& alon
     request.analysis = *planned.analysis;
     request.assets = planned.assets;
     request.targetDuration = planned.timeline.targetDuration;
-    request.signature = planSignatureOf(
-        planned, *chosen,
-        services_.preferences->string(PreferenceKey::aiLanguage).value_or(QString()));
+    request.signature = planSignatureOf(planned, *chosen);
 
     if (!regenerate && planned.planCache) {
         const auto saved = planned.planCache->constFind(chosen->id);
@@ -162,14 +160,11 @@ bool StudioViewModel::hasCurrentSavedPlan() const {
 }
 
 QString StudioViewModel::planSignature(const VideoConcept& videoConcept) const {
-    return planSignatureOf(
-        project_, videoConcept,
-        services_.preferences->string(PreferenceKey::aiLanguage).value_or(QString()));
+    return planSignatureOf(project_, videoConcept);
 }
 
 QString StudioViewModel::planSignatureOf(const StudioProject& project,
-                                         const VideoConcept& videoConcept,
-                                         const QString& language) {
+                                         const VideoConcept& videoConcept) const {
     QStringList parts{
         videoConcept.name,
         videoConcept.summary,
@@ -178,7 +173,7 @@ QString StudioViewModel::planSignatureOf(const StudioProject& project,
         signatureNumber(project.timeline.targetDuration),
         project.timeline.templateID,
         // Unlike the prompt, no fallback language: the stored choice is what counts.
-        language,
+        services_.preferences->string(PreferenceKey::aiLanguage).value_or(QString()),
         project.product.name,
         project.product.details,
         project.analysis

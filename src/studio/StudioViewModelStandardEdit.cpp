@@ -71,7 +71,7 @@ StudioProject StudioViewModel::projectWith(const ProjectChange& alongside) const
 }
 
 void StudioViewModel::applyTimelineWith(QList<VideoSegment> cuts, QList<CaptionSegment> captions,
-                                        const std::function<void(StudioProject&)>& alongside) {
+                                        const ProjectChange& alongside) {
     changeProject([&](StudioProject& project) {
         if (alongside)
             alongside(project);
