@@ -15,9 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace tavrin {
 namespace {
@@ -380,6 +386,89 @@ TEST_F(ExcerptTranscriptionTest, EndsWithTheFirstFailureOrWithNoSpeech) {
         EXPECT_THROW(transcribe(http, stopped.get_token()), Cancelled);
         EXPECT_TRUE(http->bodies().isEmpty());
     }
+}
+
+// An HTTP client that holds each upload until the test answers its excerpt, or until the
+// upload's token stops. It notes which excerpts arrived and which were stopped.
+class HeldUploads final : public HTTPClient {
+public:
+    HTTPResponse send(const HTTPRequest& request, std::stop_token token) override {
+        static const QRegularExpression excerptName(QStringLiteral("excerpt-\\d"));
+        const QString name = excerptName.match(QString::fromLatin1(request.body)).captured();
+        std::unique_lock lock(mutex_);
+        arrived_.append(name);
+        changed_.notify_all();
+        if (!changed_.wait(lock, token, [&] { return answers_.contains(name); })) {
+            stopped_.append(name);
+            changed_.notify_all();
+            throw Cancelled();
+        }
+        return answers_.value(name);
+    }
+
+    void answer(const QString& name, const HTTPResponse& response) {
+        const std::lock_guard lock(mutex_);
+        answers_.insert(name, response);
+        changed_.notify_all();
+    }
+    bool waitUntilArrived(const QStringList& names) { return waitUntilAll(arrived_, names); }
+    bool waitUntilStopped(const QStringList& names) { return waitUntilAll(stopped_, names); }
+    QStringList arrived() const {
+        const std::lock_guard lock(mutex_);
+        return arrived_;
+    }
+
+private:
+    bool waitUntilAll(const QStringList& list, const QStringList& names) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] {
+            return std::all_of(names.cbegin(), names.cend(),
+                               [&list](const QString& name) { return list.contains(name); });
+        });
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable_any changed_;
+    QMap<QString, HTTPResponse> answers_;
+    QStringList arrived_;
+    QStringList stopped_;
+};
+
+// The lane that reads excerpt-2 is held inside its reading, through a named pipe, until the
+// first upload has failed: its upload must then never start.
+TEST_F(ExcerptTranscriptionTest, NoUploadStartsAfterTheFirstFailure) {
+    QList<SpeechExcerpt> four = excerpts().mid(0, 4);
+    const QString pipe = folder.filePath(QStringLiteral("held.wav"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    four[1].audioPath = pipe;
+    auto http = std::make_shared<HeldUploads>();
+
+    std::thread conductor([&] {
+        int writer = -1;
+        for (int tries = 0; writer < 0 && tries < 1000; ++tries) {
+            writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_GE(writer, 0) << "excerpt-2 is being read";
+        EXPECT_TRUE(http->waitUntilArrived({"excerpt-1", "excerpt-3"}));
+        http->answer("excerpt-1", jsonAnswer(R"({"error":{"code":"invalid_api_key"}})", 401));
+        EXPECT_TRUE(http->waitUntilStopped({"excerpt-3"}));
+        if (writer >= 0) {
+            EXPECT_EQ(::write(writer, "excerpt-2", 9), 9);
+            ::close(writer);
+        }
+    });
+    const OpenAITranscriptionService service(QStringLiteral("openai"), QStringLiteral("sk-test"),
+                                             QStringLiteral("gpt-transcribe"), http,
+                                             QUrl(QStringLiteral("https://api.example.test/v1")));
+    EXPECT_EQ(thrownAIError([&] { service.transcribeExcerpts(four, QStringLiteral("tl"), {}); }),
+              AIError(AIError::Kind::invalidKey));
+    conductor.join();
+
+    QStringList arrived = http->arrived();
+    arrived.sort();
+    EXPECT_EQ(arrived, (QStringList{"excerpt-1", "excerpt-3"}));
 }
 
 TEST(MultipartFormDataTest, RefusesLineBreaksInTextParts) {
