@@ -8,6 +8,7 @@
 #include "model/Cancellation.h"
 #include "model/support/ThrownErrorKind.h"
 #include "storage/FileOperationError.h"
+#include "storage/support/DiagnosticsCapture.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -30,6 +31,7 @@ namespace {
 
 using testing::thrownErrorKind;
 
+using testing::DiagnosticsCapture;
 using testing::FakeHTTPClient;
 using testing::thrownAIError;
 
@@ -155,6 +157,37 @@ TEST_F(OpenAITranscriptionServiceTest, TurnsAFailedStatusIntoItsAIError) {
     http->reply(kPath, 404, "{}");
     EXPECT_EQ(thrownAIError([&] { service().transcribe(audioPath, QStringLiteral("en"), 10, {}); }),
               AIError::modelUnavailable(QStringLiteral("whisper-1")));
+}
+
+TEST_F(OpenAITranscriptionServiceTest, ARetiredModelAsksForTheFieldToBeCleared) {
+    const QByteArray notFound =
+        R"({"error":{"code":"model_not_found","type":"invalid_request_error"}})";
+    for (const char* retired :
+         {"whisper-1", "gpt-4o-transcribe", "gpt-4o-mini-transcribe-2025-12-15"}) {
+        SCOPED_TRACE(retired);
+        DiagnosticsCapture log;
+        http->reply(kPath, 404, notFound);
+        const QString model = QString::fromLatin1(retired);
+        try {
+            service(model).transcribe(audioPath, QStringLiteral("en"), 10, {});
+            ADD_FAILURE() << "no error";
+        } catch (const TranscriptionError& error) {
+            EXPECT_EQ(error, TranscriptionError::modelRetired(model));
+        }
+        EXPECT_EQ(
+            log.errorLines(),
+            QList<QString>{"OpenAI HTTP 404 code=model_not_found type=invalid_request_error"});
+    }
+    // Not found for a current model, or another failure of a retired one, keeps its words.
+    EXPECT_EQ(thrownAIError([&] {
+                  service(QStringLiteral("gpt-transcribe"))
+                      .transcribe(audioPath, QStringLiteral("en"), 10, {});
+              }),
+              AIError::modelUnavailable(QStringLiteral("gpt-transcribe")));
+    http->reply(kPath, 401,
+                R"({"error":{"code":"invalid_api_key","type":"invalid_request_error"}})");
+    EXPECT_EQ(thrownAIError([&] { service().transcribe(audioPath, QStringLiteral("en"), 10, {}); }),
+              AIError(AIError::Kind::invalidKey));
 }
 
 TEST_F(OpenAITranscriptionServiceTest, GivesTheTranscriptOfTheReply) {
@@ -493,6 +526,12 @@ TEST(TranscriptionErrorTest, SaysEachFailureInItsOwnWords) {
                                 "Trim the recording and try again."));
     EXPECT_EQ(TranscriptionError(Kind::extractionFailed).message(),
               QStringLiteral("The audio could not be read from this clip."));
+    EXPECT_EQ(TranscriptionError::modelRetired(QStringLiteral("whisper-1")).message(),
+              QString::fromUtf8("OpenAI no longer offers the transcription model \u201cwhisper-1"
+                                "\u201d. Clear the Transcription model field in Settings \u203a "
+                                "AI Providers \u203a Speech models to use the current one."));
+    EXPECT_NE(TranscriptionError::modelRetired(QStringLiteral("whisper-1")),
+              TranscriptionError::modelRetired(QStringLiteral("gpt-4o-transcribe")));
 }
 
 } // namespace
