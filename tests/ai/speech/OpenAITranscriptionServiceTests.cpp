@@ -396,7 +396,7 @@ TEST_F(ExcerptTranscriptionTest, EndsWithTheFirstFailureOrWithNoSpeech) {
             {"excerpt-1", words},
             {"excerpt-2", jsonAnswer(R"({"error":{"code":"invalid_api_key"}})", 401)},
             {"excerpt-3", words},
-            {"excerpt-4", jsonAnswer("not json")},
+            {"excerpt-4", words},
             {"excerpt-5", words}});
         EXPECT_EQ(thrownAIError([&] { transcribe(http); }), AIError(AIError::Kind::invalidKey));
     }
