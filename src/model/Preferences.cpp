@@ -29,6 +29,12 @@ QString textOr(const PreferenceStore& store, const QString& key, const char* fal
     return store.string(key).value_or(QString::fromLatin1(fallback));
 }
 
+// A speech model field: clearing it is how the user goes back to the current model.
+QString modelOr(const PreferenceStore& store, const QString& key, const char* fallback) {
+    const QString stored = store.string(key).value_or(QString());
+    return stored.trimmed().isEmpty() ? QString::fromLatin1(fallback) : stored;
+}
+
 } // namespace
 
 void Preferences::registerDefaults(PreferenceStore& store) {
@@ -160,15 +166,11 @@ QString Preferences::aiLanguage(const PreferenceStore& store) {
 }
 
 QString Preferences::transcriptionModel(const PreferenceStore& store) {
-    return textOr(store, PreferenceKey::aiTranscriptionModel, "gpt-transcribe");
+    return modelOr(store, PreferenceKey::aiTranscriptionModel, "gpt-transcribe");
 }
 
 QString Preferences::speechModel(const PreferenceStore& store) {
-    // Clearing the field is how the user goes back to the current model.
-    const QString stored = store.string(PreferenceKey::aiSpeechModel).value_or(QString());
-    if (stored.trimmed().isEmpty())
-        return QStringLiteral("gpt-realtime-2.1-mini");
-    return stored;
+    return modelOr(store, PreferenceKey::aiSpeechModel, "gpt-realtime-2.1-mini");
 }
 
 } // namespace tavrin

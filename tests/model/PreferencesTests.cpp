@@ -101,6 +101,12 @@ TEST_F(PreferencesTest, KeyReadersFallBackOnMissingOrUnexpectedValues) {
          "gpt-realtime-2.1-mini"},
         {key::aiSpeechModel, " \n", [this] { return Preferences::speechModel(bare); },
          "gpt-realtime-2.1-mini"},
+        {key::aiTranscriptionModel, "whisper-1",
+         [this] { return Preferences::transcriptionModel(bare); }, "whisper-1"},
+        {key::aiTranscriptionModel, "", [this] { return Preferences::transcriptionModel(bare); },
+         "gpt-transcribe"},
+        {key::aiTranscriptionModel, " \t", [this] { return Preferences::transcriptionModel(bare); },
+         "gpt-transcribe"},
         {key::exportPreset, "tiktok", [this] { return Preferences::exportPresetID(bare); },
          "tiktok"},
     };

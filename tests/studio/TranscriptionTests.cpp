@@ -435,6 +435,14 @@ TEST_F(TranscriptionTest, TheQuestionNamesTheClipsMinutesProviderAndModel) {
     vm->requestTranscription();
     EXPECT_TRUE(vm->confirmation()->message.contains(
         QStringLiteral("from 2 clips (about 2.0 min) to OpenAI (gpt-4o-transcribe)")));
+
+    for (const QString& cleared : {QString(), QStringLiteral(" ")}) {
+        env.preferences->setValue(PreferenceKey::aiTranscriptionModel, cleared);
+        vm->requestTranscription();
+        EXPECT_TRUE(vm->confirmation()->message.contains(
+            QStringLiteral("to OpenAI (gpt-transcribe) to turn speech")))
+            << "a cleared field means the default model";
+    }
 }
 
 class AutoCaptionsTest : public TranscriptionTest {

@@ -4,6 +4,7 @@
 #include "ai/http/MultipartFormData.h"
 #include "ai/speech/OpenAIAudioRequest.h"
 #include "ai/speech/ParallelRun.h"
+#include "ai/speech/RetiredSpeechModels.h"
 #include "ai/speech/TranscriptionError.h"
 #include "ai/vendors/AIError.h"
 #include "ai/vendors/AIRequestTimeouts.h"
@@ -236,6 +237,8 @@ QByteArray OpenAITranscriptionService::upload(const AudioUpload& audio,
     request.setHeader(QStringLiteral("Content-Type"), form.contentType());
     request.body = form.body();
     const HTTPResponse response = sendRequest(request, *http_, std::move(token));
+    if (isRetiredTranscriptionModel(model_) && isOpenAIModelNotFound(response))
+        throw TranscriptionError::modelRetired(model_);
     checkOpenAIStatus(response, model_);
     return response.body;
 }

@@ -6,9 +6,7 @@
 #include "ai/vendors/AIRequestTimeouts.h"
 #include "ai/vendors/CheckOpenAIStatus.h"
 #include "ai/vendors/SendRequest.h"
-#include "ai/vendors/VendorErrorReply.h"
 #include "ai/vendors/VendorJSON.h"
-#include "storage/DiagnosticsLog.h"
 #include "storage/FileOperationError.h"
 
 #include <QJsonObject>
@@ -29,8 +27,6 @@ const QStringList kVoiceIDs{
 };
 // These older models take no speaking instructions.
 const QString kModelsWithoutInstructions = QStringLiteral("tts-1");
-constexpr int kNotFound = 404;
-const QString kModelNotFound = QStringLiteral("model_not_found");
 
 void writeAtomically(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
@@ -56,14 +52,8 @@ QJsonObject speechBody(const QString& model, const QString& script, const QStrin
 // A model OpenAI has shut down is answered as not found; the way out is the default model,
 // which the user gets back by clearing the field.
 void rejectRetiredModel(const HTTPResponse& response, const QString& model) {
-    if (response.status != kNotFound)
-        return;
-    const VendorErrorReply reply = VendorErrorReply::fromBody(response.body);
-    if (reply.code != kModelNotFound)
-        return;
-    logError(QStringLiteral("OpenAI HTTP 404 code=%1 type=%2")
-                 .arg(loggable(reply.code), loggable(reply.type)));
-    throw VoiceoverError::modelRetired(model);
+    if (isOpenAIModelNotFound(response))
+        throw VoiceoverError::modelRetired(model);
 }
 
 } // namespace

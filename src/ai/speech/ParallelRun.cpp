@@ -3,8 +3,9 @@
 #include "model/Cancellation.h"
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -34,14 +35,28 @@ void runInParallel(int count, int lanes, const std::function<void(int, std::stop
                    const std::stop_token& token) {
     std::stop_source stopAll;
     const std::stop_callback forward(token, [&stopAll] { stopAll.request_stop(); });
-    std::atomic<int> next{0};
+    // Taking the next task and noting a failure exclude each other, so that no task starts
+    // once one has failed, however the lanes interleave.
+    std::mutex mutex;
+    int next = 0;
+    bool failed = false;
     std::vector<std::exception_ptr> failures(std::size_t(std::max(count, 0)));
+    const auto claim = [&]() -> std::optional<int> {
+        const std::lock_guard lock(mutex);
+        if (failed || next >= count || stopAll.stop_requested())
+            return std::nullopt;
+        return next++;
+    };
     const auto lane = [&] {
-        for (int index = next++; index < count && !stopAll.stop_requested(); index = next++) {
+        while (const std::optional<int> index = claim()) {
             try {
-                task(index, stopAll.get_token());
+                task(*index, stopAll.get_token());
             } catch (...) {
-                failures[std::size_t(index)] = std::current_exception();
+                {
+                    const std::lock_guard lock(mutex);
+                    failures[std::size_t(*index)] = std::current_exception();
+                    failed = true;
+                }
                 stopAll.request_stop();
             }
         }

@@ -1,7 +1,10 @@
 #include "ai/speech/RealtimeFailures.h"
 
+#include "ai/http/HTTPResponse.h"
+#include "ai/speech/RetiredSpeechModels.h"
 #include "ai/speech/VoiceoverError.h"
 #include "ai/vendors/AIError.h"
+#include "ai/vendors/CheckOpenAIStatus.h"
 #include "ai/vendors/VendorErrorReply.h"
 #include "storage/DiagnosticsLog.h"
 
@@ -10,9 +13,9 @@ namespace {
 
 // The vendor's words for the failures the speech endpoint tells apart by status.
 const QString kInvalidKey = QStringLiteral("invalid_api_key");
-const QString kInsufficientQuota = QStringLiteral("insufficient_quota");
 const QString kRateLimited = QStringLiteral("rate_limit_exceeded");
 const QString kModelNotFound = QStringLiteral("model_not_found");
+constexpr int kNotFound = 404;
 
 const QString kIncomplete = QStringLiteral("incomplete");
 const QString kFailed = QStringLiteral("failed");
@@ -22,19 +25,27 @@ QString textMember(const QJsonObject& object, const char* key) {
     return object.value(QLatin1String(key)).toString();
 }
 
-AIError errorForCode(const QString& code, const QString& type, const QString& model) {
+// A model out of reach; one OpenAI has retired gets the way back to the current one.
+std::exception_ptr modelNotFound(const QString& model) {
+    if (isRetiredVoiceModel(model))
+        return std::make_exception_ptr(VoiceoverError::modelRetired(model));
+    return std::make_exception_ptr(AIError::modelUnavailable(model));
+}
+
+std::exception_ptr errorForCode(const QString& code, const QString& type, const QString& model) {
     const auto either = [&code, &type](const QString& word) {
         return code == word || type == word;
     };
+    const auto thrown = [](AIError error) { return std::make_exception_ptr(error); };
     if (either(kInvalidKey))
-        return AIError(AIError::Kind::invalidKey);
-    if (either(kInsufficientQuota))
-        return AIError(AIError::Kind::insufficientCredits);
+        return thrown(AIError(AIError::Kind::invalidKey));
+    if (isOpenAISpendingExhausted(code, type))
+        return thrown(AIError(AIError::Kind::insufficientCredits));
     if (either(kRateLimited))
-        return AIError(AIError::Kind::rateLimited);
+        return thrown(AIError(AIError::Kind::rateLimited));
     if (either(kModelNotFound))
-        return AIError::modelUnavailable(model);
-    return AIError::server(0);
+        return modelNotFound(model);
+    return thrown(AIError::server(0));
 }
 
 } // namespace
@@ -45,7 +56,7 @@ std::exception_ptr fromErrorEvent(const QJsonObject& event, const QString& model
     const QString type = textMember(error, "type");
     logError(QStringLiteral("OpenAI Realtime error code=%1 type=%2")
                  .arg(loggable(code), loggable(type)));
-    return std::make_exception_ptr(errorForCode(code, type, model));
+    return errorForCode(code, type, model);
 }
 
 std::exception_ptr fromUnfinishedResponse(const QJsonObject& response, const QString& model) {
@@ -63,9 +74,25 @@ std::exception_ptr fromUnfinishedResponse(const QJsonObject& response, const QSt
         return std::make_exception_ptr(AIError(AIError::Kind::truncated));
     }
     if (status == kFailed)
-        return std::make_exception_ptr(errorForCode(code, type, model));
+        return errorForCode(code, type, model);
     // Cancelled by the server, or a status it has not told us of: no voiceover came.
     return std::make_exception_ptr(VoiceoverError(VoiceoverError::Kind::synthesisFailed));
+}
+
+std::exception_ptr fromRefusedHandshake(int status, const QString& model) {
+    try {
+        HTTPResponse response;
+        response.status = status;
+        checkOpenAIStatus(response, model);
+    } catch (const AIError& error) {
+        if (error.kind() == AIError::Kind::rateLimited)
+            return std::make_exception_ptr(
+                VoiceoverError(VoiceoverError::Kind::accountLimitReached));
+        if (status == kNotFound)
+            return modelNotFound(model);
+        return std::current_exception();
+    }
+    return std::make_exception_ptr(AIError::server(status));
 }
 
 } // namespace tavrin::realtimefailures

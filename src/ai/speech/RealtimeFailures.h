@@ -18,5 +18,10 @@ std::exception_ptr fromErrorEvent(const QJsonObject& event, const QString& model
 // The "response" of a "response.done" whose status is not "completed".
 std::exception_ptr fromUnfinishedResponse(const QJsonObject& response, const QString& model);
 
+// An upgrade the server answered with this HTTP status instead of switching protocols. Qt
+// gives the status but not the body, so a 429 cannot tell a rate limit from an account
+// without credit.
+std::exception_ptr fromRefusedHandshake(int status, const QString& model);
+
 } // namespace realtimefailures
 } // namespace tavrin

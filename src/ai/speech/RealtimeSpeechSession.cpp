@@ -1,10 +1,9 @@
 #include "ai/speech/RealtimeSpeechSession.h"
 
-#include "ai/http/HTTPResponse.h"
 #include "ai/http/HTTPTransportError.h"
 #include "ai/speech/RealtimeFailures.h"
+#include "ai/speech/VoiceoverError.h"
 #include "ai/vendors/AIError.h"
-#include "ai/vendors/CheckOpenAIStatus.h"
 #include "ai/vendors/SendRequest.h"
 #include "ai/vendors/VendorJSON.h"
 #include "model/Cancellation.h"
@@ -27,6 +26,9 @@ const QString kTranscriptDone = QStringLiteral("response.output_audio_transcript
 const QString kResponseDone = QStringLiteral("response.done");
 const QString kError = QStringLiteral("error");
 const QString kCompleted = QStringLiteral("completed");
+// A piece of audio is a few kilobytes. Without a limit Qt takes a message of up to 2 GiB
+// and holds it several times over while it is read.
+constexpr quint64 kMaxMessageBytes = 8 * 1024 * 1024;
 
 // Qt reports an upgrade the server answered with another status than 101 only in the
 // error's text: "... Unhandled http status code: 401 (Unauthorized).".
@@ -65,16 +67,8 @@ std::exception_ptr transportFailure(HTTPTransportError::Code code) {
     return std::make_exception_ptr(aiError(error).value_or(AIError::server(0)));
 }
 
-// A refused upgrade goes through the same status check as OpenAI's HTTP answers.
-std::exception_ptr handshakeFailure(int status, const QString& model) {
-    try {
-        HTTPResponse response;
-        response.status = status;
-        checkOpenAIStatus(response, model);
-    } catch (...) {
-        return std::current_exception();
-    }
-    return std::make_exception_ptr(AIError::server(status));
+std::exception_ptr voiceoverFailure(VoiceoverError::Kind kind) {
+    return std::make_exception_ptr(VoiceoverError(kind));
 }
 
 // The state of one exchange, touched only on the thread that runs it.
@@ -83,18 +77,20 @@ public:
     Exchange(const RealtimeSpeechSession::Setup& setup,
              const RealtimeSpeechSession::AudioSink& sink)
         : setup_(setup), sink_(sink) {
+        socket_.setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
+        socket_.setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
         stall_.setSingleShot(true);
         stall_.setInterval(setup_.stallTimeout);
-        QObject::connect(&stall_, &QTimer::timeout, &socket_,
-                         [this] { fail(transportFailure(HTTPTransportError::Code::timedOut)); });
+        QObject::connect(&stall_, &QTimer::timeout, &socket_, [this] { stall(); });
+        // Bytes go out only once a connection stands: the network works from then on.
+        QObject::connect(&socket_, &QWebSocket::bytesWritten, &socket_,
+                         [this] { reachedServer_ = true; });
         QObject::connect(&socket_, &QWebSocket::connected, &socket_, [this] { begin(); });
         QObject::connect(&socket_, &QWebSocket::textMessageReceived, &socket_,
                          [this](const QString& message) { receive(message); });
         QObject::connect(&socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error),
                          &socket_, [this](QAbstractSocket::SocketError error) { lose(error); });
-        QObject::connect(&socket_, &QWebSocket::disconnected, &socket_, [this] {
-            fail(transportFailure(HTTPTransportError::Code::networkConnectionLost));
-        });
+        QObject::connect(&socket_, &QWebSocket::disconnected, &socket_, [this] { closed(); });
     }
 
     QString run(std::stop_token token) {
@@ -163,12 +159,40 @@ private:
         socket_.close();
     }
 
+    // Only a server that cannot be reached at all means no internet; one that was reached
+    // and then refused, dropped or ignored the voiceover says so in words of its own.
     void lose(QAbstractSocket::SocketError error) {
         if (error == QAbstractSocket::ConnectionRefusedError) {
             if (const std::optional<int> status = refusedHandshakeStatus(socket_.errorString()))
-                return fail(handshakeFailure(*status, setup_.model));
+                return fail(realtimefailures::fromRefusedHandshake(*status, setup_.model));
+            if (reachedServer_)
+                return fail(std::make_exception_ptr(AIError::server(0)));
         }
+        const bool dropped = error == QAbstractSocket::RemoteHostClosedError ||
+                             (error == QAbstractSocket::NetworkError && reachedServer_);
+        if (dropped)
+            return fail(voiceoverFailure(VoiceoverError::Kind::connectionLost));
         fail(transportFailure(transportCode(error)));
+    }
+
+    void closed() {
+        // Qt closes the socket itself when a message passes the size limit.
+        if (socket_.closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+            return fail(std::make_exception_ptr(AIError(AIError::Kind::malformedResponse)));
+        if (reachedServer_)
+            return fail(voiceoverFailure(VoiceoverError::Kind::connectionLost));
+        // A connection that never stood: the socket's error, which Qt reports right after
+        // this, says why.
+        QMetaObject::invokeMethod(
+            &socket_,
+            [this] { fail(transportFailure(HTTPTransportError::Code::networkConnectionLost)); },
+            Qt::QueuedConnection);
+    }
+
+    void stall() {
+        if (reachedServer_)
+            return fail(voiceoverFailure(VoiceoverError::Kind::noAnswer));
+        fail(transportFailure(HTTPTransportError::Code::timedOut));
     }
 
     // Closes the socket at once: nothing more is wanted from it.
@@ -193,6 +217,7 @@ private:
     QString transcript_;
     std::exception_ptr failure_;
     bool finished_ = false;
+    bool reachedServer_ = false;
     QEventLoop loop_;
     QTimer stall_;
     // Last, so it goes first: its closing signals find the rest still there.

@@ -2,6 +2,12 @@
 
 namespace tavrin {
 
+TranscriptionError TranscriptionError::modelRetired(const QString& model) {
+    TranscriptionError error(Kind::modelRetired);
+    error.model_ = model;
+    return error;
+}
+
 QString TranscriptionError::message() const {
     switch (kind_) {
     case Kind::noAudio:
@@ -15,6 +21,10 @@ QString TranscriptionError::message() const {
                               "the recording and try again.");
     case Kind::extractionFailed:
         return QStringLiteral("The audio could not be read from this clip.");
+    case Kind::modelRetired:
+        return QStringLiteral("OpenAI no longer offers the transcription model “") + model_ +
+               QStringLiteral("”. Clear the Transcription model field in Settings › AI "
+                              "Providers › Speech models to use the current one.");
     }
     return {};
 }

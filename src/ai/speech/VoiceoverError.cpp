@@ -23,6 +23,18 @@ QString VoiceoverError::message() const {
         return QStringLiteral("OpenAI no longer offers the voiceover model “") + model_ +
                QStringLiteral("”. Clear the Voiceover model field in Settings › AI "
                               "Providers › Speech models to use the current one.");
+    case Kind::connectionLost:
+        return QStringLiteral("The connection to OpenAI closed before the voiceover was "
+                              "finished. Create the voiceover again, or choose System voice "
+                              "(offline) as its source.");
+    case Kind::noAnswer:
+        return QStringLiteral("OpenAI stopped answering before the voiceover was finished. Try "
+                              "again in a few minutes, or choose System voice (offline) as its "
+                              "source.");
+    case Kind::accountLimitReached:
+        return QStringLiteral("OpenAI refused the voiceover because your account reached a "
+                              "limit on requests or on spending. Check the usage and billing of "
+                              "your OpenAI account, then create the voiceover again.");
     }
     return {};
 }

@@ -9,7 +9,18 @@ namespace tavrin {
 // The failures of the voiceover services, each with the sentence the user sees.
 class VoiceoverError final : public UserFacingError {
 public:
-    enum class Kind { emptyScript, scriptTooLong, synthesisFailed, noVoices, modelRetired };
+    enum class Kind {
+        emptyScript,
+        scriptTooLong,
+        synthesisFailed,
+        noVoices,
+        modelRetired,
+        // The realtime voice's connection closed, or OpenAI went silent, before the end.
+        connectionLost,
+        noAnswer,
+        // OpenAI refused the connection for the account's limits, rate or spending alike.
+        accountLimitReached,
+    };
 
     explicit VoiceoverError(Kind kind) : kind_(kind) {}
     // The speech model the user stored is one OpenAI no longer serves.

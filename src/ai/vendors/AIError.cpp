@@ -42,6 +42,10 @@ QString AIError::message() const {
         return QStringLiteral("The AI response was cut off before it finished. Try again.");
     case Kind::malformedResponse:
         return QStringLiteral("The AI response couldn’t be understood. Try again.");
+    case Kind::requestTooLarge:
+        return QStringLiteral("This request is more than the model can take in at once. "
+                              "Shorten the product details or use fewer clips, or choose a "
+                              "model with a larger context window in Settings.");
     }
     return {};
 }

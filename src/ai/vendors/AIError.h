@@ -20,6 +20,8 @@ public:
         refused,
         truncated,
         malformedResponse,
+        // The request fills the model's whole context window: sent again, it would too.
+        requestTooLarge,
     };
 
     // For the cases without a payload; `server` built this way has status 0.

@@ -9,24 +9,22 @@ namespace tavrin {
 namespace {
 
 constexpr int kTooManyRequests = 429;
+constexpr int kNotFound = 404;
 const QString kInsufficientQuota = QStringLiteral("insufficient_quota");
-
-// 429 codes that mean no money is left to spend, however the type reads.
-bool isSpendingExhausted(const VendorErrorReply& reply) {
-    static const QStringList codes{kInsufficientQuota, QStringLiteral("credit_balance_exhausted"),
-                                   QStringLiteral("organization_spend_limit_exceeded"),
-                                   QStringLiteral("project_spend_limit_exceeded"),
-                                   QStringLiteral("organization_usage_limit_exceeded")};
-    return codes.contains(reply.code) || reply.type == kInsufficientQuota;
-}
 const QString kModelNotFound = QStringLiteral("model_not_found");
+
+// Only the vendor's code and type: its message may echo what was sent.
+void logFailure(int status, const VendorErrorReply& reply) {
+    logError(QStringLiteral("OpenAI HTTP %1 code=%2 type=%3")
+                 .arg(QString::number(status), loggable(reply.code), loggable(reply.type)));
+}
 
 AIError errorForStatus(int status, const VendorErrorReply& reply,
                        const std::optional<QString>& model) {
     if (std::optional<AIError> common = commonStatusError(status, model))
         return *common;
     if (status == kTooManyRequests) {
-        if (isSpendingExhausted(reply))
+        if (isOpenAISpendingExhausted(reply.code, reply.type))
             return AIError(AIError::Kind::insufficientCredits);
         return AIError(AIError::Kind::rateLimited);
     }
@@ -41,11 +39,26 @@ void checkOpenAIStatus(const HTTPResponse& response, const std::optional<QString
     if (isSuccessStatus(response.status))
         return;
     const VendorErrorReply reply = VendorErrorReply::fromBody(response.body);
-    // Only the vendor's code and type: its message may echo what was sent.
-    logError(
-        QStringLiteral("OpenAI HTTP %1 code=%2 type=%3")
-            .arg(QString::number(response.status), loggable(reply.code), loggable(reply.type)));
+    logFailure(response.status, reply);
     throw errorForStatus(response.status, reply, model);
+}
+
+bool isOpenAIModelNotFound(const HTTPResponse& response) {
+    if (response.status != kNotFound)
+        return false;
+    const VendorErrorReply reply = VendorErrorReply::fromBody(response.body);
+    if (reply.code != kModelNotFound)
+        return false;
+    logFailure(response.status, reply);
+    return true;
+}
+
+bool isOpenAISpendingExhausted(const QString& code, const QString& type) {
+    static const QStringList codes{kInsufficientQuota, QStringLiteral("credit_balance_exhausted"),
+                                   QStringLiteral("organization_spend_limit_exceeded"),
+                                   QStringLiteral("project_spend_limit_exceeded"),
+                                   QStringLiteral("organization_usage_limit_exceeded")};
+    return codes.contains(code) || type == kInsufficientQuota;
 }
 
 } // namespace tavrin

@@ -14,4 +14,12 @@ namespace tavrin {
 // the model list.
 void checkOpenAIStatus(const HTTPResponse& response, const std::optional<QString>& model);
 
+// True for OpenAI's answer to a model it does not know or no longer serves: a 404 whose
+// code is model_not_found. Writes the status check's log line when it is.
+bool isOpenAIModelNotFound(const HTTPResponse& response);
+
+// The codes OpenAI gives when no money is left to spend (an exhausted balance, or a spend
+// or usage limit reached); the type may still read insufficient_quota.
+bool isOpenAISpendingExhausted(const QString& code, const QString& type);
+
 } // namespace tavrin

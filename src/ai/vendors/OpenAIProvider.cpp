@@ -8,8 +8,10 @@
 #include "ai/vendors/VendorJSON.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace tavrin {
@@ -47,6 +49,25 @@ bool isReasoningModel(const QString& id) {
            (lower.size() > 1 && lower.front() == QLatin1Char('o') && lower.at(1).isDigit());
 }
 
+bool isModelOrSnapshot(const QString& lowerID, const QString& model) {
+    return lowerID == model || lowerID.startsWith(model + QLatin1Char('-'));
+}
+
+// The least reasoning a model accepts. The pro models refuse "low": gpt-5.5-pro takes
+// "medium" at the least, gpt-5-pro nothing but its default, and a pro model not named
+// here is left at its default too, the one value every model takes.
+std::optional<QString> leastReasoningEffort(const QString& id) {
+    if (!isReasoningModel(id))
+        return std::nullopt;
+    const QString lower = id.toLower();
+    static const QRegularExpression proModel(QStringLiteral("^gpt-[0-9.]+-pro(?:-|$)"));
+    if (!proModel.match(lower).hasMatch())
+        return QStringLiteral("low");
+    if (isModelOrSnapshot(lower, QStringLiteral("gpt-5.5-pro")))
+        return QStringLiteral("medium");
+    return std::nullopt;
+}
+
 QJsonObject responsesBody(const StructuredRequest& request, const QString& model) {
     QJsonArray content{QJsonObject{{QStringLiteral("type"), QStringLiteral("input_text")},
                                    {QStringLiteral("text"), request.prompt}}};
@@ -69,9 +90,8 @@ QJsonObject responsesBody(const StructuredRequest& request, const QString& model
                                              {QStringLiteral("content"), content}}}},
                      {QStringLiteral("max_output_tokens"), request.maxOutputTokens},
                      {QStringLiteral("text"), QJsonObject{{QStringLiteral("format"), format}}}};
-    if (isReasoningModel(model))
-        body.insert(QStringLiteral("reasoning"),
-                    QJsonObject{{QStringLiteral("effort"), QStringLiteral("low")}});
+    if (const std::optional<QString> effort = leastReasoningEffort(model))
+        body.insert(QStringLiteral("reasoning"), QJsonObject{{QStringLiteral("effort"), *effort}});
     return body;
 }
 

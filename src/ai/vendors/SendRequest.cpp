@@ -23,6 +23,8 @@ bool isConnectivityFailure(HTTPTransportError::Code code) {
 } // namespace
 
 HTTPResponse sendRequest(const HTTPRequest& request, HTTPClient& http, std::stop_token token) {
+    // A request made ready while its job was being stopped is never handed over.
+    throwIfCancelled(token);
     try {
         return http.send(request, token);
     } catch (const Cancelled&) {

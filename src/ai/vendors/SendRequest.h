@@ -10,7 +10,8 @@
 namespace tavrin {
 
 // The one send of every AI request. Gives any HTTP answer as it came (the caller checks
-// the status); throws only Cancelled or an AIError.
+// the status); throws only Cancelled (at once when the token has already stopped) or an
+// AIError.
 HTTPResponse sendRequest(const HTTPRequest& request, HTTPClient& http, std::stop_token token);
 
 // The AIError a failure stands for: an AIError as it is, a connectivity failure as

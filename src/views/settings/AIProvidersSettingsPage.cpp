@@ -285,9 +285,11 @@ void AIProvidersSettingsPage::addSpeechModels(QVBoxLayout& page) {
         QStringLiteral("OpenAI model names used for captions and voiceover. By default Tavrin "
                        "uses gpt-transcribe for captions and gpt-realtime-2.1-mini for "
                        "voiceover. OpenAI retires tts-1, tts-1-hd and gpt-4o-mini-tts on 6 "
-                       "January 2027 and whisper-1 on 26 February 2027; a name stored here "
-                       "stops working then. Clear the Voiceover field to use the default "
-                       "again. Only whisper-1 returns caption timing of its own."),
+                       "January 2027, gpt-realtime and gpt-realtime-mini on 20 January, and "
+                       "whisper-1, gpt-4o-transcribe and gpt-4o-mini-transcribe on 26 February; "
+                       "a name stored here stops working then. Clear either field to use its "
+                       "default again. "
+                       "Only whisper-1 returns caption timing of its own."),
         TypeScale::note));
     content->setVisible(false);
     column->addWidget(content);

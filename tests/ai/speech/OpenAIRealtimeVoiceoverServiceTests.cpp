@@ -2,6 +2,7 @@
 #include "ai/speech/OpenAIRealtimeVoiceoverService.h"
 #include "ai/speech/OpenAIVoiceoverService.h"
 #include "ai/speech/RealtimeSocketURL.h"
+#include "ai/speech/RetiredSpeechModels.h"
 #include "ai/speech/VoiceoverError.h"
 #include "ai/support/AIErrorPrinter.h"
 #include "ai/support/FakeRealtimeServer.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -259,13 +261,39 @@ TEST_F(OpenAIRealtimeVoiceoverServiceTest, EachFailureKeepsTheOldFileAndSaysWhat
          {{Server::errorEvent("invalid_request_error", "model_not_found")}},
          AIError::modelUnavailable(kModel),
          {"OpenAI Realtime error code=model_not_found type=invalid_request_error"}},
+        {"no credit left, by the code of a spend limit",
+         {{Server::errorEvent("invalid_request_error", "credit_balance_exhausted")}},
+         AIError(AIError::Kind::insufficientCredits),
+         {"OpenAI Realtime error code=credit_balance_exhausted type=invalid_request_error"}},
+        {"an organization's spend limit",
+         {{Server::errorEvent("insufficient_quota", "organization_spend_limit_exceeded")}},
+         AIError(AIError::Kind::insufficientCredits),
+         {"OpenAI Realtime error code=organization_spend_limit_exceeded type=insufficient_quota"}},
+        {"a project's spend limit",
+         {{Server::errorEvent("invalid_request_error", "project_spend_limit_exceeded")}},
+         AIError(AIError::Kind::insufficientCredits),
+         {"OpenAI Realtime error code=project_spend_limit_exceeded type=invalid_request_error"}},
+        {"an organization's usage limit",
+         {{Server::errorEvent("invalid_request_error", "organization_usage_limit_exceeded")}},
+         AIError(AIError::Kind::insufficientCredits),
+         {"OpenAI Realtime error code=organization_usage_limit_exceeded "
+          "type=invalid_request_error"}},
         {"a connection dropped in the middle of the audio",
          {{Server::audioDelta(part)}, Server::Ending::dropConnection},
-         AIError(AIError::Kind::noInternet),
+         VoiceoverError(VoiceoverError::Kind::connectionLost),
+         {}},
+        {"a connection dropped before any answer",
+         {{}, Server::Ending::dropConnection},
+         VoiceoverError(VoiceoverError::Kind::connectionLost),
          {}},
         {"a server that falls silent",
          {{Server::audioDelta(part)}},
-         AIError(AIError::Kind::noInternet),
+         VoiceoverError(VoiceoverError::Kind::noAnswer),
+         {},
+         300ms},
+        {"a server that never answers after the handshake",
+         {{}},
+         VoiceoverError(VoiceoverError::Kind::noAnswer),
          {},
          300ms},
         {"an answer cut off at its token budget",
@@ -282,6 +310,11 @@ TEST_F(OpenAIRealtimeVoiceoverServiceTest, EachFailureKeepsTheOldFileAndSaysWhat
          AIError(AIError::Kind::rateLimited),
          {"OpenAI Realtime response status=failed reason= code=rate_limit_exceeded "
           "type=server_error"}},
+        {"an answer failed for want of credit",
+         {{Server::responseDone("failed", failedWith("credit_balance_exhausted"))}},
+         AIError(AIError::Kind::insufficientCredits),
+         {"OpenAI Realtime response status=failed reason= code=credit_balance_exhausted "
+          "type=server_error"}},
         {"an answer the server cancelled",
          {{Server::audioDelta(part), Server::responseDone("cancelled")}},
          VoiceoverError(VoiceoverError::Kind::synthesisFailed),
@@ -292,6 +325,12 @@ TEST_F(OpenAIRealtimeVoiceoverServiceTest, EachFailureKeepsTheOldFileAndSaysWhat
          {}},
         {"audio that is not base64",
          {{QJsonObject{{"type", "response.output_audio.delta"}, {"delta", "%%not audio%%"}}}},
+         AIError(AIError::Kind::malformedResponse),
+         {}},
+        {"a message far larger than any piece of audio",
+         {{Server::audioDelta(part),
+           QJsonObject{{"type", "response.output_audio.delta"},
+                       {"delta", QString(9 * 1024 * 1024, QLatin1Char('A'))}}}},
          AIError(AIError::Kind::malformedResponse),
          {}},
     };
@@ -313,7 +352,9 @@ TEST_F(OpenAIRealtimeVoiceoverServiceTest, ARefusedHandshakeIsReadLikeTheHTTPSta
     } cases[] = {
         {401, AIError(AIError::Kind::invalidKey)},
         {403, AIError::modelUnavailable(kModel)},
-        {429, AIError(AIError::Kind::rateLimited)},
+        {404, AIError::modelUnavailable(kModel)},
+        // Only the status can be read: it may be a rate limit or an account without credit.
+        {429, VoiceoverError(VoiceoverError::Kind::accountLimitReached)},
         {500, AIError::server(500)},
     };
     for (const auto& c : cases) {
@@ -330,6 +371,83 @@ TEST_F(OpenAIRealtimeVoiceoverServiceTest, ARefusedHandshakeIsReadLikeTheHTTPSta
         EXPECT_TRUE(head.startsWith("get /v1/realtime?model=gpt-realtime-2.1-mini http/1.1"));
         EXPECT_TRUE(head.contains("authorization: bearer " + kKey.toLower().toUtf8()));
         EXPECT_FALSE(head.contains("openai-beta"));
+    }
+}
+
+TEST_F(OpenAIRealtimeVoiceoverServiceTest, OnlyAServerOutOfReachMeansNoInternet) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    const QUrl nothingListens(QStringLiteral("http://127.0.0.1:%1/v1/").arg(port));
+    EXPECT_EQ(
+        failureOf(synthesizeOnWorker(service(nothingListens), QStringLiteral("coral"), output)),
+        Failure(AIError(AIError::Kind::noInternet)));
+
+    // An upgrade refused without a status Qt reports reached the server all the same.
+    RefusingUpgradeServer refusing(400);
+    EXPECT_EQ(
+        failureOf(synthesizeOnWorker(service(refusing.baseURL()), QStringLiteral("coral"), output)),
+        Failure(AIError::server(0)));
+    EXPECT_EQ(outputContents(), kOldFile);
+}
+
+TEST_F(OpenAIRealtimeVoiceoverServiceTest, ARetiredModelAsksForTheFieldToBeCleared) {
+    const QString retired = QStringLiteral("gpt-realtime-mini");
+    const OpenAIRealtimeVoiceoverService retiredService(kKey, retired, server.baseURL(), 30s);
+    const Failure expected = VoiceoverError::modelRetired(retired);
+    const QList<std::pair<const char*, FakeRealtimeServer::Reply>> reports{
+        {"an error event",
+         {{FakeRealtimeServer::errorEvent("invalid_request_error", "model_not_found")}}},
+        {"a failed answer",
+         {{FakeRealtimeServer::responseDone(
+             "failed", QJsonObject{{"error", QJsonObject{{"type", "invalid_request_error"},
+                                                         {"code", "model_not_found"}}}})}}},
+    };
+    for (const auto& [name, reply] : reports) {
+        SCOPED_TRACE(name);
+        server.setReply(reply);
+        EXPECT_EQ(failureOf(synthesizeOnWorker(retiredService, QStringLiteral("coral"), output)),
+                  expected);
+    }
+    {
+        SCOPED_TRACE("a refused handshake");
+        RefusingUpgradeServer refusing(404);
+        const OpenAIRealtimeVoiceoverService refused(kKey, retired, refusing.baseURL(), 30s);
+        EXPECT_EQ(failureOf(synthesizeOnWorker(refused, QStringLiteral("coral"), output)),
+                  expected);
+    }
+    EXPECT_EQ(outputContents(), kOldFile);
+}
+
+TEST(RetiredSpeechModelsTest, KnowsTheModelsOpenAIShutsDownIn2027) {
+    const struct {
+        const char* model;
+        bool transcription;
+        bool voice;
+    } cases[] = {
+        {"whisper-1", true, false},
+        {"gpt-4o-transcribe", true, false},
+        {"gpt-4o-mini-transcribe", true, false},
+        {"gpt-4o-mini-transcribe-2025-12-15", true, false},
+        {"gpt-4o-transcribe-diarize", true, false},
+        {"gpt-transcribe", false, false},
+        {"whisper-2", false, false},
+        {"gpt-realtime", false, true},
+        {"gpt-realtime-mini", false, true},
+        {"gpt-realtime-2025-08-28", false, true},
+        {"gpt-realtime-mini-2025-10-06", false, true},
+        {"gpt-audio", false, true},
+        {"gpt-4o-realtime-preview", false, true},
+        {"gpt-4o-audio-preview-2025-06-03", false, true},
+        {"gpt-realtime-2.1-mini", false, false},
+        {"gpt-realtime-2", false, false},
+        {"GPT-Realtime", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        EXPECT_EQ(isRetiredTranscriptionModel(QString::fromLatin1(c.model)), c.transcription);
+        EXPECT_EQ(isRetiredVoiceModel(QString::fromLatin1(c.model)), c.voice);
     }
 }
 

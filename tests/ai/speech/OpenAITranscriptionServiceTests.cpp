@@ -8,6 +8,7 @@
 #include "model/Cancellation.h"
 #include "model/support/ThrownErrorKind.h"
 #include "storage/FileOperationError.h"
+#include "storage/support/DiagnosticsCapture.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -15,15 +16,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace tavrin {
 namespace {
 
 using testing::thrownErrorKind;
 
+using testing::DiagnosticsCapture;
 using testing::FakeHTTPClient;
 using testing::thrownAIError;
 
@@ -149,6 +157,37 @@ TEST_F(OpenAITranscriptionServiceTest, TurnsAFailedStatusIntoItsAIError) {
     http->reply(kPath, 404, "{}");
     EXPECT_EQ(thrownAIError([&] { service().transcribe(audioPath, QStringLiteral("en"), 10, {}); }),
               AIError::modelUnavailable(QStringLiteral("whisper-1")));
+}
+
+TEST_F(OpenAITranscriptionServiceTest, ARetiredModelAsksForTheFieldToBeCleared) {
+    const QByteArray notFound =
+        R"({"error":{"code":"model_not_found","type":"invalid_request_error"}})";
+    for (const char* retired :
+         {"whisper-1", "gpt-4o-transcribe", "gpt-4o-mini-transcribe-2025-12-15"}) {
+        SCOPED_TRACE(retired);
+        DiagnosticsCapture log;
+        http->reply(kPath, 404, notFound);
+        const QString model = QString::fromLatin1(retired);
+        try {
+            service(model).transcribe(audioPath, QStringLiteral("en"), 10, {});
+            ADD_FAILURE() << "no error";
+        } catch (const TranscriptionError& error) {
+            EXPECT_EQ(error, TranscriptionError::modelRetired(model));
+        }
+        EXPECT_EQ(
+            log.errorLines(),
+            QList<QString>{"OpenAI HTTP 404 code=model_not_found type=invalid_request_error"});
+    }
+    // Not found for a current model, or another failure of a retired one, keeps its words.
+    EXPECT_EQ(thrownAIError([&] {
+                  service(QStringLiteral("gpt-transcribe"))
+                      .transcribe(audioPath, QStringLiteral("en"), 10, {});
+              }),
+              AIError::modelUnavailable(QStringLiteral("gpt-transcribe")));
+    http->reply(kPath, 401,
+                R"({"error":{"code":"invalid_api_key","type":"invalid_request_error"}})");
+    EXPECT_EQ(thrownAIError([&] { service().transcribe(audioPath, QStringLiteral("en"), 10, {}); }),
+              AIError(AIError::Kind::invalidKey));
 }
 
 TEST_F(OpenAITranscriptionServiceTest, GivesTheTranscriptOfTheReply) {
@@ -357,7 +396,7 @@ TEST_F(ExcerptTranscriptionTest, EndsWithTheFirstFailureOrWithNoSpeech) {
             {"excerpt-1", words},
             {"excerpt-2", jsonAnswer(R"({"error":{"code":"invalid_api_key"}})", 401)},
             {"excerpt-3", words},
-            {"excerpt-4", jsonAnswer("not json")},
+            {"excerpt-4", words},
             {"excerpt-5", words}});
         EXPECT_EQ(thrownAIError([&] { transcribe(http); }), AIError(AIError::Kind::invalidKey));
     }
@@ -382,6 +421,89 @@ TEST_F(ExcerptTranscriptionTest, EndsWithTheFirstFailureOrWithNoSpeech) {
     }
 }
 
+// An HTTP client that holds each upload until the test answers its excerpt, or until the
+// upload's token stops. It notes which excerpts arrived and which were stopped.
+class HeldUploads final : public HTTPClient {
+public:
+    HTTPResponse send(const HTTPRequest& request, std::stop_token token) override {
+        static const QRegularExpression excerptName(QStringLiteral("excerpt-\\d"));
+        const QString name = excerptName.match(QString::fromLatin1(request.body)).captured();
+        std::unique_lock lock(mutex_);
+        arrived_.append(name);
+        changed_.notify_all();
+        if (!changed_.wait(lock, token, [&] { return answers_.contains(name); })) {
+            stopped_.append(name);
+            changed_.notify_all();
+            throw Cancelled();
+        }
+        return answers_.value(name);
+    }
+
+    void answer(const QString& name, const HTTPResponse& response) {
+        const std::lock_guard lock(mutex_);
+        answers_.insert(name, response);
+        changed_.notify_all();
+    }
+    bool waitUntilArrived(const QStringList& names) { return waitUntilAll(arrived_, names); }
+    bool waitUntilStopped(const QStringList& names) { return waitUntilAll(stopped_, names); }
+    QStringList arrived() const {
+        const std::lock_guard lock(mutex_);
+        return arrived_;
+    }
+
+private:
+    bool waitUntilAll(const QStringList& list, const QStringList& names) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] {
+            return std::all_of(names.cbegin(), names.cend(),
+                               [&list](const QString& name) { return list.contains(name); });
+        });
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable_any changed_;
+    QMap<QString, HTTPResponse> answers_;
+    QStringList arrived_;
+    QStringList stopped_;
+};
+
+// The lane that reads excerpt-2 is held inside its reading, through a named pipe, until the
+// first upload has failed: its upload must then never start.
+TEST_F(ExcerptTranscriptionTest, NoUploadStartsAfterTheFirstFailure) {
+    QList<SpeechExcerpt> four = excerpts().mid(0, 4);
+    const QString pipe = folder.filePath(QStringLiteral("held.wav"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    four[1].audioPath = pipe;
+    auto http = std::make_shared<HeldUploads>();
+
+    std::thread conductor([&] {
+        int writer = -1;
+        for (int tries = 0; writer < 0 && tries < 1000; ++tries) {
+            writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_GE(writer, 0) << "excerpt-2 is being read";
+        EXPECT_TRUE(http->waitUntilArrived({"excerpt-1", "excerpt-3"}));
+        http->answer("excerpt-1", jsonAnswer(R"({"error":{"code":"invalid_api_key"}})", 401));
+        EXPECT_TRUE(http->waitUntilStopped({"excerpt-3"}));
+        if (writer >= 0) {
+            EXPECT_EQ(::write(writer, "excerpt-2", 9), 9);
+            ::close(writer);
+        }
+    });
+    const OpenAITranscriptionService service(QStringLiteral("openai"), QStringLiteral("sk-test"),
+                                             QStringLiteral("gpt-transcribe"), http,
+                                             QUrl(QStringLiteral("https://api.example.test/v1")));
+    EXPECT_EQ(thrownAIError([&] { service.transcribeExcerpts(four, QStringLiteral("tl"), {}); }),
+              AIError(AIError::Kind::invalidKey));
+    conductor.join();
+
+    QStringList arrived = http->arrived();
+    arrived.sort();
+    EXPECT_EQ(arrived, (QStringList{"excerpt-1", "excerpt-3"}));
+}
+
 TEST(MultipartFormDataTest, RefusesLineBreaksInTextParts) {
     MultipartFormData form(QStringLiteral("b"));
     EXPECT_THROW(form.addField(QStringLiteral("model"), QStringLiteral("a\rb")),
@@ -404,6 +526,12 @@ TEST(TranscriptionErrorTest, SaysEachFailureInItsOwnWords) {
                                 "Trim the recording and try again."));
     EXPECT_EQ(TranscriptionError(Kind::extractionFailed).message(),
               QStringLiteral("The audio could not be read from this clip."));
+    EXPECT_EQ(TranscriptionError::modelRetired(QStringLiteral("whisper-1")).message(),
+              QString::fromUtf8("OpenAI no longer offers the transcription model \u201cwhisper-1"
+                                "\u201d. Clear the Transcription model field in Settings \u203a "
+                                "AI Providers \u203a Speech models to use the current one."));
+    EXPECT_NE(TranscriptionError::modelRetired(QStringLiteral("whisper-1")),
+              TranscriptionError::modelRetired(QStringLiteral("gpt-4o-transcribe")));
 }
 
 } // namespace

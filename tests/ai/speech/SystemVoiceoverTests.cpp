@@ -215,6 +215,18 @@ TEST(VoiceoverErrorTest, SaysEachFailureInItsOwnWords) {
                                 "\u203a Speech models to use the current one."));
     EXPECT_NE(VoiceoverError::modelRetired(QStringLiteral("tts-1")),
               VoiceoverError::modelRetired(QStringLiteral("tts-1-hd")));
+    EXPECT_EQ(VoiceoverError(Kind::connectionLost).message(),
+              QStringLiteral("The connection to OpenAI closed before the voiceover was finished. "
+                             "Create the voiceover again, or choose System voice (offline) as "
+                             "its source."));
+    EXPECT_EQ(VoiceoverError(Kind::noAnswer).message(),
+              QStringLiteral("OpenAI stopped answering before the voiceover was finished. Try "
+                             "again in a few minutes, or choose System voice (offline) as its "
+                             "source."));
+    EXPECT_EQ(VoiceoverError(Kind::accountLimitReached).message(),
+              QStringLiteral("OpenAI refused the voiceover because your account reached a limit "
+                             "on requests or on spending. Check the usage and billing of your "
+                             "OpenAI account, then create the voiceover again."));
 }
 
 } // namespace

@@ -35,6 +35,10 @@ TEST(AIErrorTest, EachCaseGivesItsSentence) {
          QStringLiteral("The AI response was cut off before it finished. Try again.")},
         {AIError(Kind::malformedResponse),
          QStringLiteral("The AI response couldn’t be understood. Try again.")},
+        {AIError(Kind::requestTooLarge),
+         QStringLiteral("This request is more than the model can take in at once. Shorten "
+                        "the product details or use fewer clips, or choose a model with a "
+                        "larger context window in Settings.")},
     };
     for (const auto& [error, text] : cases) {
         EXPECT_EQ(error.message(), text);

@@ -141,22 +141,33 @@ TEST_F(OpenAIProviderTest, SendsASchemaThatIsNotJSONAsAnEmptyObjectAndTheBudgetU
     }
 }
 
-TEST_F(OpenAIProviderTest, AsksModelsThatReasonToReasonLittleWithinTheSameBudget) {
+TEST_F(OpenAIProviderTest, AsksModelsThatReasonForTheLeastReasoningTheyTake) {
     replyToRequests(200, kTextReply);
-    const std::vector<std::pair<const char*, bool>> cases{
-        {"gpt-5", true},       {"gpt-5.2-mini", true}, {"GPT-6-astra", true}, {"o1", true},
-        {"o3-pro", true},      {"o4-mini", true},      {"gpt-4.1", false},    {"gpt-4o", false},
-        {"omni-model", false}, {"chatgpt-5", false},
+    const std::vector<std::pair<const char*, const char*>> cases{
+        {"gpt-5", "low"},
+        {"gpt-5.2-mini", "low"},
+        {"GPT-6-astra", "low"},
+        {"o1", "low"},
+        {"o3-pro", "low"},
+        {"o4-mini", "low"},
+        {"gpt-5-pro", nullptr}, // takes only its default
+        {"gpt-5-pro-2025-10-06", nullptr},
+        {"gpt-5.5-pro", "medium"},
+        {"GPT-5.5-pro-2026-04-23", "medium"},
+        {"gpt-5.2-pro", nullptr}, // not known here: its default
+        {"gpt-5-professional", "low"},
+        {"gpt-4.1", nullptr},
+        {"gpt-4o", nullptr},
+        {"omni-model", nullptr},
+        {"chatgpt-5", nullptr},
     };
-    for (const auto& [model, reasons] : cases) {
+    for (const auto& [model, effort] : cases) {
         SCOPED_TRACE(model);
         send(sampleRequest(), QString::fromLatin1(model));
         const QJsonObject body = jsonOf(takeOnlyRequest().body);
-        if (reasons)
-            EXPECT_EQ(body[QStringLiteral("reasoning")],
-                      QJsonValue(QJsonObject{{QStringLiteral("effort"), QStringLiteral("low")}}));
-        else
-            EXPECT_FALSE(body.contains(QStringLiteral("reasoning")));
+        EXPECT_EQ(body.contains(QStringLiteral("reasoning")), effort != nullptr);
+        EXPECT_EQ(body[QStringLiteral("reasoning")][QStringLiteral("effort")].toString(),
+                  QString::fromLatin1(effort));
         EXPECT_EQ(body[QStringLiteral("max_output_tokens")], QJsonValue(8000));
     }
 }

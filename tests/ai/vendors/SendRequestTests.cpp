@@ -106,6 +106,16 @@ TEST(SendRequestTest, StoppingTheTokenEndsARequestInFlight) {
     EXPECT_TRUE(outcome.get());
 }
 
+TEST(SendRequestTest, ARequestWhoseTokenHasStoppedIsNeverHandedOver) {
+    FakeHTTPClient http;
+    http.reply(QStringLiteral("models"), 200, "{}");
+    std::stop_source stop;
+    stop.request_stop();
+
+    EXPECT_THROW(sendRequest(modelsRequest(), http, stop.get_token()), Cancelled);
+    EXPECT_TRUE(http.requests().isEmpty());
+}
+
 TEST(AIErrorMappingTest, KnowsOnlyAIErrorsAndConnectivityFailures) {
     EXPECT_EQ(aiError(std::make_exception_ptr(AIError(AIError::Kind::truncated))),
               AIError(AIError::Kind::truncated));

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tavrin {
 namespace {
 
@@ -462,6 +464,10 @@ TEST_F(AIProvidersSettingsPageTest, CostLanguageAndSpeechModelsWriteTheirKeys) {
         field->del();
         EXPECT_EQ(rig.stored(c.key), QString());
     }
+    const QList<QLabel*> labels = page->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel* label) {
+        return label->text().contains(QStringLiteral("Clear either field to use its default"));
+    })) << "the note says a cleared field means the default, for both models";
 }
 
 } // namespace
