@@ -69,7 +69,7 @@ const char* backgroundName(BackgroundSound kind) {
 
 std::vector<double> backgroundSound(BackgroundSound kind, std::size_t count, int sampleRate,
                                     double rms) {
-    // G4 and D5, a fifth apart; a hum's harmonics fall off an octave at a time.
+    // G4 and D5, a fifth apart; each harmonic of the hum half as strong as the one below.
     constexpr Partial kBed[] = {{392.0, 1}, {587.33, 1}};
     constexpr Partial kHum[] = {{100, 1}, {200, 0.5}, {300, 0.25}};
     std::vector<double> sound = kind == BackgroundSound::pinkNoise ? pinkNoise(count)
