@@ -263,7 +263,29 @@ StartErrors startErrors(const QList<testing::SpokenSentence>& sentences,
     return errors;
 }
 
+// The captions that appear while no sentence is being spoken. One up to 0.1 s ahead of its
+// sentence still reads as on time.
+qsizetype startsInPauses(const QList<testing::SpokenSentence>& sentences,
+                         const QList<std::pair<QString, double>>& captionStarts) {
+    constexpr double kOnTimeAhead = 0.1;
+    return std::count_if(captionStarts.cbegin(), captionStarts.cend(), [&](const auto& caption) {
+        return std::none_of(sentences.cbegin(), sentences.cend(), [&](const auto& sentence) {
+            return caption.second >= sentence.start - kOnTimeAhead && caption.second < sentence.end;
+        });
+    });
+}
+
+// The same text spread evenly over the clip by sentence length: the captions a single
+// upload of the whole recording gets.
+QList<std::pair<QString, double>> evenlySpread(const QStringList& sentences, double duration) {
+    QList<std::pair<QString, double>> spread;
+    for (const SentenceSpan& span : sentenceSpans(sentences.join(QLatin1Char(' ')), 0, duration))
+        spread.append({span.text, span.start});
+    return spread;
+}
+
 TEST_F(ClipTranscriptionTest, CaptionsFollowTheSpeechWhenTheServiceGivesOnlyText) {
+    using fixtures::BackgroundSound;
     const QStringList sentences{
         QStringLiteral("Here is the new blender I bought last week."),
         QStringLiteral("It crushes ice in a few seconds."),
@@ -271,47 +293,68 @@ TEST_F(ClipTranscriptionTest, CaptionsFollowTheSpeechWhenTheServiceGivesOnlyText
         QStringLiteral("Look how smooth this mango shake turned out."),
         QStringLiteral("Get yours today from the link below."),
     };
-    const QString path = files.path(QStringLiteral("spoken.wav"));
-    const testing::SpokenRecording recording =
-        testing::speakSentences(sentences, {0.7, 0.8, 1.3, 0.9, 1.6}, 0.8, path);
-    VideoAsset clip = clipAsset(recording.duration());
-    clip.storage = AssetStorage::reference(*FileBookmark::make(path), path);
-    auto listener = std::make_shared<testing::SentenceListener>(recording);
-    auto service = std::make_shared<OpenAITranscriptionService>(
-        QStringLiteral("openai"), QStringLiteral("sk-test"), QStringLiteral("gpt-transcribe"),
-        listener, QUrl(QStringLiteral("https://api.example.test/v1")));
+    const testing::SpokenRecording spoken =
+        testing::speakSentences(sentences, {0.7, 0.8, 1.3, 0.9, 1.6}, 0.8);
+    // A steady background fills the pauses; the voice stays 15 to 20 dB above it.
+    const struct {
+        const char* name;
+        std::optional<BackgroundSound> background;
+        double decibelsBelowVoice;
+    } cases[] = {
+        {"quiet_pauses", std::nullopt, 0},
+        {"two_tone_bed_15dB", BackgroundSound::twoToneBed, 15},
+        {"two_tone_bed_20dB", BackgroundSound::twoToneBed, 20},
+        {"pink_noise_15dB", BackgroundSound::pinkNoise, 15},
+        {"mains_hum_15dB", BackgroundSound::mainsHum, 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::SpokenRecording recording = spoken;
+        if (c.background)
+            testing::addBackground(recording, *c.background, c.decibelsBelowVoice);
+        const QString path = files.path(QStringLiteral("%1.wav").arg(QLatin1String(c.name)));
+        testing::writeRecording(recording, path);
+        VideoAsset clip = clipAsset(recording.duration());
+        clip.storage = AssetStorage::reference(*FileBookmark::make(path), path);
+        auto listener = std::make_shared<testing::SentenceListener>(recording);
+        auto service = std::make_shared<OpenAITranscriptionService>(
+            QStringLiteral("openai"), QStringLiteral("sk-test"), QStringLiteral("gpt-transcribe"),
+            listener, QUrl(QStringLiteral("https://api.example.test/v1")));
 
-    const RunOutcome outcome = run({clip}, service);
+        const RunOutcome outcome = run({clip}, service);
 
-    ASSERT_TRUE(outcome.result.has_value());
-    ASSERT_EQ(outcome.result->transcripts.size(), 1);
-    const QList<CaptionSegment> captions = captionsFromTranscripts(
-        {cutOf(clip, 0, clip.duration)}, {outcome.result->transcripts.first()});
-    QList<std::pair<QString, double>> followed;
-    for (const CaptionSegment& caption : captions)
-        followed.append({caption.text, caption.start});
-    // The same text spread evenly over the clip by sentence length, as without the pauses.
-    QList<std::pair<QString, double>> spread;
-    for (const SentenceSpan& span :
-         sentenceSpans(sentences.join(QLatin1Char(' ')), 0, clip.duration))
-        spread.append({span.text, span.start});
-    const StartErrors speechErrors = startErrors(recording.sentences, followed);
-    const StartErrors spreadErrors = startErrors(recording.sentences, spread);
-    std::cout << "caption starts from the pauses: mean error " << speechErrors.mean << " s, worst "
-              << speechErrors.worst << " s; spread evenly: mean error " << spreadErrors.mean
-              << " s, worst " << spreadErrors.worst << " s (" << listener->uploads()
-              << " uploads)\n";
-    RecordProperty("pauses_mean_error_s", std::to_string(speechErrors.mean));
-    RecordProperty("pauses_worst_error_s", std::to_string(speechErrors.worst));
-    RecordProperty("even_spread_mean_error_s", std::to_string(spreadErrors.mean));
-    RecordProperty("even_spread_worst_error_s", std::to_string(spreadErrors.worst));
+        ASSERT_TRUE(outcome.result.has_value());
+        ASSERT_EQ(outcome.result->transcripts.size(), 1);
+        const QList<CaptionSegment> captions = captionsFromTranscripts(
+            {cutOf(clip, 0, clip.duration)}, {outcome.result->transcripts.first()});
+        QList<std::pair<QString, double>> followed;
+        for (const CaptionSegment& caption : captions)
+            followed.append({caption.text, caption.start});
+        const QList<std::pair<QString, double>> spread = evenlySpread(sentences, clip.duration);
+        const StartErrors speechErrors = startErrors(recording.sentences, followed);
+        const StartErrors spreadErrors = startErrors(recording.sentences, spread);
+        const qsizetype inPauses = startsInPauses(recording.sentences, followed);
+        std::cout << c.name << ": caption starts from the pauses: mean error " << speechErrors.mean
+                  << " s, worst " << speechErrors.worst << " s, " << inPauses << " of "
+                  << followed.size() << " captions start in a pause; spread evenly: mean error "
+                  << spreadErrors.mean << " s, worst " << spreadErrors.worst << " s, "
+                  << startsInPauses(recording.sentences, spread) << " of " << spread.size()
+                  << " in a pause (" << listener->uploads() << " uploads)\n";
+        const std::string key(c.name);
+        RecordProperty(key + "_mean_error_s", std::to_string(speechErrors.mean));
+        RecordProperty(key + "_worst_error_s", std::to_string(speechErrors.worst));
+        RecordProperty(key + "_starts_in_pauses", std::to_string(inPauses));
+        RecordProperty(key + "_even_spread_mean_error_s", std::to_string(spreadErrors.mean));
+        RecordProperty(key + "_even_spread_worst_error_s", std::to_string(spreadErrors.worst));
 
-    EXPECT_LE(speechErrors.mean, 0.3);
-    EXPECT_LE(speechErrors.worst, 0.6);
-    EXPECT_EQ(listener->uploads(), sentences.size()) << "one upload per stretch of speech";
-    EXPECT_LE(listener->mostInFlight(), 3);
-    EXPECT_TRUE(outcome.result->timingIsApproximate);
-    EXPECT_TRUE(scratchLeftovers().isEmpty());
+        EXPECT_LE(speechErrors.mean, 0.3);
+        EXPECT_LE(speechErrors.worst, 0.6);
+        EXPECT_EQ(inPauses, 0);
+        EXPECT_EQ(listener->uploads(), sentences.size()) << "one upload per stretch of speech";
+        EXPECT_LE(listener->mostInFlight(), 3);
+        EXPECT_TRUE(outcome.result->timingIsApproximate);
+        EXPECT_TRUE(scratchLeftovers().isEmpty());
+    }
 }
 
 TEST_F(ClipTranscriptionTest, ARunThatEndsEarlyLeavesNoWorkFiles) {

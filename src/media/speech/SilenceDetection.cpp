@@ -1,26 +1,19 @@
 #include "media/speech/SilenceDetection.h"
 
-#include "media/ffmpeg/AudioFilterGraph.h"
-#include "media/ffmpeg/Frame.h"
-#include "media/speech/MonoFrame.h"
-#include "model/Cancellation.h"
+#include "media/speech/MonoFilterRun.h"
 
 extern "C" {
 #include <libavutil/dict.h>
 #include <libavutil/frame.h>
-#include <libavutil/samplefmt.h>
 }
 
 #include <QByteArray>
 
 #include <algorithm>
-#include <cstdint>
 #include <optional>
 
 namespace tavrin {
 namespace {
-
-constexpr std::size_t kBlockSamples = 4096;
 
 std::optional<double> metadataSeconds(const AVFrame* frame, const char* key) {
     const AVDictionaryEntry* entry = av_dict_get(frame->metadata, key, nullptr, 0);
@@ -66,24 +59,10 @@ QList<TimeSpan> findSilences(const MonoSamples& audio, double threshold, double 
     const QByteArray filters = QByteArray("silencedetect=noise=") +
                                QByteArray::number(threshold, 'f', 6) +
                                ":d=" + QByteArray::number(shortest, 'f', 3);
-    AudioFilterGraph graph({audio.sampleRate, 1, AV_SAMPLE_FMT_S16}, filters.constData());
     SilenceCollector collector(audio.duration());
-    Frame block;
-    Frame filtered;
-    const auto drain = [&] {
-        while (graph.pull(filtered))
-            collector.read(filtered.get());
-    };
-    for (std::size_t first = 0; first < audio.samples.size(); first += kBlockSamples) {
-        throwIfCancelled(token);
-        const std::size_t count = std::min(kBlockSamples, audio.samples.size() - first);
-        fillMonoFrame(block, std::span<const qint16>(audio.samples).subspan(first, count),
-                      audio.sampleRate, static_cast<std::int64_t>(first));
-        graph.push(block.get());
-        drain();
-    }
-    graph.push(nullptr);
-    drain();
+    runMonoFilters(
+        audio, filters.constData(), [&collector](const AVFrame* frame) { collector.read(frame); },
+        token);
     return collector.finish();
 }
 

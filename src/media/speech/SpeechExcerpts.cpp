@@ -3,6 +3,7 @@
 #include "media/speech/MonoSamples.h"
 #include "media/speech/MonoWaveFile.h"
 #include "media/speech/SilenceDetection.h"
+#include "media/speech/SpeechBand.h"
 #include "media/speech/SpeechLevel.h"
 #include "media/speech/SpeechStretches.h"
 #include "model/Cancellation.h"
@@ -44,22 +45,25 @@ QList<TimeSpan> pausesAndEnds(const MonoSamples& audio, double threshold,
     return pauses;
 }
 
+// The stretches of speech, found in the speech band of the sound.
+QList<TimeSpan> findSpeechStretches(const MonoSamples& audio, const std::stop_token& token) {
+    const MonoSamples band = speechBand(audio, token);
+    const std::optional<double> threshold = pauseThreshold(band, kShortestPause);
+    if (!threshold)
+        return {};
+    SpeechStretchRules rules;
+    rules.longest = kLongestStretch;
+    return speechStretches(
+        pausesAndEnds(band, *threshold, token), band.duration(), rules,
+        [&band](double from, double to) { return quietestMoment(band, from, to); });
+}
+
 } // namespace
 
 QList<SpeechExcerpt> splitSpeech(const QString& audioPath, const QString& outputStem,
                                  const std::stop_token& token) {
     const MonoSamples audio = readMonoSamples(audioPath, kSampleRate, token);
-    const std::optional<double> threshold = pauseThreshold(audio);
-    if (!threshold)
-        return {};
-    const QList<TimeSpan> silences = pausesAndEnds(audio, *threshold, token);
-    SpeechStretchRules rules;
-    rules.longest = kLongestStretch;
-    const QList<TimeSpan> stretches =
-        speechStretches(silences, audio.duration(), rules, [&audio](double from, double to) {
-            return quietestMoment(audio, from, to);
-        });
-
+    const QList<TimeSpan> stretches = findSpeechStretches(audio, token);
     QList<SpeechExcerpt> excerpts;
     for (qsizetype i = 0; i < stretches.size(); ++i) {
         throwIfCancelled(token);

@@ -1,6 +1,7 @@
 #include "media/speech/MonoSamples.h"
 #include "media/speech/MonoWaveFile.h"
 #include "media/speech/SpeechExcerpts.h"
+#include "media/support/BackgroundSound.h"
 #include "media/support/FixtureFolder.h"
 #include "model/Cancellation.h"
 
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace tavrin {
@@ -24,16 +26,28 @@ struct Burst {
     double end;
 };
 
+// A steady sound under the bursts, `decibelsBelow` their RMS.
+struct Background {
+    fixtures::BackgroundSound kind;
+    double decibelsBelow;
+};
+
 // A 440 Hz tone in bursts at `level` (a fraction of full scale) over a faint hiss 50 dB
-// below it, written as a WAV file.
+// below it, and over a background when one is given, written as a WAV file.
 QString writeBursts(const fixtures::FixtureFolder& folder, const QString& name,
-                    const QList<Burst>& bursts, double level) {
+                    const QList<Burst>& bursts, double level,
+                    std::optional<Background> background = std::nullopt) {
     std::vector<qint16> samples(std::size_t(kDuration * kRate));
+    const std::vector<double> under =
+        background ? fixtures::backgroundSound(background->kind, samples.size(), kRate,
+                                               fixtures::levelBelow(level / std::numbers::sqrt2,
+                                                                    background->decibelsBelow))
+                   : std::vector<double>(samples.size());
     unsigned noise = 12345;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double t = double(i) / kRate;
         noise = noise * 1103515245u + 12345u;
-        double value = level * 0.003 * (double(noise >> 16 & 0x7fff) / 0x3fff - 1);
+        double value = level * 0.003 * (double(noise >> 16 & 0x7fff) / 0x3fff - 1) + under[i];
         for (const Burst& burst : bursts) {
             if (t >= burst.start && t < burst.end)
                 value += level * std::sin(2 * std::numbers::pi * 440 * t);
@@ -53,9 +67,23 @@ TEST(SpeechExcerptsTest, EachStretchOfSoundBetweenPausesBecomesAFileOfItsOwn) {
     // What each file holds besides the speech: up to 0.2 s of quiet on either side, never
     // more than half the pause to the next stretch or the file's end.
     const double fileLengths[] = {0.15 + 1.0 + 0.2, 0.2 + 0.6 + 0.2, 0.2 + 0.6 + 0.2};
-    for (const double level : {0.5, 0.02}) {
-        SCOPED_TRACE(level);
-        const QString audio = writeBursts(folder, QStringLiteral("bursts.wav"), bursts, level);
+    using fixtures::BackgroundSound;
+    const struct {
+        const char* name;
+        double level;
+        std::optional<Background> background;
+    } cases[] = {
+        {"loud, quiet pauses", 0.5, std::nullopt},
+        {"soft, quiet pauses", 0.02, std::nullopt},
+        {"a two-tone bed 15 dB under", 0.5, Background{BackgroundSound::twoToneBed, 15}},
+        {"pink noise 15 dB under", 0.5, Background{BackgroundSound::pinkNoise, 15}},
+        {"soft, over pink noise 20 dB under", 0.02, Background{BackgroundSound::pinkNoise, 20}},
+        {"a mains hum 10 dB under", 0.5, Background{BackgroundSound::mainsHum, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString audio =
+            writeBursts(folder, QStringLiteral("bursts.wav"), bursts, c.level, c.background);
         const QList<SpeechExcerpt> excerpts =
             splitSpeech(audio, folder.path(QStringLiteral("clip")), {});
         ASSERT_EQ(excerpts.size(), expected.size());
@@ -68,6 +96,21 @@ TEST(SpeechExcerptsTest, EachStretchOfSoundBetweenPausesBecomesAFileOfItsOwn) {
             const MonoSamples written = readMonoSamples(excerpts[i].audioPath, 16000, {});
             EXPECT_NEAR(written.duration(), fileLengths[i], kTolerance);
         }
+    }
+}
+
+TEST(SpeechExcerptsTest, ABackgroundAsLoudAsTheSpeechLeavesTheSoundWhole) {
+    fixtures::FixtureFolder folder;
+    for (const auto kind :
+         {fixtures::BackgroundSound::pinkNoise, fixtures::BackgroundSound::twoToneBed}) {
+        SCOPED_TRACE(fixtures::backgroundName(kind));
+        const QString audio = writeBursts(folder, QStringLiteral("loud.wav"),
+                                          {{0.3, 1.3}, {2.0, 2.6}}, 0.5, Background{kind, 0});
+        const QList<SpeechExcerpt> excerpts =
+            splitSpeech(audio, folder.path(QStringLiteral("loud")), {});
+        ASSERT_EQ(excerpts.size(), 1) << "no pause can be told from the speech; none is lost";
+        EXPECT_NEAR(excerpts[0].start, 0, kTolerance);
+        EXPECT_NEAR(excerpts[0].end, kDuration, kTolerance);
     }
 }
 

@@ -79,7 +79,7 @@ double SpokenRecording::duration() const {
 }
 
 SpokenRecording speakSentences(const QStringList& sentences, const QList<double>& pausesBefore,
-                               double tail, const QString& wavePath) {
+                               double tail) {
     EspeakSpeechEngine engine;
     SpokenRecording recording;
     for (qsizetype i = 0; i < sentences.size(); ++i) {
@@ -92,11 +92,35 @@ SpokenRecording speakSentences(const QStringList& sentences, const QList<double>
         recording.sentences.append({sentences.at(i), start, recording.duration()});
     }
     recording.samples.resize(recording.samples.size() + std::size_t(tail * recording.sampleRate));
+    return recording;
+}
+
+void addBackground(SpokenRecording& recording, fixtures::BackgroundSound kind,
+                   double decibelsBelowVoice) {
+    double sum = 0;
+    std::size_t voiced = 0;
+    for (const SpokenSentence& sentence : recording.sentences) {
+        const auto first = std::size_t(sentence.start * recording.sampleRate);
+        const auto last =
+            std::min(recording.samples.size(), std::size_t(sentence.end * recording.sampleRate));
+        for (std::size_t i = first; i < last; ++i)
+            sum += double(recording.samples[i]) * recording.samples[i];
+        voiced += last - first;
+    }
+    const double voice = voiced > 0 ? std::sqrt(sum / double(voiced)) : 0;
+    const std::vector<double> background =
+        fixtures::backgroundSound(kind, recording.samples.size(), recording.sampleRate,
+                                  fixtures::levelBelow(voice, decibelsBelowVoice));
+    for (std::size_t i = 0; i < recording.samples.size(); ++i)
+        recording.samples[i] =
+            qint16(std::clamp(std::lround(recording.samples[i] + background[i]), -32768L, 32767L));
+}
+
+void writeRecording(const SpokenRecording& recording, const QString& wavePath) {
     WaveFileWriter writer;
     if (!writer.open(wavePath, recording.sampleRate, 1) || !writer.append(recording.samples) ||
         !writer.finish())
         throw std::runtime_error("the recording could not be written");
-    return recording;
 }
 
 SentenceListener::SentenceListener(const SpokenRecording& recording)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/http/HTTPClient.h"
+#include "media/support/BackgroundSound.h"
 
 #include <QList>
 #include <QString>
@@ -30,9 +31,17 @@ struct SpokenRecording {
 
 // Speaks each sentence on its own with espeak-ng (American English), trims the quiet the
 // voice leaves around it, and lays the sentences out with pausesBefore[i] seconds of silence
-// before sentence i and `tail` seconds after the last; written as a 16-bit WAV file.
+// before sentence i and `tail` seconds after the last.
 SpokenRecording speakSentences(const QStringList& sentences, const QList<double>& pausesBefore,
-                               double tail, const QString& wavePath);
+                               double tail);
+
+// Lays a steady background under the whole recording, its RMS `decibelsBelowVoice` under
+// the RMS of the sentences.
+void addBackground(SpokenRecording& recording, fixtures::BackgroundSound kind,
+                   double decibelsBelowVoice);
+
+// Writes the recording as a 16-bit WAV file.
+void writeRecording(const SpokenRecording& recording, const QString& wavePath);
 
 // OpenAI's transcription endpoint as a listener who knows the recording: it finds where in
 // the recording an uploaded WAV file lies, by matching the loudness of its sound over time,

@@ -1,0 +1,44 @@
+#include "media/speech/MonoFilterRun.h"
+
+#include "media/ffmpeg/AudioFilterGraph.h"
+#include "media/ffmpeg/Frame.h"
+#include "media/speech/MonoFrame.h"
+#include "model/Cancellation.h"
+
+extern "C" {
+#include <libavutil/samplefmt.h>
+}
+
+#include <algorithm>
+#include <cstdint>
+
+namespace tavrin {
+namespace {
+
+constexpr std::size_t kBlockSamples = 4096;
+
+} // namespace
+
+void runMonoFilters(const MonoSamples& audio, const char* filters,
+                    const std::function<void(const AVFrame*)>& take, const std::stop_token& token) {
+    AudioFilterGraph graph({audio.sampleRate, 1, AV_SAMPLE_FMT_S16}, filters);
+    Frame block;
+    Frame filtered;
+    const auto drain = [&] {
+        while (graph.pull(filtered))
+            take(filtered.get());
+    };
+    const std::span<const qint16> all(audio.samples);
+    for (std::size_t first = 0; first < all.size(); first += kBlockSamples) {
+        throwIfCancelled(token);
+        const std::size_t count = std::min(kBlockSamples, all.size() - first);
+        fillMonoFrame(block, all.subspan(first, count), audio.sampleRate,
+                      static_cast<std::int64_t>(first));
+        graph.push(block.get());
+        drain();
+    }
+    graph.push(nullptr);
+    drain();
+}
+
+} // namespace tavrin

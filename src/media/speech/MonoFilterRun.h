@@ -1,0 +1,17 @@
+#pragma once
+
+#include "media/speech/MonoSamples.h"
+
+#include <functional>
+#include <stop_token>
+
+struct AVFrame;
+
+namespace tavrin {
+
+// Sends mono sound through a chain of FFmpeg filters (FFmpeg's own syntax) and hands each
+// frame the chain gives out to `take`. Throws MediaError and Cancelled.
+void runMonoFilters(const MonoSamples& audio, const char* filters,
+                    const std::function<void(const AVFrame*)>& take, const std::stop_token& token);
+
+} // namespace tavrin
