@@ -4,6 +4,8 @@
 # recording with the ffmpeg tool, runs the tour under Xvfb in a throwaway home folder, then
 # shrinks each picture to a 256-colour PNG.
 # Usage: bash scripts/screenshots.sh [output folder]   (default: docs/screenshots)
+# With TAVRIN_BUILD_DIR naming a configured build, that build is used as it is configured:
+# only the tour's target is built in it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/screenshots}
@@ -18,7 +20,11 @@ for tool in xvfb-run ffmpeg convert; do
     fi
 done
 
-bash scripts/build.sh --target tavrin-screenshots >/dev/null
+if [ -n "${TAVRIN_BUILD_DIR:-}" ] && [ -f "$build/CMakeCache.txt" ]; then
+    cmake --build "$build" --target tavrin-screenshots >/dev/null
+else
+    bash scripts/build.sh --target tavrin-screenshots >/dev/null
+fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
