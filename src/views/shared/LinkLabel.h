@@ -13,7 +13,6 @@ public:
     explicit LinkLabel(QWidget* parent = nullptr);
 
     void setLink(const QUrl& url, const QString& text);
-    const QUrl& url() const { return url_; }
 
 protected:
     void changeEvent(QEvent* event) override;
