@@ -4,6 +4,8 @@
 # recording with the ffmpeg tool, runs the tour under Xvfb in a throwaway home folder, then
 # shrinks each picture to a 256-colour PNG.
 # Usage: bash scripts/screenshots.sh [output folder]   (default: docs/screenshots)
+# With TAVRIN_BUILD_DIR naming a configured build, that build is used as it is configured:
+# only the tour's target is built in it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/screenshots}
@@ -18,17 +20,22 @@ for tool in xvfb-run ffmpeg convert; do
     fi
 done
 
-bash scripts/build.sh --target tavrin-screenshots >/dev/null
+if [ -n "${TAVRIN_BUILD_DIR:-}" ] && [ -f "$build/CMakeCache.txt" ]; then
+    cmake --build "$build" --target tavrin-screenshots >/dev/null
+else
+    bash scripts/build.sh --target tavrin-screenshots >/dev/null
+fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/home/Videos" "$scratch/runtime" "$scratch/shots" "$out"
 chmod 700 "$scratch/runtime"
 
-# A portrait recording of a few seconds with a tone, as a phone would film a product.
+# A portrait recording of a few seconds with a tone, as a phone would film a product. The
+# gradient's seed is fixed: the same recording, hence the same pictures, in every run.
 recording="$scratch/home/Videos/Desk lamp.mp4"
 ffmpeg -hide_banner -loglevel error \
-    -f lavfi -i "gradients=s=720x1280:d=8:speed=0.02:c0=0x3b1f5e:c1=0xf2a65a:c2=0xffe3b0:nb_colors=3:type=radial" \
+    -f lavfi -i "gradients=s=720x1280:d=8:speed=0.02:c0=0x3b1f5e:c1=0xf2a65a:c2=0xffe3b0:nb_colors=3:type=radial:seed=1" \
     -f lavfi -i "sine=frequency=220:duration=8" \
     -vf "drawtext=text='Aurora desk lamp':fontcolor=white:fontsize=56:x=(w-tw)/2:y=h*0.3" \
     -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest "$recording"

@@ -6,6 +6,7 @@
 #include "studio/AppState.h"
 #include "views/settings/AppSettingsContext.h"
 #include "views/settings/SettingsWindow.h"
+#include "views/shared/FocusOrder.h"
 #include "views/shared/WindowGeometryKeeper.h"
 
 #include <QAction>
@@ -27,8 +28,10 @@ MainWindow::MainWindow(AppState& app, bool harness, QWidget* parent)
     }
     view_ = new MainWindowView(app_, [this] { openSettingsWindow(); });
     setCentralWidget(view_);
-    // Nothing is focused at first, rather than the first sidebar row with its focus ring.
-    view_->setFocus();
+    // The focus starts on the page's first control (New Project on the projects screen): a
+    // screen reader has something named to say, and the keyboard starts where the work does.
+    if (QWidget* page = view_->currentPage())
+        focusFirstControl(*page);
     setMinimumSize(kMinimumSize);
     resize(kDefaultSize);
     new WindowGeometryKeeper(*this, app_.preferences(), PreferenceKey::mainWindowGeometry);

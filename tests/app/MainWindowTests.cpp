@@ -139,6 +139,29 @@ TEST_F(MainWindowTest, SettingsRowAndMenuCommandOpenOneSettingsWindow) {
     EXPECT_TRUE(opened[0]->isVisible());
 }
 
+TEST_F(MainWindowTest, StartsWithTheFocusOnNewProject) {
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr) << "a named control, not a filler";
+    EXPECT_EQ(focused->text(), QStringLiteral("New Project"));
+    EXPECT_TRUE(view().projectsView()->isAncestorOf(focused));
+}
+
+TEST_F(MainWindowTest, EscapeClosesTheSettingsWindow) {
+    window.show();
+    window.settingsAction()->trigger();
+    auto* settings = window.findChild<SettingsWindow*>();
+    ASSERT_NE(settings, nullptr);
+    QApplication::setActiveWindow(settings);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    QWidget* focused = settings->focusWidget();
+    QTest::keyClick(focused ? focused : settings, Qt::Key_Escape);
+    EXPECT_FALSE(settings->isVisible());
+    EXPECT_TRUE(window.isVisible());
+}
+
 TEST_F(MainWindowTest, StudioWithoutAProjectShowsItsEmptyStateWhoseButtonShowsTheSheet) {
     window.show();
     view().sidebarButton(SidebarSection::studio)->click();

@@ -1,5 +1,6 @@
-// What a screen reader finds on each screen: every control it can stop on has a name, and no
-// two controls on one screen share a name, so a listener can tell them apart.
+// What a screen reader finds on each screen: every control it can stop on has a name that says
+// what it acts on, no two controls on one screen share a name, so a listener can tell them
+// apart, and nothing Tab stops on is left unnamed.
 #include "app/MainWindow.h"
 #include "app/MainWindowView.h"
 #include "model/VideoConcept.h"
@@ -11,6 +12,8 @@
 #include "views/settings/SegmentedPicker.h"
 #include "views/settings/SettingsTab.h"
 #include "views/settings/SettingsWindow.h"
+#include "views/shared/DisclosureGroup.h"
+#include "views/shared/LinkLabel.h"
 #include "views/shared/SidebarButton.h"
 #include "views/studio/InspectorView.h"
 #include "views/studio/StudioView.h"
@@ -21,6 +24,7 @@
 #include <QDialog>
 #include <QMap>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +100,34 @@ void collectControls(QAccessibleInterface& node, QList<Control>& found) {
     }
 }
 
+// Names that do not say what they act on, heard where several things could be meant.
+bool saysTooLittle(const QString& name) {
+    static const QStringList vague{QStringLiteral("Change…"), QStringLiteral("Remove")};
+    return vague.contains(name);
+}
+
+// A widget inside another that Tab stops on is a part of it (a spin box's field).
+bool isPartOfAStop(const QWidget& widget, const QWidget& screen) {
+    for (const QWidget* up = widget.parentWidget(); up && up != &screen; up = up->parentWidget())
+        if (up->focusPolicy() & Qt::TabFocus)
+            return true;
+    return false;
+}
+
+void expectEachFocusStopNamed(QWidget& screen) {
+    for (QWidget* widget : screen.findChildren<QWidget*>()) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible() ||
+            !widget->isEnabled() || widget->window() != screen.window() ||
+            isPartOfAStop(*widget, screen))
+            continue;
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(widget);
+        if (!read || spokenName(*read).isEmpty())
+            ADD_FAILURE() << "a focus stop without a name: "
+                          << (read ? describe(*read).toStdString()
+                                   : widget->metaObject()->className());
+    }
+}
+
 void expectEachControlNamedOnce(QWidget& screen, const QString& title) {
     SCOPED_TRACE(title.toStdString());
     QApplication::processEvents();
@@ -110,12 +142,16 @@ void expectEachControlNamedOnce(QWidget& screen, const QString& title) {
             ADD_FAILURE() << "no name: " << control.what.toStdString();
         else
             byName[control.name].append(control.what);
+        if (saysTooLittle(control.name))
+            ADD_FAILURE() << "\"" << control.name.toStdString()
+                          << "\" says too little: " << control.what.toStdString();
     }
     for (auto named = byName.cbegin(); named != byName.cend(); ++named) {
         if (named.value().size() > 1)
             ADD_FAILURE() << "\"" << named.key().toStdString() << "\" names "
                           << named.value().join(QStringLiteral(", ")).toStdString();
     }
+    expectEachFocusStopNamed(screen);
 }
 
 VideoConcept conceptNamed(const QString& name) {
@@ -148,6 +184,8 @@ StudioProject fullProject() {
     project.selectedConceptID = project.concepts.first().id;
     project.timeline.captions = {captionOf(CaptionKind::overlay, QStringLiteral("Hook"), 0, 1),
                                  captionOf(CaptionKind::subtitle, QStringLiteral("Hello"), 1, 2)};
+    project.voiceover.audioFile = QStringLiteral("voiceover.wav");
+    project.voiceover.duration = 3;
     return project;
 }
 
@@ -175,6 +213,22 @@ TEST_F(ScreenReaderTest, ProjectsAndTheNewProjectSheetNameEachControlOnce) {
     expectEachControlNamedOnce(*view().newProjectSheet(), QStringLiteral("New Project sheet"));
 }
 
+TEST_F(ScreenReaderTest, TheEmptyProjectsScreenAndTheExportsScreenNameEachControlOnce) {
+    rig.app->setSection(SidebarSection::projects);
+    expectEachControlNamedOnce(window, QStringLiteral("Projects, none yet"));
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    StudioProject fan = LibraryRig::makeProject(QStringLiteral("Fan review"));
+    fan.exports = {LibraryRig::makeExport(now, QStringLiteral("/videos/fan.mp4")),
+                   LibraryRig::makeExport(now.addSecs(-60), QStringLiteral("/videos/fan 2.mp4"))};
+    StudioProject lamp = LibraryRig::makeProject(QStringLiteral("Lamp review"));
+    lamp.exports = {LibraryRig::makeExport(now.addDays(-1), QStringLiteral("/videos/lamp.mp4"))};
+    rig.add(fan);
+    rig.add(lamp);
+    rig.app->setSection(SidebarSection::exports);
+    expectEachControlNamedOnce(window, QStringLiteral("Exports"));
+}
+
 TEST_F(ScreenReaderTest, StudioWithEachInspectorTabAndTheExportSheetNameEachControlOnce) {
     rig.app->openProject(rig.add(fullProject()));
     auto* studio = qobject_cast<StudioView*>(view().studioContent());
@@ -198,6 +252,39 @@ TEST_F(ScreenReaderTest, EverySettingsPageNamesEachControlOnce) {
     for (SettingsTab tab : allSettingsTabs()) {
         settings->sidebarButton(tab)->click();
         expectEachControlNamedOnce(*settings, QStringLiteral("Settings, ") + settingsTabTitle(tab));
+    }
+}
+
+TEST_F(ScreenReaderTest, WindowsLinksAndDisclosuresAreReadForWhatTheyAre) {
+    window.settingsAction()->trigger();
+    auto* settings = window.findChild<SettingsWindow*>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(settings)->role(), QAccessible::Window);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(settings)->text(QAccessible::Name),
+              QStringLiteral("Settings"));
+
+    settings->sidebarButton(SettingsTab::aiProviders)->click();
+    auto* link = settings->findChild<LinkLabel*>();
+    ASSERT_NE(link, nullptr);
+    QAccessibleInterface* readLink = QAccessible::queryAccessibleInterface(link);
+    EXPECT_EQ(readLink->role(), QAccessible::Link);
+    EXPECT_EQ(readLink->text(QAccessible::Name), QStringLiteral("Open the OpenAI API console"));
+
+    rig.app->openProject(rig.add(fullProject()));
+    auto* studio = qobject_cast<StudioView*>(view().studioContent());
+    ASSERT_NE(studio, nullptr);
+    studio->showExportSheet();
+    auto* advanced = studio->exportSheet()->findChild<DisclosureGroup*>();
+    ASSERT_NE(advanced, nullptr);
+    QAccessibleInterface* toggle = QAccessible::queryAccessibleInterface(advanced->toggle());
+    EXPECT_EQ(toggle->role(), QAccessible::Button);
+    EXPECT_EQ(toggle->text(QAccessible::Name), QStringLiteral("Advanced"));
+    for (bool expanded : {true, false}) {
+        advanced->toggle()->click();
+        const QAccessible::State state = toggle->state();
+        EXPECT_TRUE(state.expandable);
+        EXPECT_EQ(bool(state.expanded), expanded);
+        EXPECT_EQ(bool(state.collapsed), !expanded);
     }
 }
 

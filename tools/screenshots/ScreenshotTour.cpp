@@ -41,6 +41,8 @@ constexpr QRect kMainWindowPlace{0, 0, 1280, 800};
 constexpr int kLongestWaitMilliseconds = 60000;
 // Lets the last repaint reach the display before it is read.
 constexpr int kSettleMilliseconds = 400;
+// The moment of the recording the preview shows in every run.
+constexpr double kShownSeconds = 1.0;
 
 const QString kCaption = QStringLiteral("Warm light for late-night work");
 
@@ -104,6 +106,20 @@ std::shared_ptr<bool> createSampleProject(AppState& app, const QString& recordin
     return created;
 }
 
+// The preview paused on the same picture in every run: a seek is exact, and the picture at
+// the sought time is on screen once the player has shown a frame since. A later rebuild of
+// the preview takes over at that same time.
+void showFixedMoment(StudioViewModel& studio) {
+    if (studio.isPlaying())
+        studio.togglePlayback();
+    bool shown = false;
+    const QMetaObject::Connection watch = QObject::connect(
+        &studio.player(), &PreviewPlayer::frameChanged, [&shown] { shown = true; });
+    studio.seek(kShownSeconds);
+    waitFor([&] { return shown && studio.isPreviewReady(); }, "the preview's picture");
+    QObject::disconnect(watch);
+}
+
 // The standard edit of the recording with one caption, ready in the preview.
 void makeEdit(StudioViewModel& studio) {
     studio.createVideo();
@@ -114,8 +130,8 @@ void makeEdit(StudioViewModel& studio) {
     caption.end = project.timeline.totalDuration();
     project.timeline.captions = {caption};
     studio.setProject(project);
-    studio.seek(1.0);
     waitFor([&] { return studio.isPreviewReady() && !studio.activity(); }, "the preview");
+    showFixedMoment(studio);
 }
 
 void tour(const QString& recording, const QString& folder) {

@@ -115,6 +115,10 @@ void ExportRow::showEntry() {
     date_->setColor(fileExists_ ? SystemColor::secondary : SystemColor::orange);
     showButton_->setEnabled(fileExists_);
     playButton_->setEnabled(fileExists_);
+    // Every row has the same buttons: each name says which file it acts on.
+    showButton_->setAccessibleName(QStringLiteral("Show ") + fileName() +
+                                   QStringLiteral(" in Folder"));
+    playButton_->setAccessibleName(QStringLiteral("Play ") + fileName());
 }
 
 void ExportRow::showInFolder() {

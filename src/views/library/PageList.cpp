@@ -7,6 +7,8 @@
 namespace tavrin {
 
 PageList::PageList(QWidget* parent) : QScrollArea(parent) {
+    // Not a stop of its own: Tab goes to the rows' buttons and scrolls them into view.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

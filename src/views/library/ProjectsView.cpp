@@ -83,6 +83,8 @@ QWidget* ProjectsView::makeHeader() {
 
 QWidget* ProjectsView::makeEmptyState() {
     QPushButton* newProject = newProjectButton(QString());
+    // The header offers New Project too: this one is named for what it starts here.
+    newProject->setAccessibleName(QStringLiteral("Create your first project"));
     connect(newProject, &QPushButton::clicked, this, &ProjectsView::newProjectRequested);
     return new EmptyStateView(QStringLiteral("square.grid.2x2"), QStringLiteral("No projects yet"),
                               QStringLiteral("Create a project, import a product recording, and "

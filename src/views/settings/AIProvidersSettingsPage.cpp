@@ -6,6 +6,7 @@
 #include "views/settings/ConnectionStatusLine.h"
 #include "views/settings/PreferenceBinding.h"
 #include "views/settings/SettingsPageLayout.h"
+#include "views/shared/LinkLabel.h"
 #include "views/shared/PickerOptions.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/ToneLabel.h"
@@ -79,15 +80,16 @@ QWidget* labelledRow(const QString& label, QWidget* control, int labelWidth) {
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     auto* title = new ToneLabel(label, TypeScale::body, QFont::Normal, SystemColor::primary);
-    title->setMinimumWidth(labelWidth);
+    // One width for every title, so the controls after them start at one line.
+    title->setFixedWidth(labelWidth);
     // Screen readers name the control after this label (a combo box by nothing else).
     title->setBuddy(control);
     line->addWidget(title);
     // A control that asks for the width gets it; others keep their own width at the left.
     const bool fills = control->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
     line->addWidget(control, fills ? 1 : 0);
-    if (!fills)
-        line->addStretch(1);
+    // Room a control does not take, even one that fills up to a most width, stays after it.
+    line->addStretch(fills ? 0 : 1);
     return row;
 }
 
@@ -174,7 +176,10 @@ void AIProvidersSettingsPage::addProviderSection(QVBoxLayout& page) {
     tintButton(*testButton_, QPalette::Button, systemColor(SystemColor::accent, palette()));
     tintButton(*testButton_, QPalette::ButtonText, Qt::white);
     tintButton(*removeButton_, QPalette::ButtonText, systemColor(SystemColor::red, palette()));
-    connect(testButton_, &QPushButton::clicked, setup_, &AIProviderSetup::testConnection);
+    connect(testButton_, &QPushButton::clicked, this, [this] {
+        testing_ = true;
+        setup_->testConnection();
+    });
     connect(saveButton_, &QPushButton::clicked, setup_, &AIProviderSetup::saveKey);
     connect(removeButton_, &QPushButton::clicked, setup_, &AIProviderSetup::removeKey);
     auto* buttons = new QHBoxLayout;
@@ -197,10 +202,7 @@ void AIProvidersSettingsPage::addSetupStepsSection(QVBoxLayout& page) {
     steps_ = new QVBoxLayout;
     steps_->setSpacing(Spacing::compact);
     column->addLayout(steps_);
-    consoleLink_ = new QLabel;
-    consoleLink_->setTextFormat(Qt::RichText);
-    consoleLink_->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    consoleLink_->setOpenExternalLinks(true);
+    consoleLink_ = new LinkLabel;
     column->addWidget(consoleLink_);
     keyNote_ = makeNote(QString(), TypeScale::detail);
     column->addWidget(keyNote_);
@@ -322,6 +324,13 @@ void AIProvidersSettingsPage::showSetup() {
     saveButton_->setEnabled(setup_->canSaveKey());
     removeButton_->setEnabled(setup_->canRemoveKey());
     status_->setState(setup_->state());
+    // The test disables its own button; once it has ended the focus comes back to it, next
+    // to the status line that says how it went.
+    if (testing_ && setup_->state().kind != ConnectionState::Kind::testing) {
+        testing_ = false;
+        if (testButton_->isEnabled())
+            testButton_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void AIProvidersSettingsPage::showModelChoices() {
@@ -351,12 +360,8 @@ void AIProvidersSettingsPage::showProvider() {
             makeNote(QStringLiteral("%1. %2").arg(index + 1).arg(provider.setupSteps[index]),
                      TypeScale::body, false));
     }
-    consoleLink_->setText(
-        QStringLiteral("<a href=\"%1\" style=\"color: %2\">%3</a>")
-            .arg(provider.consoleURL.toString(QUrl::FullyEncoded).toHtmlEscaped(),
-                 systemColor(SystemColor::accent, palette()).name(),
-                 (QStringLiteral("Open the ") + provider.name + QStringLiteral(" API console"))
-                     .toHtmlEscaped()));
+    consoleLink_->setLink(provider.consoleURL, QStringLiteral("Open the ") + provider.name +
+                                                   QStringLiteral(" API console"));
     keyNote_->setText(QStringLiteral("API usage is paid for separately and may cost money. A "
                                      "ChatGPT or Claude subscription does not necessarily include "
                                      "API usage. Tavrin never asks for your account password; it "

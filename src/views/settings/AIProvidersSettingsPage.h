@@ -21,6 +21,7 @@ namespace tavrin {
 
 class CapabilityLine;
 class ConnectionStatusLine;
+class LinkLabel;
 class PreferenceStore;
 
 // The "AI Providers" settings page: the provider for written output and image analysis,
@@ -73,9 +74,11 @@ private:
     QPushButton* removeButton_ = nullptr;
     ConnectionStatusLine* status_ = nullptr;
     QVBoxLayout* steps_ = nullptr;
-    QLabel* consoleLink_ = nullptr;
+    LinkLabel* consoleLink_ = nullptr;
     QLabel* keyNote_ = nullptr;
     QList<CapabilityLine*> capabilities_;
+    // True from a press of Test Connection until its test ends.
+    bool testing_ = false;
 };
 
 } // namespace tavrin

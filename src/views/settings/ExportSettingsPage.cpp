@@ -42,6 +42,7 @@ void ExportSettingsPage::addDestinationSection(QVBoxLayout& page) {
     SettingsCard* card = addSection(page, QStringLiteral("Destination"));
 
     QPushButton* change = makeSmallButton(QStringLiteral("Change…"));
+    change->setAccessibleName(QStringLiteral("Change the default export folder"));
     QPushButton* useDefault = makeSmallButton(QStringLiteral("Use Default"));
     connect(change, &QPushButton::clicked, this, &ExportSettingsPage::chooseExportFolder);
     connect(useDefault, &QPushButton::clicked, this, &ExportSettingsPage::useDefaultFolder);

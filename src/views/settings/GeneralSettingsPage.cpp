@@ -58,6 +58,7 @@ void GeneralSettingsPage::addProjectsSection(QVBoxLayout& page) {
     SettingsCard* card = addSection(page, QStringLiteral("Projects"));
 
     QPushButton* change = makeSmallButton(QStringLiteral("Change…"));
+    change->setAccessibleName(QStringLiteral("Change the project location"));
     QPushButton* useDefault = makeSmallButton(QStringLiteral("Use Default"));
     connect(change, &QPushButton::clicked, this, &GeneralSettingsPage::chooseWorkspace);
     connect(useDefault, &QPushButton::clicked, this, &GeneralSettingsPage::useDefaultWorkspace);

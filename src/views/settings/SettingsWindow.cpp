@@ -10,8 +10,11 @@
 #include "views/shared/ToneLabel.h"
 #include "views/shared/TypeScale.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -21,10 +24,20 @@ namespace {
 
 constexpr int kSidebarWidth = 180;
 
+// A plain widget is read as a filler; this one is a window of its own.
+QAccessibleInterface* makeInterface(const QString& className, QObject* object) {
+    auto* window = qobject_cast<SettingsWindow*>(object);
+    if (className != QLatin1String("tavrin::SettingsWindow") || !window)
+        return nullptr;
+    return new QAccessibleWidget(window, QAccessible::Window);
+}
+
 } // namespace
 
 SettingsWindow::SettingsWindow(SettingsContext context, QWidget* parent)
     : QWidget(parent), context_(std::move(context)) {
+    // Qt keeps a factory once, however often it is installed.
+    QAccessible::installFactory(&makeInterface);
     setWindowTitle(QStringLiteral("Settings"));
     setMinimumSize(kMinimumSize);
     auto* columns = new QHBoxLayout(this);
@@ -75,6 +88,8 @@ QWidget* SettingsWindow::makeContentColumn() {
     stack->addWidget(title_);
 
     auto* scroller = new QScrollArea;
+    // Not a stop of its own: Tab goes to the page's controls and scrolls them into view.
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -94,6 +109,12 @@ void SettingsWindow::hideEvent(QHideEvent* event) {
     // Closed rather than minimised: what was typed and not saved goes with the window.
     if (!event->spontaneous())
         *typedKey_ = {};
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        return (void)close();
+    QWidget::keyPressEvent(event);
 }
 
 QString SettingsWindow::title() const {

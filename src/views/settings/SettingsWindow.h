@@ -41,6 +41,8 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    // Escape closes the window, as it does a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* makeSidebar();

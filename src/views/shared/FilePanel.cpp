@@ -4,6 +4,10 @@
 
 namespace tavrin {
 
+QString filePanelTitle(const QString& question) {
+    return question.endsWith(QLatin1Char('.')) ? question.chopped(1) : question;
+}
+
 std::optional<QString> runFilePanel(QFileDialog& panel) {
     if (panel.exec() != QDialog::Accepted)
         return std::nullopt;

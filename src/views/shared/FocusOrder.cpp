@@ -32,7 +32,8 @@ void collectLayout(QLayout& layout, QList<QWidget*>& found) {
     }
 }
 
-// A widget that takes Tab focus stands for everything inside it (a spin box and its field).
+// A widget that takes Tab focus stands for everything inside it (a spin box and its field);
+// a scroll area that takes none stands for what it scrolls.
 void collectInLayoutOrder(QWidget& widget, QList<QWidget*>& found) {
     if (widget.focusPolicy() & Qt::TabFocus) {
         found.append(&widget);
@@ -40,6 +41,8 @@ void collectInLayoutOrder(QWidget& widget, QList<QWidget*>& found) {
     }
     if (QLayout* layout = widget.layout())
         collectLayout(*layout, found);
+    else if (auto* area = qobject_cast<QScrollArea*>(&widget); area && area->widget())
+        collectInLayoutOrder(*area->widget(), found);
 }
 
 } // namespace
@@ -56,6 +59,14 @@ void focusAndReveal(QWidget& target) {
         if (column)
             column->ensureWidgetVisible(&target);
     });
+}
+
+void focusFirstControl(QWidget& root) {
+    for (QWidget* next = root.nextInFocusChain(); next != &root && root.isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(&root))
+            return next->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void orderTabFocusByLayout(QWidget& root) {

@@ -8,6 +8,10 @@ namespace tavrin {
 // column it sits in so that it can be seen.
 void focusAndReveal(QWidget& target);
 
+// Puts the keyboard focus on the first control inside `root` that Tab would stop on;
+// does nothing when there is none.
+void focusFirstControl(QWidget& root);
+
 // Makes Tab go through the widgets inside `root` in reading order: the order of its
 // layouts, top to bottom, whenever they were made. Rows added later would otherwise come
 // last, after everything below them.

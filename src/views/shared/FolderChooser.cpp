@@ -8,7 +8,7 @@ namespace tavrin {
 
 std::optional<QString> chooseFolder(QWidget* parent, const QString& message,
                                     const QString& prompt) {
-    QFileDialog panel(parent, message);
+    QFileDialog panel(parent, filePanelTitle(message));
     panel.setFileMode(QFileDialog::Directory);
     panel.setOption(QFileDialog::ShowDirsOnly);
     panel.setLabelText(QFileDialog::Accept, prompt);

@@ -2,6 +2,7 @@
 
 #include "model/PreferenceKey.h"
 #include "model/PreferenceStore.h"
+#include "views/shared/FilePanel.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -22,7 +23,7 @@ constexpr QSize kPanelSize{900, 560};
 
 std::optional<QStringList> chooseRecordings(QWidget* parent, bool allowsMultiple,
                                             PreferenceStore& preferences) {
-    QFileDialog panel(parent, QStringLiteral("Choose the recordings to import."));
+    QFileDialog panel(parent, filePanelTitle(QStringLiteral("Choose the recordings to import.")));
     panel.setFileMode(allowsMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     panel.setNameFilter(kMovieFilter);
     panel.setLabelText(QFileDialog::Accept, QStringLiteral("Import"));

@@ -23,7 +23,7 @@ QAccessibleInterface* makeInterface(const QString& className, QObject* object) {
 
 SelectableButtonAccessible::SelectableButtonAccessible(QAbstractButton* button,
                                                        QAccessible::Role role)
-    : QAccessibleWidget(button, role) {}
+    : ButtonAccessible(button, role) {}
 
 void SelectableButtonAccessible::install() {
     static const bool installed = [] {
@@ -33,18 +33,8 @@ void SelectableButtonAccessible::install() {
     Q_UNUSED(installed);
 }
 
-QAbstractButton* SelectableButtonAccessible::button() const {
-    return static_cast<QAbstractButton*>(widget());
-}
-
-QString SelectableButtonAccessible::text(QAccessible::Text kind) const {
-    if (kind == QAccessible::Name && button()->accessibleName().isEmpty())
-        return button()->text();
-    return QAccessibleWidget::text(kind);
-}
-
 QAccessible::State SelectableButtonAccessible::state() const {
-    QAccessible::State state = QAccessibleWidget::state();
+    QAccessible::State state = ButtonAccessible::state();
     if (role() == QAccessible::RadioButton) {
         state.checkable = true;
         state.checked = button()->isChecked();
@@ -53,17 +43,6 @@ QAccessible::State SelectableButtonAccessible::state() const {
         state.selected = button()->isChecked();
     }
     return state;
-}
-
-QStringList SelectableButtonAccessible::actionNames() const {
-    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-}
-
-void SelectableButtonAccessible::doAction(const QString& actionName) {
-    if (actionName == pressAction())
-        button()->click();
-    else
-        QAccessibleWidget::doAction(actionName);
 }
 
 } // namespace tavrin

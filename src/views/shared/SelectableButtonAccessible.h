@@ -1,28 +1,20 @@
 #pragma once
 
-#include <QAccessibleWidget>
-
-class QAbstractButton;
+#include "views/shared/ButtonAccessible.h"
 
 namespace tavrin {
 
 // What a screen reader hears of a button that shows a choice as selected (a sidebar row, a
 // colour swatch): its own role (a button, or one of a set of radio buttons) instead of the
 // check box that a checkable button passes for, and its title as it is written, "&" included.
-class SelectableButtonAccessible : public QAccessibleWidget {
+class SelectableButtonAccessible : public ButtonAccessible {
 public:
     SelectableButtonAccessible(QAbstractButton* button, QAccessible::Role role);
 
-    QString text(QAccessible::Text kind) const override;
     QAccessible::State state() const override;
-    QStringList actionNames() const override;
-    void doAction(const QString& actionName) override;
 
     // Lets the buttons of these classes be read through this interface; safe to call again.
     static void install();
-
-private:
-    QAbstractButton* button() const;
 };
 
 } // namespace tavrin

@@ -132,15 +132,20 @@ QWidget* CaptionsTab::makeAppearanceCard() {
     SettingsCard* card = makeSpacedCard(Spacing::regular, TypeScale::body);
     style_ = new QComboBox;
     enumPickerOptions<CaptionPreset>(*style_);
-    card->addWidget(makeTitledPicker(QStringLiteral("Style"), style_, TypeScale::body));
+    QWidget* style = makeTitledPicker(QStringLiteral("Style"), style_, TypeScale::body);
+    card->addWidget(style);
     position_ = new QComboBox;
     enumPickerOptions<CaptionPosition>(*position_);
-    card->addWidget(makeTitledPicker(QStringLiteral("Position"), position_, TypeScale::body));
+    QWidget* position = makeTitledPicker(QStringLiteral("Position"), position_, TypeScale::body);
+    card->addWidget(position);
     card->addWidget(makeSizeRow());
     card->addWidget(makeColorRow());
     safeArea_ = new QComboBox;
     presetPickerOptions(*safeArea_);
-    card->addWidget(makeTitledPicker(QStringLiteral("Safe area for"), safeArea_, TypeScale::body));
+    QWidget* safeArea =
+        makeTitledPicker(QStringLiteral("Safe area for"), safeArea_, TypeScale::body);
+    card->addWidget(safeArea);
+    alignPickerTitles({style, position, safeArea});
     card->addWidget(makeWrappingNote(
         QStringLiteral("Keeps text clear of the platform’s own buttons and caption. Applies to "
                        "the preview; choose the platform again when exporting."),
@@ -328,7 +333,7 @@ CaptionEditor* CaptionsTab::makeCaptionEditor(const QUuid& captionID) {
     connect(editor, &CaptionEditor::seekRequested, this,
             [this, editor] { studio_.seek(editor->caption().start + kSeekLead); });
     connect(editor, &CaptionEditor::deleteRequested, this,
-            [this, captionID] { studio_.removeCaption(captionID); });
+            [this, captionID] { removeCaption(captionID); });
     return editor;
 }
 
@@ -341,11 +346,28 @@ void CaptionsTab::editStyle(const std::function<void(CaptionStyleSettings&)>& ch
 void CaptionsTab::addText() {
     const QList<QUuid> before = editorOrder_;
     studio_.addTextOverlay();
-    // The user came to type: the focus goes to the new caption's text, wherever it landed.
+    // The user came to type: the focus goes to the new caption's text, wherever it landed,
+    // selected so that typing replaces the placeholder words.
     for (const QUuid& id : std::as_const(editorOrder_)) {
-        if (!before.contains(id))
-            return focusAndReveal(*editors_.value(id)->textField());
+        if (before.contains(id))
+            continue;
+        GrowingTextField& field = *editors_.value(id)->textField();
+        field.selectAll();
+        return focusAndReveal(field);
     }
+}
+
+void CaptionsTab::removeCaption(const QUuid& captionID) {
+    const qsizetype position = editorOrder_.indexOf(captionID);
+    studio_.removeCaption(captionID);
+    if (position < 0 || editorOrder_.contains(captionID))
+        return;
+    // The focus goes on to the caption that took its place, else the one before, else to
+    // Add Text when none is left.
+    if (editorOrder_.isEmpty())
+        return focusAndReveal(*addText_);
+    const QUuid& neighbour = editorOrder_[std::min(position, editorOrder_.size() - 1)];
+    focusAndReveal(*editors_.value(neighbour)->textField());
 }
 
 void CaptionsTab::exportSubtitles() {

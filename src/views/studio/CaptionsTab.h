@@ -80,6 +80,7 @@ private:
     // Hands the controller the caption style as `change` leaves it.
     void editStyle(const std::function<void(CaptionStyleSettings&)>& change);
     void addText();
+    void removeCaption(const QUuid& captionID);
     void exportSubtitles();
 
     StudioViewModel& studio_;

@@ -7,6 +7,7 @@
 #include "views/shared/Spacing.h"
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/ThumbnailView.h"
+#include "views/shared/ToneLabel.h"
 #include "views/shared/TypeScale.h"
 #include "views/studio/StudioTaskStarters.h"
 #include "views/studio/SymbolButton.h"
@@ -31,7 +32,7 @@ ClipRow::ClipRow(StudioViewModel& studio, VideoAsset clip, RecordingsChooser cho
       missing_(new SymbolLabel(QStringLiteral("exclamationmark.triangle.fill"),
                                QStringLiteral("File not found"), TypeScale::note, QFont::Normal,
                                SystemColor::orange)),
-      details_(new ElidedLabel({}, TypeScale::note, QFont::Normal, SystemColor::secondary)),
+      details_(new ToneLabel({}, TypeScale::note, QFont::Normal, SystemColor::secondary)),
       audio_(new SymbolLabel({}, {}, TypeScale::note, QFont::Normal, SystemColor::secondary)),
       relink_(new SmallButton(QStringLiteral("Relink…"))),
       add_(new SymbolButton(QStringLiteral("plus.rectangle.on.rectangle"), SystemColor::accent,
@@ -39,6 +40,9 @@ ClipRow::ClipRow(StudioViewModel& studio, VideoAsset clip, RecordingsChooser cho
       remove_(new SymbolButton(QStringLiteral("minus.circle"), SystemColor::accent,
                                kButtonSymbolPoints)) {
     thumbnail_->setFixedSize(kThumbnailSize);
+    // The inspector is narrow: the orientation goes onto a line of its own rather than being
+    // cut short.
+    details_->setWordWrap(true);
     thumbnail_->setCornerRadius(CornerRadius::clipThumbnail);
 
     auto* text = new QVBoxLayout;
@@ -73,7 +77,7 @@ void ClipRow::setClip(VideoAsset clip) {
     missing_->setVisible(missing);
     details_->setVisible(!missing);
     audio_->setVisible(!missing);
-    details_->setFullText(clipDetailsText(clip_));
+    details_->setText(clipDetailsText(clip_));
     audio_->setText(clip_.hasAudio ? QStringLiteral("Has audio") : QStringLiteral("No audio"));
     audio_->setSymbol(clip_.hasAudio ? QStringLiteral("speaker.wave.2")
                                      : QStringLiteral("speaker.slash"));
@@ -91,7 +95,7 @@ bool ClipRow::showsMissing() const {
 }
 
 QString ClipRow::detailsText() const {
-    return details_->fullText();
+    return details_->text();
 }
 
 QString ClipRow::audioText() const {

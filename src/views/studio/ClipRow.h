@@ -13,6 +13,7 @@ class SmallButton;
 class SymbolButton;
 class SymbolLabel;
 class ThumbnailView;
+class ToneLabel;
 
 // One imported recording in the Clips card: its thumbnail, name and details (or that its
 // file cannot be found), a button to add it to the timeline (or to relink it when missing)
@@ -29,6 +30,8 @@ public:
 
     bool showsMissing() const;
     QString detailsText() const;
+    // The details line as shown: whole, on a second line when the row is narrow.
+    ToneLabel* detailsLabel() const { return details_; }
     QString audioText() const;
     QString audioSymbol() const;
     SmallButton& relinkButton() const { return *relink_; }
@@ -48,7 +51,7 @@ private:
     ThumbnailView* thumbnail_;
     ElidedLabel* name_;
     SymbolLabel* missing_;
-    ElidedLabel* details_;
+    ToneLabel* details_;
     SymbolLabel* audio_;
     SmallButton* relink_;
     SymbolButton* add_;

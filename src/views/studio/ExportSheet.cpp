@@ -52,6 +52,7 @@ constexpr int kBitsPerMegabit = 1000000;
 const QString kDefaultPresetID = QStringLiteral("shopee");
 const QString kDefaultFileName = QStringLiteral("video");
 const QString kRenderingLabel = QStringLiteral("Rendering video");
+const QString kReadyTitle = QStringLiteral("Your video is ready!");
 const QString kSeparator = QStringLiteral(" · ");
 const QString kTimes = QStringLiteral(" × ");
 
@@ -318,6 +319,7 @@ QWidget* ExportSheet::makeSettingsCard() {
                                        SystemColor::secondary, Qt::ElideMiddle);
     destinationPath_->setObjectName(QStringLiteral("destinationPath"));
     auto* change = new SmallButton(QStringLiteral("Change…"));
+    change->setAccessibleName(QStringLiteral("Change the folder to save to"));
     change->setObjectName(QStringLiteral("changeFolderButton"));
     connect(change, &QPushButton::clicked, this, &ExportSheet::chooseDestination);
     destinationRow->addWidget(destinationPath_, 1);
@@ -430,12 +432,12 @@ QWidget* ExportSheet::makeProgress() {
     bar->addWidget(progressText_);
     layout->addLayout(bar);
 
-    QPushButton* cancel =
+    cancelExportButton_ =
         plainButton(QStringLiteral("Cancel Export"), QStringLiteral("cancelExportButton"));
-    connect(cancel, &QPushButton::clicked, &studio_, &StudioViewModel::cancelActivity);
+    connect(cancelExportButton_, &QPushButton::clicked, &studio_, &StudioViewModel::cancelActivity);
     QHBoxLayout* buttons = row();
     buttons->addStretch(1);
-    buttons->addWidget(cancel);
+    buttons->addWidget(cancelExportButton_);
     layout->addLayout(buttons);
     return page;
 }
@@ -447,8 +449,8 @@ QWidget* ExportSheet::makeResult() {
     QHBoxLayout* header = row(Spacing::comfortable);
     header->addWidget(new SymbolImage(QStringLiteral("checkmark.circle.fill"), kCheckmarkPoints,
                                       SystemColor::green));
-    header->addWidget(new ToneLabel(QStringLiteral("Your video is ready!"), TypeScale::title,
-                                    QFont::Bold, SystemColor::primary));
+    header->addWidget(
+        new ToneLabel(kReadyTitle, TypeScale::title, QFont::Bold, SystemColor::primary));
     header->addStretch(1);
     layout->addLayout(header);
 
@@ -549,8 +551,11 @@ void ExportSheet::showResult() {
     const std::optional<ExportResult>& result = studio_.exportResult();
     if (!result)
         return;
-    resultFileName_->setFullText(QFileInfo(result->filePath).fileName());
+    const QString fileName = QFileInfo(result->filePath).fileName();
+    resultFileName_->setFullText(fileName);
     resultDetails_->setText(resultDetailText(*result));
+    // Done takes the focus when the result appears: a screen reader says the news with it.
+    doneButton_->setAccessibleDescription(kReadyTitle + QLatin1Char(' ') + fileName);
 }
 
 void ExportSheet::showState() {
@@ -566,6 +571,23 @@ void ExportSheet::showState() {
     exportButton_->setDefault(current == State::form);
     doneButton_->setDefault(current == State::result);
     fitHeight();
+    if (current != shownState_) {
+        shownState_ = current;
+        focusNextStep(current);
+    }
+}
+
+void ExportSheet::focusNextStep(State state) {
+    switch (state) {
+    case State::form:
+        if (exportButton_->isEnabled())
+            return exportButton_->setFocus(Qt::OtherFocusReason);
+        return fileNameField_->setFocus(Qt::OtherFocusReason);
+    case State::exporting:
+        return cancelExportButton_->setFocus(Qt::OtherFocusReason);
+    case State::result:
+        return doneButton_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void ExportSheet::fitHeight() {

@@ -81,6 +81,9 @@ private:
     void showProgress();
     void showResult();
     void showState();
+    // The state just shown opens on its next step: the control that had the focus went with
+    // the state before.
+    void focusNextStep(State state);
     void fitHeight();
 
     StudioViewModel& studio_;
@@ -89,6 +92,7 @@ private:
     UrlOpener openUrl_;
     ExportSettings settings_;
     bool didStart_ = false;
+    State shownState_ = State::form;
 
     QWidget* form_ = nullptr;
     QWidget* progress_ = nullptr;
@@ -110,6 +114,7 @@ private:
     ToneLabel* activityLabel_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     ToneLabel* progressText_ = nullptr;
+    QPushButton* cancelExportButton_ = nullptr;
 
     ErrorAlert* refusalAlert_ = nullptr;
     ElidedLabel* resultFileName_ = nullptr;

@@ -80,6 +80,8 @@ QScrollArea* InspectorView::makeScrollArea(QWidget* page) {
     layout->setSpacing(0);
     layout->addWidget(page);
     auto* scroll = new QScrollArea;
+    // Not a stop of its own: Tab goes to the tab's controls and scrolls them into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -22,6 +22,8 @@ ScriptEditor::ScriptEditor(QWidget* parent) : QWidget(parent), editor_(new QPlai
     clear.setColor(QPalette::Base, Qt::transparent);
     editor_->setPalette(clear);
     editor_->setAccessibleName(QStringLiteral("Narration script"));
+    // A script has no use for tab characters; Tab goes on to the voice choices.
+    editor_->setTabChangesFocus(true);
     setMinimumHeight(kMinimumHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
 

@@ -9,6 +9,7 @@
 #include "views/shared/TypeScale.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -124,6 +125,18 @@ int SegmentCard::widthForLength(double seconds) {
 
 QSize SegmentCard::sizeHint() const {
     return QSize(widthForLength(segment_.end - segment_.start), kHeight);
+}
+
+void SegmentCard::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space)
+        return event->ignore();
+    QAbstractButton::keyPressEvent(event);
+}
+
+void SegmentCard::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space)
+        return event->ignore();
+    QAbstractButton::keyReleaseEvent(event);
 }
 
 void SegmentCard::paintEvent(QPaintEvent*) {

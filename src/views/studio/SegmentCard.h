@@ -42,6 +42,9 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // The space bar plays and pauses even here, so it is passed on to the studio screen.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // A click never changes the selection by itself.

@@ -3,6 +3,7 @@
 #include "studio/StudioViewModel.h"
 #include "views/shared/AlertDialog.h"
 #include "views/shared/ErrorAlert.h"
+#include "views/shared/FocusOrder.h"
 #include "views/shared/Opacity.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SystemColor.h"
@@ -12,15 +13,19 @@
 #include "views/studio/NoticesStrip.h"
 #include "views/studio/PreviewPane.h"
 #include "views/studio/StudioTitleBar.h"
+#include "views/studio/SymbolButton.h"
 #include "views/studio/TimelineStrip.h"
 #include "views/studio/TransportBar.h"
 #include "views/studio/VoiceoverTab.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -69,6 +74,9 @@ StudioView::StudioView(StudioViewModel& studio, QWidget* parent)
     layout->addWidget(new Divider(Qt::Vertical));
     layout->addWidget(inspector_);
 
+    // Tab follows the screen's reading order, also through cuts made after the screen.
+    orderTabFocusByLayout(*this);
+    connect(timeline_, &TimelineStrip::cardsAdded, this, [this] { orderTabFocusByLayout(*this); });
     connect(titleBar_, &StudioTitleBar::exportRequested, this, &StudioView::showExportSheet);
     // The alert is shown while the message is set; dismissing it clears the message.
     connect(&studio_, &StudioViewModel::errorMessageChanged, this,
@@ -87,6 +95,30 @@ QWidget* StudioView::makeInspector() {
     inspector->setCaptionsTab(new CaptionsTab(studio_));
     inspector->setVoiceoverTab(new VoiceoverTab(studio_));
     return inspector;
+}
+
+void StudioView::keyPressEvent(QKeyEvent* event) {
+    const bool plain =
+        event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        // Only what takes no space bar of its own gets here: the slider, a cut, the preview.
+        SymbolButton* play = transport_->playButton();
+        if (!event->isAutoRepeat() && play->isEnabled())
+            play->animateClick();
+        return event->accept();
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
+        // As in a dialog and on the GNOME desktop, Return presses the button that has the focus;
+        // a check box is left to its space bar.
+        auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+        const bool toggle = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+        if (button && !toggle && button->isEnabled() && isAncestorOf(button)) {
+            if (!event->isAutoRepeat())
+                button->animateClick();
+            return event->accept();
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QDialog* StudioView::makeExportSheet() {

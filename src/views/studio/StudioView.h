@@ -6,6 +6,7 @@
 #include <optional>
 
 class QDialog;
+class QKeyEvent;
 
 namespace tavrin {
 
@@ -50,6 +51,11 @@ public:
     // The alerts, each present exactly while the controller's value is set.
     ErrorAlert* errorAlert() const { return errorAlert_; }
     AlertDialog* confirmationAlert() const { return confirmationAlert_; }
+
+protected:
+    // Keys the focused control leaves alone: the space bar plays and pauses, Return presses a
+    // focused button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The right-hand column, fixed to the inspector's width by the frame.

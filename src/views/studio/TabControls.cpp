@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavrin {
 
 QVBoxLayout* makeTabColumn(QWidget& tab) {
@@ -43,6 +45,19 @@ QWidget* makeTitledPicker(const QString& title, QComboBox* picker, double points
     fitPopupToChoices(*picker);
     layout->addWidget(picker, 1);
     return row;
+}
+
+void alignPickerTitles(const QList<QWidget*>& titledPickers) {
+    QList<ToneLabel*> titles;
+    int width = 0;
+    for (QWidget* row : titledPickers) {
+        if (auto* title = row->findChild<ToneLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            titles.append(title);
+            width = std::max(width, title->sizeHint().width());
+        }
+    }
+    for (ToneLabel* title : titles)
+        title->setFixedWidth(width);
 }
 
 ToneLabel* makeWrappingNote(const QString& text, double points, SystemColor color) {

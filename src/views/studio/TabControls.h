@@ -2,6 +2,7 @@
 
 #include "views/shared/SystemColor.h"
 
+#include <QList>
 #include <QString>
 
 class QComboBox;
@@ -28,6 +29,9 @@ SettingsCard* makeSpacedCard(int spacing, double points);
 // however long its choices (its list still shows them whole; a caller that fills the picker
 // later fits the list again), and is named by the title for assistive technology.
 QWidget* makeTitledPicker(const QString& title, QComboBox* picker, double points);
+// Gives the titles of pickers made by makeTitledPicker one width, so that the pickers of one
+// card start at the same place.
+void alignPickerTitles(const QList<QWidget*>& titledPickers);
 // A plain text that wraps onto as many lines as it needs.
 ToneLabel* makeWrappingNote(const QString& text, double points, SystemColor color);
 // A symbol with a wrapping text beside it, at 10 points.

@@ -47,6 +47,8 @@ TimelineStrip::TimelineStrip(StudioViewModel& studio, QWidget* parent)
     cardsArea_->setWidget(row);
     cardsArea_->setWidgetResizable(true);
     cardsArea_->setFrameShape(QFrame::NoFrame);
+    // Tab stops on the cards themselves, and the row scrolls to the one with the focus.
+    cardsArea_->setFocusPolicy(Qt::NoFocus);
     cardsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     cardsArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The scroll bar here takes room of its own below the cards rather than lying over them.
@@ -128,12 +130,15 @@ void TimelineStrip::showCards() {
         gone->hide();
         gone->deleteLater();
     }
+    const qsizetype cardsBefore = cards_.size();
     while (cards_.size() < segments.size()) {
         auto* card = new SegmentCard;
         connect(card, &SegmentCard::clicked, this, [this, card] { cardClicked(card); });
         cardRow_->insertWidget(static_cast<int>(cards_.size()), card);
         cards_.append(card);
     }
+    if (cards_.size() > cardsBefore)
+        emit cardsAdded();
     const std::optional<QUuid>& selected = studio_.selectedSegmentID();
     for (qsizetype index = 0; index < segments.size(); ++index) {
         const VideoSegment& segment = segments[index];

@@ -38,6 +38,11 @@ public:
     // Shown exactly while the selection names a cut of the timeline whose clip is there.
     SegmentEditor* editor() const { return editor_; }
 
+signals:
+    // Cards were added after the rest of the window was made: their place in the Tab order
+    // is to be set again.
+    void cardsAdded();
+
 private:
     QWidget* makeHeader();
     void showTimeline();

@@ -34,7 +34,6 @@ TransportBar::TransportBar(StudioViewModel& studio, QWidget* parent)
       play_(new SymbolButton(QStringLiteral("play.fill"), SystemColor::primary, kPlaySymbolPoints)),
       slider_(new SeekSlider),
       time_(new ToneLabel(QString(), TypeScale::detail, QFont::Normal, SystemColor::secondary)) {
-    play_->setShortcut(QKeySequence(Qt::Key_Space));
     slider_->setAccessibleName(tr("Playback position"));
     time_->setFont(monospacedSystemFont(TypeScale::detail));
     time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

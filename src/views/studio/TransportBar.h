@@ -10,8 +10,8 @@ class StudioViewModel;
 class SymbolButton;
 class ToneLabel;
 
-// Under the preview: play/pause (also the space bar), the position slider and the time text.
-// Play and the slider work only while the preview is ready.
+// Under the preview: play/pause, the position slider and the time text. Play and the slider
+// work only while the preview is ready; the studio screen gives play the space bar.
 class TransportBar : public QWidget {
     Q_OBJECT
 public:

@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -91,6 +92,10 @@ bool rowsMatch(const QList<Row*>& rows, const QList<Key>& wanted,
     return true;
 }
 
+// When the analysis shown was made; none without one.
+std::optional<QDateTime> analysisDate(const StudioProject& project) {
+    return project.analysis ? std::optional(project.analysis->date) : std::nullopt;
+}
 } // namespace
 
 VideoTab::VideoTab(StudioViewModel& studio, QWidget* parent)
@@ -122,6 +127,15 @@ VideoTab::VideoTab(StudioViewModel& studio, QWidget* parent)
     applySymbolIcons();
     connect(&studio_, &StudioViewModel::projectChanged, this, [this] { refresh(); });
     connect(&studio_, &StudioViewModel::activityChanged, this, &VideoTab::refreshEnabled);
+    connect(&studio_, &StudioViewModel::activityChanged, this, &VideoTab::followAnalysis);
+    // A question answered with Cancel starts no job: nothing is awaited any longer. The job
+    // of a confirmed one starts right after the question goes.
+    connect(&studio_, &StudioViewModel::confirmationChanged, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!studio_.confirmation() && !studio_.activity())
+                analysisAsked_.reset();
+        });
+    });
     // A search for a moved recording came back: the rows show what it found.
     connect(&studio_, &StudioViewModel::assetAvailabilityChanged, this,
             [this] { refreshClips(true); });
@@ -179,7 +193,7 @@ QWidget* VideoTab::makeConceptCard() {
     analyze_ = new ProminentButton(QStringLiteral("sparkle.magnifyingglass"),
                                    QStringLiteral("Analyze Video"));
     analyze_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(analyze_, &QPushButton::clicked, this, [this] { studio_.requestAnalysis(); });
+    connect(analyze_, &QPushButton::clicked, this, &VideoTab::analyze);
     card->addWidget(analyze_);
     providerLine_ = makeNote();
     card->addWidget(providerLine_);
@@ -388,6 +402,34 @@ void VideoTab::selectConcept(const QString& conceptID) {
         if (card->conceptID() == conceptID && card->isSelected())
             focusAndReveal(*card->hookField());
     }
+}
+
+void VideoTab::analyze() {
+    analysisAsked_ = analysisDate(studio_.project());
+    studio_.requestAnalysis();
+    if (!studio_.confirmation() && !studio_.activity())
+        analysisAsked_.reset();
+}
+
+void VideoTab::followAnalysis() {
+    if (!analysisAsked_ || studio_.activity())
+        return;
+    const bool made = analysisDate(studio_.project()) != *analysisAsked_;
+    analysisAsked_.reset();
+    if (made)
+        focusConcepts();
+    else if (analyze_->isEnabled())
+        focusAndReveal(*analyze_);
+}
+
+void VideoTab::focusConcepts() {
+    for (ConceptCard* card : std::as_const(conceptCards_)) {
+        if (card->isSelected())
+            return focusAndReveal(*card->hookField());
+    }
+    if (!conceptCards_.isEmpty() && conceptCards_.first()->selectButton())
+        return focusAndReveal(*conceptCards_.first()->selectButton());
+    focusAndReveal(*createVideo_);
 }
 
 void VideoTab::refreshStyle() {

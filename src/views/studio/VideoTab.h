@@ -3,6 +3,7 @@
 #include "model/VideoAsset.h"
 #include "views/shared/RecordingsChooser.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
@@ -92,6 +93,10 @@ private:
     void refreshAnalysis();
     void refreshConcepts();
     void selectConcept(const QString& conceptID);
+    void analyze();
+    // Once the analysis asked for here has ended, the focus goes to its concepts.
+    void followAnalysis();
+    void focusConcepts();
     void refreshStyle();
     void refreshCreateVideo();
     void refreshEnabled();
@@ -126,6 +131,8 @@ private:
     ToneLabel* spendLine_;
 
     std::optional<VideoAsset> removing_;
+    // While an analysis asked for here is awaited: when the analysis shown then was made.
+    std::optional<std::optional<QDateTime>> analysisAsked_;
     QPointer<QMessageBox> removalDialog_;
 };
 

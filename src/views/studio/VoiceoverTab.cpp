@@ -3,6 +3,8 @@
 #include "model/AudioMode.h"
 #include "studio/SelectedConcept.h"
 #include "studio/StudioViewModel.h"
+#include "views/shared/ElidingPicker.h"
+#include "views/shared/FocusOrder.h"
 #include "views/shared/HiddenTitle.h"
 #include "views/shared/PickerOptions.h"
 #include "views/shared/SectionLabel.h"
@@ -136,7 +138,8 @@ QWidget* VoiceoverTab::makeVoiceCard() {
     for (const CodeLabel& language : voiceLanguageTable())
         codeLabelPickerRow(*language_, language);
     card->addWidget(makeTitledPicker(QStringLiteral("Language"), language_, TypeScale::body));
-    voice_ = new QComboBox;
+    // A voice's label with its details is longer than the card is wide.
+    voice_ = new ElidingPicker;
     card->addWidget(makeTitledPicker(QStringLiteral("Voice"), voice_, TypeScale::body));
     voiceFallback_ = makeWrappingNote(QString(), TypeScale::note, SystemColor::orange);
     card->addWidget(voiceFallback_);
@@ -165,9 +168,12 @@ QWidget* VoiceoverTab::makeStatusCard() {
                                QFont::Medium, SystemColor::primary);
     row->addWidget(summary_);
     row->addStretch(1);
+    // Named for what they act on: the transport has a Play of its own.
     play_ = new SmallButton(QStringLiteral("Play"));
+    play_->setAccessibleName(QStringLiteral("Play voiceover"));
     row->addWidget(play_);
     remove_ = new SmallButton(QStringLiteral("Remove"));
+    remove_->setAccessibleName(QStringLiteral("Remove voiceover"));
     row->addWidget(remove_);
     statusCard_->addWidget(header);
     synthetic_ = makeSymbolNote(QStringLiteral("info.circle"),
@@ -209,7 +215,8 @@ void VoiceoverTab::connectControls() {
             [this](int index) { studio_.setVoiceLanguage(tagOf(*language_, index)); });
     connect(voice_, &QComboBox::activated, this,
             [this](int index) { studio_.setVoice(tagOf(*voice_, index)); });
-    connect(create_, &QPushButton::clicked, &studio_, &StudioViewModel::generateVoiceover);
+    connect(create_, &QPushButton::clicked, this, &VoiceoverTab::createVoiceover);
+    connect(&studio_, &StudioViewModel::activityChanged, this, &VoiceoverTab::followVoiceoverJob);
     connect(play_, &QPushButton::clicked, &studio_, &StudioViewModel::playVoicePreview);
     connect(remove_, &QPushButton::clicked, &studio_, &StudioViewModel::removeVoiceover);
     connect(fit_, &QPushButton::clicked, &studio_, &StudioViewModel::fitVideoToVoiceover);
@@ -340,6 +347,19 @@ void VoiceoverTab::refreshStatus() {
                           QStringLiteral(" s longer than the video and would be cut off."));
     }
     fit_->setEnabled(!studio_.activity());
+}
+
+void VoiceoverTab::createVoiceover() {
+    studio_.generateVoiceover();
+    creating_ = studio_.activity().has_value();
+}
+
+void VoiceoverTab::followVoiceoverJob() {
+    if (!creating_ || studio_.activity())
+        return;
+    creating_ = false;
+    // Made: listen to it. Failed or cancelled: back to the button, to try again.
+    focusAndReveal(studio_.project().voiceover.audioFile ? *play_ : *create_);
 }
 
 void VoiceoverTab::chooseAudioMode(int index) {

@@ -78,6 +78,9 @@ private:
     void refreshVoiceChoices();
     void applySymbols();
     void chooseAudioMode(int index);
+    void createVoiceover();
+    // Once the voiceover this tab asked for is made, the focus goes to listening to it.
+    void followVoiceoverJob();
 
     StudioViewModel& studio_;
     QComboBox* audioMode_;
@@ -109,6 +112,8 @@ private:
         bool operator==(const VoiceList&) const = default;
     };
     std::optional<VoiceList> listedVoices_;
+    // True while a voiceover asked for here is being made.
+    bool creating_ = false;
 };
 
 } // namespace tavrin

@@ -8,9 +8,11 @@
 #include "views/settings/ConnectionStatusLine.h"
 #include "views/settings/support/SettingsRig.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -187,6 +189,30 @@ TEST_F(AIProvidersSettingsPageTest, TestWithAnEmptyFieldUsesTheStoredKey) {
     EXPECT_EQ(testing::pickerLabels(*modelPicker()),
               (QStringList{"Name of claude-a", "Name of claude-b"}));
     EXPECT_FALSE(testing::isShown(modelHint()));
+}
+
+TEST_F(AIProvidersSettingsPageTest, TheFocusComesBackToTestConnectionWhenTheTestEnds) {
+    selectProvider(kAnthropic);
+    rig.secrets->write(QStringLiteral("sk-ant-stored"), QStringLiteral("api-key.anthropic"));
+    setup().reload();
+    rig.http->reply(QStringLiteral("models"), 200, claudeModelList({"claude-a"}));
+    page->show();
+    QPushButton* test = button("Test Connection");
+    test->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(test, Qt::Key_Space);
+    ASSERT_TRUE(testing::waitUntil([this] { return setup().state().kind != Kind::testing; }));
+    EXPECT_EQ(page->focusWidget(), test);
+}
+
+TEST_F(AIProvidersSettingsPageTest, TheKeyFieldStartsInLineWithTheProviderAndModel) {
+    page->resize(560, page->sizeHint().height());
+    page->show();
+    QApplication::processEvents();
+    const auto left = [this](QWidget* control) { return control->mapTo(page.get(), QPoint()).x(); };
+    EXPECT_EQ(left(keyField()), left(modelPicker()));
+    EXPECT_EQ(left(controlNamed<QComboBox>(*page, QStringLiteral("Provider"))),
+              left(modelPicker()));
 }
 
 TEST_F(AIProvidersSettingsPageTest, ATestChoosesTheModelFromTheLoadedList) {

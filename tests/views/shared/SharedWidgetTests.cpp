@@ -1,4 +1,5 @@
 #include "views/shared/ElidedLabel.h"
+#include "views/shared/FilePanel.h"
 #include "views/shared/SectionLabel.h"
 #include "views/shared/SettingsRow.h"
 #include "views/shared/SidebarButton.h"
@@ -66,6 +67,16 @@ TEST(ToneLabelTests, FollowsASwitchBetweenDarkAndLightPalettes) {
             << "only the text colour is the label's own";
     }
     EXPECT_NE(systemColor(SystemColor::orange, dark), systemColor(SystemColor::orange, light));
+}
+
+TEST(FilePanelTests, APanelsTitleIsItsQuestionWithoutTheFullStop) {
+    const std::pair<QString, QString> cases[] = {
+        {"Choose where to save the exported video.", "Choose where to save the exported video"},
+        {"Choose the recordings to import.", "Choose the recordings to import"},
+        {"Export Captions", "Export Captions"},
+    };
+    for (const auto& [question, title] : cases)
+        EXPECT_EQ(filePanelTitle(question), title) << question.toStdString();
 }
 
 TEST(ElidedLabelTests, ACutNameIsShownWhollyAndLetterForLetterInItsToolTip) {

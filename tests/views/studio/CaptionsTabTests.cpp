@@ -150,6 +150,17 @@ TEST(CaptionsTabTests, AppearanceControlsWriteTheCaptionStyle) {
         EXPECT_FALSE(swatch->isSelected()) << swatch->hex().toStdString();
 }
 
+TEST(CaptionsTabTests, AppearancePickersStartAtOneLine) {
+    StudioScreenRig rig(projectWithCaptions({}));
+    CaptionsTab tab(*rig.studio);
+    tab.resize(testing::kInspectorColumnWidth, tab.sizeHint().height());
+    tab.show();
+    QApplication::processEvents();
+    const auto left = [&tab](QWidget* picker) { return picker->mapTo(&tab, QPoint()).x(); };
+    EXPECT_EQ(left(tab.positionPicker()), left(tab.stylePicker()));
+    EXPECT_EQ(left(tab.safeAreaPicker()), left(tab.stylePicker()));
+}
+
 TEST(CaptionsTabTests, SwatchIsSelectedOnlyForItsExactText) {
     struct Case {
         std::optional<QString> colorHex;

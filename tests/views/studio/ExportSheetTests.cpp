@@ -393,6 +393,8 @@ TEST_F(ExportSheetTest, ExportsThroughTheSheetAndShowsTheFinishedFile) {
     QTest::keyClick(part<QLineEdit>(*sheet, "fileNameField"), Qt::Key_Return);
     EXPECT_EQ(studio->previewPresetID(), QStringLiteral("reels"));
     ASSERT_EQ(sheet->state(), ExportSheet::State::exporting);
+    // Each state opens on its next step: the control pressed went with the state before.
+    EXPECT_EQ(sheet->focusWidget(), part<QPushButton>(*sheet, "cancelExportButton"));
     EXPECT_EQ(textOf(*sheet, "activityLabel"), QStringLiteral("Rendering video"));
     EXPECT_EQ(part<QProgressBar>(*sheet, "progressBar")->maximum(), 0) << "not measured yet";
     // Escape and closing the window do not dismiss the sheet while it exports.
@@ -407,6 +409,10 @@ TEST_F(ExportSheetTest, ExportsThroughTheSheetAndShowsTheFinishedFile) {
         << studio->errorMessage().value_or(QString()).toStdString();
     const ExportResult result = *studio->exportResult();
     EXPECT_EQ(result.filePath, QDir(destination).filePath(QStringLiteral("Lamp teaser.mp4")));
+    // Done takes the focus, and a screen reader hears the news with it.
+    EXPECT_EQ(sheet->focusWidget(), part<QPushButton>(*sheet, "doneButton"));
+    EXPECT_EQ(part<QPushButton>(*sheet, "doneButton")->accessibleDescription(),
+              QStringLiteral("Your video is ready! Lamp teaser.mp4"));
     EXPECT_EQ(studio->project().exports.first().presetID, QStringLiteral("reels"));
     EXPECT_EQ(part<ElidedLabel>(*sheet, "resultFileName")->fullText(),
               QStringLiteral("Lamp teaser.mp4"));
@@ -430,6 +436,7 @@ TEST_F(ExportSheetTest, ExportsThroughTheSheetAndShowsTheFinishedFile) {
     // Export Again shows the form as it was, though that name is taken now.
     click(*sheet, "exportAgainButton");
     EXPECT_EQ(sheet->state(), ExportSheet::State::form);
+    EXPECT_EQ(sheet->focusWidget(), part<QPushButton>(*sheet, "exportButton"));
     EXPECT_FALSE(studio->exportResult());
     EXPECT_EQ(part<QLineEdit>(*sheet, "fileNameField")->text(), QStringLiteral("Lamp teaser"));
     EXPECT_EQ(sheet->settings().destinationFolder, destination);
@@ -470,7 +477,7 @@ TEST_F(ExportSheetTest, ADesktopThatOpensNothingIsToldInAnAlertOverTheSheet) {
     const QString file = QDir(destination).filePath(QStringLiteral("Lamp.mp4"));
     ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
     studio->setExportResult(ExportResult{file, 10, 1080, 1920, true, 1000});
-    const QString folder = abbreviatedPath(destination);
+    const QString folder = abbreviatedPathInText(destination);
     struct Case {
         const char* button;
         QString message;

@@ -117,7 +117,6 @@ TEST(TransportBarTests, ControlsWorkOnlyWhileThePreviewIsReady) {
     EXPECT_EQ(transport.positionSlider()->minimum(), 0);
     EXPECT_EQ(transport.positionSlider()->maximum(), TransportBar::kSliderStepsPerSecond / 10)
         << "a tenth of a second while there is nothing to play";
-    EXPECT_EQ(transport.playButton()->shortcut(), QKeySequence(Qt::Key_Space));
 
     fixture.studio().setPreviewReady(true);
     EXPECT_TRUE(transport.playButton()->isEnabled());

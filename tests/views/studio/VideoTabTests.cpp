@@ -207,6 +207,10 @@ TEST_F(VideoTabTest, ClipRowsDescribeEachClipInProjectOrder) {
         EXPECT_EQ(row.clip().originalFilename, QStringLiteral("clip-%1.mp4").arg(index));
         EXPECT_FALSE(row.showsMissing());
         EXPECT_EQ(row.detailsText(), cases[index].details);
+        // Whole in the inspector's width, "Landscape" included: on a second line if need be.
+        const ToneLabel& shown = *row.detailsLabel();
+        EXPECT_EQ(shown.text(), cases[index].details);
+        EXPECT_GE(shown.height(), shown.heightForWidth(shown.width())) << index;
         EXPECT_EQ(row.audioText(), cases[index].audio);
         EXPECT_EQ(row.audioSymbol(), cases[index].symbol);
         EXPECT_TRUE(row.addButton().isVisible());

@@ -1,6 +1,7 @@
 #include "views/studio/VoiceoverTab.h"
 
 #include "model/support/QtPrinters.h"
+#include "views/shared/ElidingPicker.h"
 #include "views/shared/SettingsCard.h"
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/ToneLabel.h"
@@ -8,6 +9,7 @@
 #include "views/studio/support/StudioScreenRig.h"
 #include "views/studio/support/TabProbe.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -407,6 +409,31 @@ TEST(VoiceoverTabTests, CreateVoiceoverMakesOneWithTheSystemVoice) {
     EXPECT_TRUE(rig.env.waitUntil([&] { return !rig.studio->activity(); }));
     EXPECT_TRUE(isShown(tab.statusCard()));
     EXPECT_EQ(tab.createButton()->text(), QStringLiteral("Create Again"));
+}
+
+TEST(VoiceoverTabTests, AVoiceTooLongForThePickerIsCutShortWithAnEllipsis) {
+    StudioProject project = projectWithCuts({8});
+    project.voiceover.providerID = QStringLiteral("system");
+    project.voiceover.languageCode = QStringLiteral("en");
+    project.voiceover.voiceID = QStringLiteral("en-us");
+    StudioScreenRig rig(project);
+    rig.env.speech->voices = {{QStringLiteral("en-us"), QStringLiteral("English (America)"),
+                               QStringLiteral("en-us"), SpeechEngine::VoiceQuality::standard}};
+    VoiceoverTab tab(*rig.studio);
+    tab.resize(testing::kInspectorColumnWidth, tab.sizeHint().height());
+    tab.show();
+    QApplication::processEvents();
+    auto* picker = qobject_cast<ElidingPicker*>(tab.voicePicker());
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(picker->currentText().startsWith(QStringLiteral("English (America) — ")));
+    const QString shown = picker->shownText();
+    if (picker->fontMetrics().horizontalAdvance(picker->currentText()) > picker->width())
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    picker->resize(picker->fontMetrics().horizontalAdvance(QStringLiteral("English")) + 40,
+                   picker->height());
+    EXPECT_TRUE(picker->shownText().endsWith(QChar(0x2026))) << picker->shownText().toStdString();
+    EXPECT_TRUE(picker->currentText().startsWith(QStringLiteral("English (America) — ")))
+        << "the choice itself is whole";
 }
 
 TEST(VoiceoverTabTests, FitsTheInspectorColumnWithEveryWarningShown) {

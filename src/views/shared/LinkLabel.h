@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QLabel>
+#include <QUrl>
+
+namespace tavrin {
+
+// One web link in the accent colour, opened in the desktop's browser. Tab stops on it and
+// Return opens it; a screen reader hears a link named by its words.
+class LinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit LinkLabel(QWidget* parent = nullptr);
+
+    void setLink(const QUrl& url, const QString& text);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showLink();
+
+    QUrl url_;
+    QString text_;
+};
+
+} // namespace tavrin
