@@ -226,11 +226,12 @@ void AppState::openProject(const StudioProject& project) {
         setErrorMessage(userFacingDescription(std::current_exception()));
         return;
     }
-    // Locked here for the first time, and for real, the project has no import running
-    // anywhere: what an import left in its folder can go.
+    // Locked here for the first time, and for real, the project has no import or voiceover
+    // running anywhere: what one left in its folder can go.
     if (hold->isNew && hold->lock->isHeld()) {
         removeSaveLeftovers(store_->projectFolder(projectID));
         removeImportLeftovers(*store_, loaded);
+        removeVoiceoverLeftovers(*store_, loaded);
     }
     std::unique_ptr<PreviewPlayer> player = services_.makePlayer ? services_.makePlayer() : nullptr;
     replaceStudio(new StudioViewModel(std::move(loaded), studioServices(hold->lock),

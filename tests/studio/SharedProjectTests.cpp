@@ -151,15 +151,18 @@ TEST_F(SharedProjectTest, OnceTheFileChangedUnderItAStudioSavesOnlyBesideIt) {
     EXPECT_EQ(ours.script, QString());
 }
 
-TEST_F(SharedProjectTest, OpeningAProjectRemovesWhatKilledSavesAndImportsLeftBehind) {
+TEST_F(SharedProjectTest, OpeningAProjectRemovesWhatKilledSavesImportsAndVoiceoversLeftBehind) {
     const StudioProject project = savedProject(QStringLiteral("Killed"));
     const QDir folder(folderOf(project));
     const QString partial =
         QStringLiteral("source/.%1.mp4.partial-%2")
             .arg(uuidText(QUuid::createUuid()), QUuid::createUuid().toString(QUuid::WithoutBraces));
-    const QStringList leftovers{partial, "source/" + uuidText(QUuid::createUuid()) + ".mp4",
+    const QStringList leftovers{partial,
+                                "source/" + uuidText(QUuid::createUuid()) + ".mp4",
                                 "thumbnails/" + uuidText(QUuid::createUuid()) + ".jpg",
-                                QStringLiteral("project.json.Ab12Cd")};
+                                QStringLiteral("project.json.Ab12Cd"),
+                                QStringLiteral("audio/voiceover-1A2B3C4D.wav"),
+                                QStringLiteral("audio/.voiceover-5E6F7A8B-Xy12Zw.part")};
     for (const QString& name : leftovers) {
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
