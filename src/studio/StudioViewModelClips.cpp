@@ -143,8 +143,10 @@ void StudioViewModel::removeAsset(const VideoAsset& asset) {
     });
     // Only a copy inside the project goes; the user's own recording is never touched. A copy
     // that is already gone needs no word.
+    // Nor a copy that the other version on disk still names.
     const auto recording = managedRecordingPath(services_.store, project_.id, asset);
-    if (recording && (QFileInfo::exists(*recording) || QFileInfo(*recording).isSymLink())) {
+    if (recording && (QFileInfo::exists(*recording) || QFileInfo(*recording).isSymLink()) &&
+        !otherVersionNames(*recording)) {
         try {
             moveToTrash(*recording);
         } catch (const FileOperationError& failure) {
