@@ -11,6 +11,7 @@
 #include "model/UserFacingError.h"
 #include "storage/ProjectLeftovers.h"
 #include "storage/ScratchFolder.h"
+#include "studio/ClipTranscription.h"
 #include "studio/RecordImportOnDisk.h"
 #include "studio/StudioViewModel.h"
 #include "studio/TestHarness.h"
@@ -87,6 +88,8 @@ AppState::AppState(AppServices services, std::optional<QString> workspace, QObje
       providers_(services_.secrets, services_.http, services_.preferences, services_.baseURLs) {
     store_ = std::make_unique<ProjectStore>(workspace.value_or(
         Preferences::workspaceURL(*services_.preferences, ProjectStore::defaultWorkspaceURL())));
+    // A transcription killed with the program left its extracted sound behind.
+    removeAbandonedTranscriptionWork(services_.scratchParent);
     // Under the harness only a workspace handed in is read, never the user's own.
     if (!isRunningTests() || workspace)
         reloadProjects();
