@@ -37,11 +37,10 @@ struct ClipTranscripts {
 };
 
 // Transcribes the clips one after another, each clip's sound extracted into a work folder of
-// its own inside the scratch folder, which is deleted however the run ends, and locked while
-// the run lives. `beforeClip` is
-// told the clip's number (from 1) and the count before each clip, on the main thread. A clip
-// without speech is skipped; when none had any, throws TranscriptionError noSpeech. Any
-// other failure (a missing recording, extraction, the service) ends the run with that error.
+// its own inside the scratch folder, locked while the run lives and deleted however it ends.
+// `beforeClip` is told the clip's number (from 1) and the count before each clip, on the main
+// thread. A clip without speech is skipped; when none had any, throws TranscriptionError noSpeech.
+// Any other failure (a missing recording, extraction, the service) ends the run with that error.
 // Throws Cancelled when the token is stopped before a clip or during a call.
 Async<ClipTranscripts> transcribeClips(ClipTranscriptionRequest request,
                                        std::function<void(int number, int count)> beforeClip,
