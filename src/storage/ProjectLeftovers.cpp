@@ -1,23 +1,72 @@
 #include "storage/ProjectLeftovers.h"
 
-#include "model/ContainedPath.h"
-#include "model/JSONCoding.h"
 #include "model/StudioProject.h"
+#include "storage/FolderEntries.h"
+#include "storage/NamedProjectFiles.h"
 #include "storage/ProjectStore.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QList>
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavrin {
 namespace {
 
-const QString kSourceFolder = QStringLiteral("source");
-const QString kThumbnailsFolder = QStringLiteral("thumbnails");
+const QByteArray kSourceFolder = QByteArrayLiteral("source");
+const QByteArray kThumbnailsFolder = QByteArrayLiteral("thumbnails");
+const QByteArray kAudioFolder = QByteArrayLiteral("audio");
+
+// An id as the application writes it into file names: upper-case UUID text.
+const QString kUuidText =
+    QStringLiteral("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}");
+const QString kVoiceoverStem = QStringLiteral("voiceover-[0-9A-F]{8}");
+// The six letters or digits a Qt temporary file adds to the name it stands in for.
+const QString kTemporarySuffix = QStringLiteral("[A-Za-z0-9]{6}");
+
+QRegularExpression exactly(const QString& pattern) {
+    return QRegularExpression(u'^' + pattern + u'$');
+}
+
+// The names an import gives its files in "source": the copy, and the hidden file it is
+// copied into first (a lower-case UUID ends that name).
+const QList<QRegularExpression>& importCopyNames() {
+    static const QList<QRegularExpression> names{
+        exactly(kUuidText + QStringLiteral("\\.[^./]+")),
+        exactly(QStringLiteral("\\.") + kUuidText + QStringLiteral("\\.[^./]+\\.partial-") +
+                kUuidText.toLower()),
+    };
+    return names;
+}
+
+// The names of thumbnails in "thumbnails", and of their writes cut short.
+const QList<QRegularExpression>& thumbnailNames() {
+    static const QList<QRegularExpression> names{
+        exactly(kUuidText + QStringLiteral("\\.jpg")),
+        exactly(kUuidText + QStringLiteral("\\.jpg\\.") + kTemporarySuffix),
+    };
+    return names;
+}
+
+// The names of voiceovers in "audio": the file, the hidden file it is spoken into first, and
+// the temporary file of a download cut short.
+const QList<QRegularExpression>& voiceoverNames() {
+    static const QList<QRegularExpression> names{
+        exactly(kVoiceoverStem + QStringLiteral("\\.[A-Za-z0-9]+")),
+        exactly(QStringLiteral("\\.") + kVoiceoverStem + u'-' + kTemporarySuffix +
+                QStringLiteral("\\.part")),
+        exactly(kVoiceoverStem + QStringLiteral("\\.[A-Za-z0-9]+\\.") + kTemporarySuffix),
+    };
+    return names;
+}
 
 const QRegularExpression& saveLeftoverPattern() {
     static const QRegularExpression pattern(QStringLiteral("^project\\.json\\.[A-Za-z0-9]{6}$"));
@@ -34,37 +83,69 @@ void removeEntry(const QString& path) {
     QFile::remove(path);
 }
 
-void addNamedFiles(const StudioProject& document, const QString& projectFolder,
-                   QSet<QString>& named) {
-    const QString thumbnails = QDir(projectFolder).filePath(kThumbnailsFolder);
-    for (const VideoAsset& clip : document.assets) {
-        if (const AssetStorage::Managed* managed = clip.storage.asManaged()) {
-            if (const auto copy = pathInsideFolder(projectFolder, managed->relativePath))
-                named.insert(QDir::cleanPath(*copy));
-        }
-        if (!clip.thumbnailFile)
-            continue;
-        if (const auto thumbnail = pathInsideFolder(thumbnails, *clip.thumbnailFile))
-            named.insert(QDir::cleanPath(*thumbnail));
-    }
+bool matchesAny(const QList<QRegularExpression>& patterns, const QString& name) {
+    return std::any_of(patterns.cbegin(), patterns.cend(),
+                       [&name](const QRegularExpression& p) { return p.match(name).hasMatch(); });
 }
 
-// The documents kept beside the project file; none when one of them cannot be read.
-std::optional<QList<StudioProject>> keptDocuments(const QString& projectFolder) {
-    QList<StudioProject> documents;
+// The files that the project and the documents kept beside its file name; none when one of
+// those documents cannot be read, as what it names is then unknown.
+std::optional<QSet<QString>> recordedFiles(const ProjectStore& store,
+                                           const StudioProject& project) {
+    const QString projectFolder = store.projectFolder(project.id);
+    QSet<QString> named = namedProjectFiles(projectFolder, project);
     for (const QString& name : removableEntries(projectFolder)) {
         if (!ProjectStore::isKeptCopyName(name))
             continue;
-        QFile file(QDir(projectFolder).filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
         try {
-            documents.append(decodeJSONDocument<StudioProject>(file.readAll()));
+            named.unite(namedProjectFiles(projectFolder, store.loadKeptCopy(project.id, name)));
         } catch (const std::exception&) {
             return std::nullopt;
         }
     }
-    return documents;
+    return named;
+}
+
+bool isRegularFile(int folder, const QByteArray& name) {
+    struct stat info {};
+    return fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(info.st_mode);
+}
+
+// Removes the regular files of the folder whose names are of the application's making and
+// that no record names. The folder is entered only as a folder of the project itself: a
+// link in its place leads elsewhere and is left alone.
+void removeUnrecorded(int projectFolder, const QString& projectPath, const QByteArray& folderName,
+                      const QList<QRegularExpression>& ownNames, const QSet<QString>& recorded) {
+    const FileDescriptor folder = openSubfolder(projectFolder, folderName);
+    if (!folder.isOpen())
+        return;
+    const QDir folderPath(QDir(projectPath).filePath(QFile::decodeName(folderName)));
+    for (const QByteArray& entry : folderEntryNames(folder.get())) {
+        const QString name = QFile::decodeName(entry);
+        if (matchesAny(ownNames, name) &&
+            !recorded.contains(QDir::cleanPath(folderPath.filePath(name))) &&
+            isRegularFile(folder.get(), entry))
+            unlinkat(folder.get(), entry.constData(), 0);
+    }
+}
+
+struct OwnFolder {
+    QByteArray name;
+    const QList<QRegularExpression>& ownNames;
+};
+
+void removeUnrecorded(const ProjectStore& store, const StudioProject& project,
+                      const QList<OwnFolder>& folders) {
+    const std::optional<QSet<QString>> recorded = recordedFiles(store, project);
+    if (!recorded)
+        return;
+    const QString projectPath = store.projectFolder(project.id);
+    const FileDescriptor projectFolder = openFolder(projectPath);
+    if (!projectFolder.isOpen())
+        return;
+    for (const OwnFolder& folder : folders)
+        removeUnrecorded(projectFolder.get(), projectPath, folder.name, folder.ownNames, *recorded);
 }
 
 } // namespace
@@ -77,22 +158,12 @@ void removeSaveLeftovers(const QString& projectFolder) {
 }
 
 void removeImportLeftovers(const ProjectStore& store, const StudioProject& project) {
-    const QString projectFolder = store.projectFolder(project.id);
-    const std::optional<QList<StudioProject>> kept = keptDocuments(projectFolder);
-    if (!kept)
-        return;
-    QSet<QString> named;
-    addNamedFiles(project, projectFolder, named);
-    for (const StudioProject& document : *kept)
-        addNamedFiles(document, projectFolder, named);
-    for (const QString& folderName : {kSourceFolder, kThumbnailsFolder}) {
-        const QDir folder(QDir(projectFolder).filePath(folderName));
-        for (const QString& name : removableEntries(folder.path())) {
-            const QString path = QDir::cleanPath(folder.filePath(name));
-            if (!named.contains(path))
-                removeEntry(path);
-        }
-    }
+    removeUnrecorded(store, project,
+                     {{kSourceFolder, importCopyNames()}, {kThumbnailsFolder, thumbnailNames()}});
+}
+
+void removeVoiceoverLeftovers(const ProjectStore& store, const StudioProject& project) {
+    removeUnrecorded(store, project, {{kAudioFolder, voiceoverNames()}});
 }
 
 } // namespace tavrin

@@ -13,11 +13,16 @@ struct StudioProject;
 // ("project.json." and six letters or digits).
 void removeSaveLeftovers(const QString& projectFolder);
 
-// The files in "source" and "thumbnails" that no record names: copies an import was making
-// (".<name>.partial-<UUID>"), copies and thumbnails it made before it could record them, and
-// thumbnail writes cut short. Records are the clips of `project` and of the documents kept
-// beside its file; when one of those cannot be read, nothing is removed. Only for a project
-// that nothing else works on: the caller holds its lock.
+// The files of an import's making in "source" and "thumbnails" that no record names: copies
+// it was making (".<name>.partial-<UUID>"), copies ("<UUID>.<extension>") and thumbnails
+// ("<UUID>.jpg") it made before it could record them, and thumbnail writes cut short. Records
+// are the clips of `project` and of the documents kept beside its file; when one of those
+// cannot be read, nothing is removed. Files of other names stay, and a folder that is a link
+// is not entered. Only for a project that nothing else works on: the caller holds its lock.
 void removeImportLeftovers(const ProjectStore& store, const StudioProject& project);
+
+// The same for the voiceovers in "audio": files of a voiceover's making ("voiceover-" and
+// eight hexadecimal digits, and the names they are staged under) that no record names.
+void removeVoiceoverLeftovers(const ProjectStore& store, const StudioProject& project);
 
 } // namespace tavrin

@@ -137,6 +137,16 @@ StudioProject ProjectStore::load(const QUuid& projectID) const {
     const QString path = projectFile(projectID);
     if (!QFileInfo::exists(path))
         throw ProjectStoreError::notFound();
+    return readDocument(path, projectID);
+}
+
+StudioProject ProjectStore::loadKeptCopy(const QUuid& projectID, const QString& fileName) const {
+    if (!isKeptCopyName(fileName))
+        throw ProjectStoreError::unreadable(uuidText(projectID));
+    return readDocument(QDir(projectFolder(projectID)).filePath(fileName), projectID);
+}
+
+StudioProject ProjectStore::readDocument(const QString& path, const QUuid& projectID) {
     const std::optional<QByteArray> document = readRegularFile(path, kLargestProjectFile);
     if (!document)
         throw ProjectStoreError::unreadable(uuidText(projectID));

@@ -62,6 +62,9 @@ public:
     static QString keptCopyName(const QDateTime& time);
     static bool isKeptCopyName(const QString& fileName);
     void saveKeptCopy(const StudioProject& project, const QString& fileName) const;
+    // A kept document, read as load() reads the project file (a regular file of at most
+    // 16 MB, never through a link). Throws ProjectStoreError.
+    StudioProject loadKeptCopy(const QUuid& projectID, const QString& fileName) const;
 
     // Copies the project's folder under a new id and saves the copy as a new project:
     // " copy" added to the name, new dates, no exports, the status its clips and cuts give.
@@ -75,6 +78,7 @@ public:
     AssetLocation locateAsset(const VideoAsset& asset, const QUuid& projectID) const;
 
 private:
+    static StudioProject readDocument(const QString& path, const QUuid& projectID);
     AssetLocation locateManaged(const VideoAsset& asset, const AssetStorage::Managed& managed,
                                 const QUuid& projectID) const;
     static AssetLocation locateReferenced(const VideoAsset& asset,

@@ -11,6 +11,7 @@
 #include "model/UserFacingError.h"
 #include "storage/ProjectLeftovers.h"
 #include "storage/ScratchFolder.h"
+#include "studio/ClipTranscription.h"
 #include "studio/RecordImportOnDisk.h"
 #include "studio/StudioViewModel.h"
 #include "studio/TestHarness.h"
@@ -87,6 +88,8 @@ AppState::AppState(AppServices services, std::optional<QString> workspace, QObje
       providers_(services_.secrets, services_.http, services_.preferences, services_.baseURLs) {
     store_ = std::make_unique<ProjectStore>(workspace.value_or(
         Preferences::workspaceURL(*services_.preferences, ProjectStore::defaultWorkspaceURL())));
+    // A transcription killed with the program left its extracted sound behind.
+    removeAbandonedTranscriptionWork(services_.scratchParent);
     // Under the harness only a workspace handed in is read, never the user's own.
     if (!isRunningTests() || workspace)
         reloadProjects();
@@ -226,11 +229,12 @@ void AppState::openProject(const StudioProject& project) {
         setErrorMessage(userFacingDescription(std::current_exception()));
         return;
     }
-    // Locked here for the first time, and for real, the project has no import running
-    // anywhere: what an import left in its folder can go.
+    // Locked here for the first time, and for real, the project has no import or voiceover
+    // running anywhere: what one left in its folder can go.
     if (hold->isNew && hold->lock->isHeld()) {
         removeSaveLeftovers(store_->projectFolder(projectID));
         removeImportLeftovers(*store_, loaded);
+        removeVoiceoverLeftovers(*store_, loaded);
     }
     std::unique_ptr<PreviewPlayer> player = services_.makePlayer ? services_.makePlayer() : nullptr;
     replaceStudio(new StudioViewModel(std::move(loaded), studioServices(hold->lock),

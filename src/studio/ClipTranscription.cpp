@@ -8,21 +8,22 @@
 #include "model/Cancellation.h"
 #include "model/UuidText.h"
 #include "storage/FileOperationError.h"
+#include "storage/LockedWorkFolder.h"
 #include "storage/ScratchFolder.h"
-#include "storage/WorkFolder.h"
+#include "storage/ScratchFolderError.h"
 
-#include <QDir>
+#include <QFileInfo>
 
 namespace tavrin {
 namespace {
 
 const QString kAudioExtension = QStringLiteral(".m4a");
+// A run's work folder is named by a UUID alone, as the runs before these folders were locked
+// named theirs: what those left behind goes too.
+const QByteArray kWorkFolderPrefix;
 
-// A new folder for one run's work files inside the private scratch folder.
-QString prepareWorkFolder(const QString& scratchParent) {
-    const ScratchFolder scratch =
-        scratchParent.isEmpty() ? ScratchFolder() : ScratchFolder(scratchParent);
-    return QDir(scratch.prepare()).filePath(uuidText(QUuid::createUuid()));
+ScratchFolder scratchFolderIn(const QString& scratchParent) {
+    return scratchParent.isEmpty() ? ScratchFolder() : ScratchFolder(scratchParent);
 }
 
 // The clip's sound as an M4A file for the transcription service, failing as transcription
@@ -70,7 +71,8 @@ bool isNoSpeech(const TranscriptionError& error) {
 Async<ClipTranscripts> transcribeClips(ClipTranscriptionRequest request,
                                        std::function<void(int number, int count)> beforeClip,
                                        std::stop_token token) {
-    const WorkFolder folder(prepareWorkFolder(request.scratchParent));
+    const LockedWorkFolder folder(scratchFolderIn(request.scratchParent).prepare(),
+                                  kWorkFolderPrefix);
     if (!folder.made())
         throw FileOperationError(FileOperationError::Kind::createFolder, folder.path(),
                                  QStringLiteral("cannot make the folder"));
@@ -104,6 +106,17 @@ Async<ClipTranscripts> transcribeClips(ClipTranscriptionRequest request,
     if (result.transcripts.isEmpty())
         throw TranscriptionError(TranscriptionError::Kind::noSpeech);
     co_return result;
+}
+
+void removeAbandonedTranscriptionWork(const QString& scratchParent) {
+    const ScratchFolder scratch = scratchFolderIn(scratchParent);
+    if (!QFileInfo::exists(scratch.path()))
+        return;
+    try {
+        LockedWorkFolder::removeAbandoned(scratch.prepare(), kWorkFolderPrefix);
+    } catch (const ScratchFolderError&) {
+        // Not a private folder of this user: nothing in it is ours to remove.
+    }
 }
 
 std::optional<QString> transcriptionLanguageHint(const QString& languageCode) {

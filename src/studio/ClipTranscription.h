@@ -37,14 +37,19 @@ struct ClipTranscripts {
 };
 
 // Transcribes the clips one after another, each clip's sound extracted into a work folder of
-// its own inside the scratch folder, which is deleted however the run ends. `beforeClip` is
-// told the clip's number (from 1) and the count before each clip, on the main thread. A clip
-// without speech is skipped; when none had any, throws TranscriptionError noSpeech. Any
-// other failure (a missing recording, extraction, the service) ends the run with that error.
+// its own inside the scratch folder, locked while the run lives and deleted however it ends.
+// `beforeClip` is told the clip's number (from 1) and the count before each clip, on the main
+// thread. A clip without speech is skipped; when none had any, throws TranscriptionError noSpeech.
+// Any other failure (a missing recording, extraction, the service) ends the run with that error.
 // Throws Cancelled when the token is stopped before a clip or during a call.
 Async<ClipTranscripts> transcribeClips(ClipTranscriptionRequest request,
                                        std::function<void(int number, int count)> beforeClip,
                                        std::stop_token token);
+
+// Removes the work folders that runs killed before their end left in the scratch folder
+// inside scratchParent (the default one when empty); those of live runs, in this program or
+// another copy of it, stay. A scratch folder that is missing or not private is not touched.
+void removeAbandonedTranscriptionWork(const QString& scratchParent);
 
 // The language hint for the voiceover's language: Filipino is sent as Tagalog, English as
 // itself, any other language (Taglish among them) without a hint.

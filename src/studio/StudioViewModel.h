@@ -250,6 +250,9 @@ private:
     bool fileChangedElsewhere() const;
     // Someone else changed the project file: from now on saves go to a copy beside it.
     void keepOtherVersion(const QDateTime& time);
+    // Whether the project file on disk, when it is another version than ours, names the
+    // file at the path: that version is kept as it is, with the files it names.
+    bool otherVersionNames(const QString& path) const;
 
     // The long-job slot and the three endings of a job.
     MainTask runActivity(ActivityOperation operation, std::optional<ProjectStatus> status,
@@ -291,6 +294,10 @@ private:
     std::unique_ptr<VoiceoverProvider> voiceoverProvider(const QString& providerID) const;
     // The project's "audio" folder, where its voiceover files lie.
     QString voiceoverFolder() const;
+    // Deletes a voiceover file the project named; a name that leads out of the folder, a file
+    // the other version on disk names, or a file that cannot be removed, is left alone.
+    void removeVoiceoverFile(const QString& audioFolder,
+                             const std::optional<QString>& fileName) const;
     Async<void> runVoiceover(std::shared_ptr<const VoiceoverProvider> provider,
                              VoiceoverSettings settings, QString audioFolder, QString script,
                              QString voiceID, std::stop_token token);

@@ -141,10 +141,11 @@ void StudioViewModel::removeAsset(const VideoAsset& asset) {
         renewAutomaticSubtitles(project);
         project.status = derivedStatus(project);
     });
-    // Only a copy inside the project goes; the user's own recording is never touched. A copy
-    // that is already gone needs no word.
+    // Only a copy inside the project goes, and not while the other version on disk names it;
+    // the user's own recording is never touched. A copy that is already gone needs no word.
     const auto recording = managedRecordingPath(services_.store, project_.id, asset);
-    if (recording && (QFileInfo::exists(*recording) || QFileInfo(*recording).isSymLink())) {
+    if (recording && (QFileInfo::exists(*recording) || QFileInfo(*recording).isSymLink()) &&
+        !otherVersionNames(*recording)) {
         try {
             moveToTrash(*recording);
         } catch (const FileOperationError& failure) {

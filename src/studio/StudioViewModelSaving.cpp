@@ -5,11 +5,14 @@
 #include "model/StoredDate.h"
 #include "storage/DiagnosticsLog.h"
 #include "storage/FileOperationError.h"
+#include "storage/NamedProjectFiles.h"
+#include "storage/ProjectStoreError.h"
 #include "studio/CaptionLook.h"
 #include "studio/PictureSignature.h"
 #include "studio/SaveFailureMessage.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QPointer>
 
 #include <chrono>
@@ -98,6 +101,19 @@ bool StudioViewModel::fileChangedElsewhere() const {
     const ProjectFileVersion onDisk = services_.store.fileVersion(project_.id);
     // A file that is gone holds nothing to keep.
     return onDisk != ProjectFileVersion::absent() && onDisk != savedVersion_;
+}
+
+bool StudioViewModel::otherVersionNames(const QString& path) const {
+    if (!keptCopyName_ && !fileChangedElsewhere())
+        return false;
+    try {
+        const StudioProject onDisk = services_.store.load(project_.id);
+        return namedProjectFiles(services_.store.projectFolder(project_.id), onDisk)
+            .contains(QDir::cleanPath(path));
+    } catch (const ProjectStoreError& failure) {
+        // A file that is gone names nothing; what one that cannot be read names is unknown.
+        return failure.kind() != ProjectStoreError::Kind::notFound;
+    }
 }
 
 void StudioViewModel::keepOtherVersion(const QDateTime& time) {

@@ -53,15 +53,6 @@ QString newVoiceoverFileName(const QString& extension) {
     return QStringLiteral("voiceover-") + id.left(kFileNameIDLength) + u'.' + extension;
 }
 
-// Deletes a voiceover file named in the project; a name that leads out of the folder, or a
-// file that cannot be removed, is left alone.
-void removeVoiceoverFile(const QString& audioFolder, const std::optional<QString>& fileName) {
-    if (!fileName)
-        return;
-    if (const std::optional<QString> path = pathInsideFolder(audioFolder, *fileName))
-        QFile::remove(*path);
-}
-
 // Makes the folder, speaks the script into the file and measures it. Runs on a worker.
 double synthesizeVoiceover(const VoiceoverProvider& provider, const QString& script,
                            const QString& voiceID, const QString& languageCode,
@@ -107,6 +98,15 @@ std::optional<QString> StudioViewModel::voiceFallbackNote() const {
     const QString speaker = fallback != offered.cend() ? fallback->name : kOpenAIFallbackVoice;
     return QStringLiteral("This voice model has no voice \u201c") + settings.voiceID +
            QStringLiteral("\u201d, so ") + speaker + QStringLiteral(" speaks instead.");
+}
+
+void StudioViewModel::removeVoiceoverFile(const QString& audioFolder,
+                                          const std::optional<QString>& fileName) const {
+    if (!fileName)
+        return;
+    const std::optional<QString> path = pathInsideFolder(audioFolder, *fileName);
+    if (path && !otherVersionNames(*path))
+        QFile::remove(*path);
 }
 
 QString StudioViewModel::voiceoverFolder() const {

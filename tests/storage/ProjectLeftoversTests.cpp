@@ -10,6 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tavrin {
 namespace {
 
@@ -30,10 +38,48 @@ VideoAsset clip(const QUuid& id, std::optional<AssetStorage> storage, bool hasTh
     return asset;
 }
 
+struct Case {
+    QString path;
+    bool removed;
+};
+
+// 16 MB and one byte.
+constexpr qint64 kLargerThanAnyProjectFile = 16 * 1024 * 1024 + 1;
+// Only a guard against a clean-up that never ends; no timing.
+constexpr auto kPatience = std::chrono::seconds(20);
+
+// Runs the work on a thread of its own; when it has not finished in time, `release` is
+// called to let it end, and the answer is false.
+bool finishesWithin(std::chrono::seconds patience, const std::function<void()>& work,
+                    const std::function<void()>& release) {
+    std::future<void> done = std::async(std::launch::async, work);
+    if (done.wait_for(patience) == std::future_status::ready)
+        return true;
+    release();
+    done.wait();
+    return false;
+}
+
+// A reader waiting at a FIFO for a writer gets one, and then the end of the data.
+void releaseReader(const QString& fifo) {
+    const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        ::close(writer);
+}
+
 class ProjectLeftoversTest : public ::testing::Test {
 protected:
     QString inProject(const QString& relative) const {
         return QDir(store.projectFolder(project.id)).filePath(relative);
+    }
+    void writeFiles(const QList<Case>& cases) const {
+        for (const Case& testCase : cases)
+            writeFile(inProject(testCase.path));
+    }
+    void expectRemoved(const QList<Case>& cases) const {
+        for (const Case& testCase : cases)
+            EXPECT_NE(QFileInfo::exists(inProject(testCase.path)), testCase.removed)
+                << testCase.path.toStdString();
     }
 
     testing::TemporaryHome home;
@@ -53,10 +99,7 @@ TEST_F(ProjectLeftoversTest, RemovesFromSourceAndThumbnailsWhatNoRecordNames) {
         clip(QUuid(keptOnly), AssetStorage::managed("source/./" + keptOnly + ".MOV"), true)};
     store.save(project);
     store.saveKeptCopy(kept, ProjectStore::keptCopyName(testing::utcDate(2025, 1, 1, 0, 0, 0)));
-    struct Case {
-        QString path;
-        bool removed;
-    };
+    const QString lowerCase = unrecorded.toLower();
     const QList<Case> cases{
         {"source/" + copied + ".mp4", false},
         {"thumbnails/" + copied + ".jpg", false},
@@ -71,38 +114,126 @@ TEST_F(ProjectLeftoversTest, RemovesFromSourceAndThumbnailsWhatNoRecordNames) {
         {"thumbnails/" + copied + ".jpg.Xy12Zw", true},
         {"source/nested/" + unrecorded + ".mp4", false},
         {"audio/" + unrecorded + ".wav", false},
+        // What the user put there by hand, whatever it looks like.
+        {"source/holiday.jpg", false},
+        {"source/notes.txt", false},
+        {"thumbnails/mine.jpg", false},
+        {"source/" + lowerCase + ".mp4", false},
+        {"source/" + unrecorded + ".mp4.backup", false},
+        {"source/." + unrecorded + ".mp4.partial-mine", false},
+        {"thumbnails/" + unrecorded + ".png", false},
+        {"thumbnails/" + unrecorded + ".jpg.old", false},
     };
-    for (const Case& testCase : cases)
-        writeFile(inProject(testCase.path));
+    writeFiles(cases);
 
     removeImportLeftovers(store, project);
 
-    for (const Case& testCase : cases)
-        EXPECT_NE(QFileInfo::exists(inProject(testCase.path)), testCase.removed)
-            << testCase.path.toStdString();
+    expectRemoved(cases);
     EXPECT_EQ(store.load(project.id), project);
 }
 
-TEST_F(ProjectLeftoversTest, ALinkIsRemovedWithoutWhatItPointsTo) {
+TEST_F(ProjectLeftoversTest, RemovesFromAudioOnlyVoiceoversNoRecordNames) {
+    project.voiceover.audioFile = QStringLiteral("voiceover-0A1B2C3D.wav");
+    StudioProject kept = project;
+    kept.voiceover.audioFile = QStringLiteral("voiceover-4E5F6A7B.mp3");
+    store.save(project);
+    store.saveKeptCopy(kept, ProjectStore::keptCopyName(testing::utcDate(2025, 1, 1, 0, 0, 0)));
+    const QList<Case> cases{
+        {"audio/voiceover-0A1B2C3D.wav", false},
+        {"audio/voiceover-4E5F6A7B.mp3", false},
+        {"audio/voiceover-99AA00FF.wav", true},
+        {"audio/voiceover-99AA00FF.mp3", true},
+        {"audio/.voiceover-99AA00FF-Ab12Cd.part", true},
+        {"audio/voiceover-99AA00FF.mp3.Xy12Zw", true},
+        {"audio/voiceover-99aa00ff.wav", false},
+        {"audio/voiceover-final.wav", false},
+        {"audio/narration.mp3", false},
+        {"audio/.voiceover-99AA00FF-mine.part", false},
+        {"source/voiceover-99AA00FF.wav", false},
+    };
+    writeFiles(cases);
+
+    removeVoiceoverLeftovers(store, project);
+
+    expectRemoved(cases);
+}
+
+TEST_F(ProjectLeftoversTest, AFolderThatIsALinkIsNotEntered) {
+    // The user's own folders, linked in place of the project's.
+    const QString unrecorded = uuidText(QUuid::createUuid());
+    const QStringList outside{"own/holiday.jpg", "own/notes.txt", "own/" + unrecorded + ".mp4",
+                              "own/" + unrecorded + ".jpg", "own/voiceover-99AA00FF.wav"};
+    for (const QString& name : outside)
+        writeFile(home.filePath(name));
+    store.save(project);
+    for (const char* folder : {"source", "thumbnails", "audio"}) {
+        const QString path = inProject(QString::fromLatin1(folder));
+        ASSERT_TRUE(QDir(path).removeRecursively());
+        ASSERT_TRUE(QFile::link(home.filePath(QStringLiteral("own")), path));
+    }
+
+    removeImportLeftovers(store, project);
+    removeVoiceoverLeftovers(store, project);
+
+    for (const QString& name : outside)
+        EXPECT_TRUE(QFileInfo::exists(home.filePath(name))) << name.toStdString();
+}
+
+TEST_F(ProjectLeftoversTest, ALinkIsLeftAloneWhateverItIsCalled) {
     const QString outside = home.filePath(QStringLiteral("own/recording.mp4"));
     writeFile(outside);
     store.save(project);
-    ASSERT_TRUE(QFile::link(outside, inProject(QStringLiteral("source/linked.mp4"))));
+    const QString link = inProject(QStringLiteral("source/") + uuidText(QUuid::createUuid()) +
+                                   QStringLiteral(".mp4"));
+    ASSERT_TRUE(QFile::link(outside, link));
 
     removeImportLeftovers(store, project);
 
-    EXPECT_FALSE(QFileInfo(inProject(QStringLiteral("source/linked.mp4"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(outside));
 }
 
 TEST_F(ProjectLeftoversTest, AKeptCopyThatCannotBeReadKeepsEveryFile) {
     store.save(project);
-    writeFile(inProject(ProjectStore::keptCopyName(testing::utcDate(2025, 1, 1, 0, 0, 0))));
-    writeFile(inProject(QStringLiteral("source/unrecorded.mp4")));
+    const QString keptName = ProjectStore::keptCopyName(testing::utcDate(2025, 1, 1, 0, 0, 0));
+    const QString kept = inProject(keptName);
+    const QString unrecorded =
+        QStringLiteral("source/") + uuidText(QUuid::createUuid()) + QStringLiteral(".mp4");
+    const QString elsewhere = home.filePath(QStringLiteral("elsewhere.json"));
+    StudioProject readable = project;
+    store.saveKeptCopy(readable, keptName);
+    ASSERT_TRUE(QFile::rename(kept, elsewhere));
 
-    removeImportLeftovers(store, project);
+    struct KeptCase {
+        const char* name;
+        std::function<void()> make;
+    };
+    const QList<KeptCase> cases{
+        {"not a document", [&] { writeFile(kept); }},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(QFile::encodeName(kept).constData(), 0600), 0); }},
+        {"a link to an endless device",
+         [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), kept)); }},
+        {"a link to a document", [&] { ASSERT_TRUE(QFile::link(elsewhere, kept)); }},
+        {"larger than a project file may be",
+         [&] {
+             QFile file(kept);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(kLargerThanAnyProjectFile));
+         }},
+    };
+    for (const KeptCase& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        testCase.make();
+        writeFile(inProject(unrecorded));
 
-    EXPECT_TRUE(QFileInfo::exists(inProject(QStringLiteral("source/unrecorded.mp4"))));
+        const bool finished = finishesWithin(
+            kPatience, [&] { removeImportLeftovers(store, project); },
+            [&] { releaseReader(kept); });
+
+        EXPECT_TRUE(finished) << "the clean-up waited for the kept copy";
+        EXPECT_TRUE(QFileInfo::exists(inProject(unrecorded)));
+        QFile::remove(kept);
+    }
 }
 
 } // namespace

@@ -151,15 +151,85 @@ TEST_F(SharedProjectTest, OnceTheFileChangedUnderItAStudioSavesOnlyBesideIt) {
     EXPECT_EQ(ours.script, QString());
 }
 
-TEST_F(SharedProjectTest, OpeningAProjectRemovesWhatKilledSavesAndImportsLeftBehind) {
+TEST_F(SharedProjectTest, WhileTheFileOnDiskIsAnotherVersionNoFileItNamesIsDeletedOrTrashed) {
+    env.speech->voices = {{QStringLiteral("fil-1"), QStringLiteral("Bea"), QStringLiteral("fil"),
+                           SpeechEngine::VoiceQuality::standard}};
+    env.speech->chunks = {testing::FakeSpeechEngine::audio(testing::FakeSpeechEngine::kSampleRate),
+                          testing::FakeSpeechEngine::end()};
+    struct Case {
+        const char* name;
+        std::function<void(StudioViewModel&, const VideoAsset&)> act;
+    };
+    const QList<Case> cases{
+        {"removing the voiceover",
+         [](StudioViewModel& studio, const VideoAsset&) { studio.removeVoiceover(); }},
+        {"making another voiceover",
+         [](StudioViewModel& studio, const VideoAsset&) {
+             studio.generateVoiceover();
+             ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return !studio.activity(); }));
+             ASSERT_NE(studio.project().voiceover.audioFile,
+                       QStringLiteral("voiceover-0A1B2C3D.wav"));
+         }},
+        {"removing the clip",
+         [](StudioViewModel& studio, const VideoAsset& clip) { studio.removeAsset(clip); }},
+    };
+    for (const bool savedSince : {false, true}) {
+        for (const Case& testCase : cases) {
+            SCOPED_TRACE(std::string(testCase.name) + (savedSince ? ", saved since" : ""));
+            StudioProject project(QStringLiteral("Shared"), {});
+            VideoAsset clip;
+            clip.id = QUuid::createUuid();
+            clip.originalFilename = QStringLiteral("clip.mp4");
+            clip.storage = AssetStorage::managed("source/" + uuidText(clip.id) + ".mp4");
+            project.assets.append(clip);
+            project.script = QStringLiteral("Hello there.");
+            project.voiceover.providerID = QStringLiteral("system");
+            project.voiceover.languageCode = QStringLiteral("fil");
+            project.voiceover.audioFile = QStringLiteral("voiceover-0A1B2C3D.wav");
+            store.save(project);
+            const QDir folder(folderOf(project));
+            const QStringList named{"source/" + uuidText(clip.id) + ".mp4",
+                                    QStringLiteral("audio/voiceover-0A1B2C3D.wav")};
+            for (const QString& name : named) {
+                QFile file(folder.filePath(name));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+            }
+            first->reloadProjects();
+            first->openProject(project);
+            ASSERT_NE(first->studio(), nullptr);
+            StudioViewModel& studio = *first->studio();
+            // Another program writes its version, which still names both files.
+            StudioProject elsewhere = store.load(project.id);
+            elsewhere.product.name = QStringLiteral("Changed by hand");
+            store.save(elsewhere);
+            if (savedSince) {
+                editProductName(*first, QStringLiteral("Ours"));
+                studio.saveNow();
+                ASSERT_EQ(keptCopies(project).size(), 1);
+            }
+
+            testCase.act(studio, clip);
+
+            for (const QString& name : named)
+                EXPECT_TRUE(QFileInfo::exists(folder.filePath(name))) << name.toStdString();
+            EXPECT_EQ(store.load(project.id), elsewhere);
+            first->closeStudio();
+        }
+    }
+}
+
+TEST_F(SharedProjectTest, OpeningAProjectRemovesWhatKilledSavesImportsAndVoiceoversLeftBehind) {
     const StudioProject project = savedProject(QStringLiteral("Killed"));
     const QDir folder(folderOf(project));
     const QString partial =
         QStringLiteral("source/.%1.mp4.partial-%2")
             .arg(uuidText(QUuid::createUuid()), QUuid::createUuid().toString(QUuid::WithoutBraces));
-    const QStringList leftovers{partial, "source/" + uuidText(QUuid::createUuid()) + ".mp4",
+    const QStringList leftovers{partial,
+                                "source/" + uuidText(QUuid::createUuid()) + ".mp4",
                                 "thumbnails/" + uuidText(QUuid::createUuid()) + ".jpg",
-                                QStringLiteral("project.json.Ab12Cd")};
+                                QStringLiteral("project.json.Ab12Cd"),
+                                QStringLiteral("audio/voiceover-1A2B3C4D.wav"),
+                                QStringLiteral("audio/.voiceover-5E6F7A8B-Xy12Zw.part")};
     for (const QString& name : leftovers) {
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();

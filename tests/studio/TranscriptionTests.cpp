@@ -12,6 +12,8 @@
 #include "model/support/DocumentPrinters.h"
 #include "storage/AssetLocatorError.h"
 #include "storage/FileBookmark.h"
+#include "storage/LockedWorkFolder.h"
+#include "storage/ScratchFolder.h"
 #include "studio/ClipTranscription.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/GeneratedClips.h"
@@ -20,6 +22,7 @@
 #include "studio/support/TimelineFixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 
@@ -27,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -67,6 +71,8 @@ public:
     Transcript transcribe(const QString& audioPath, const std::optional<QString>& languageCode,
                           double, std::stop_token) const override {
         std::lock_guard lock(mutex_);
+        if (beforeHearing)
+            beforeHearing();
         const QFileInfo audio(audioPath);
         calls_.append({audio.fileName(), audio.isFile() && audio.size() > 0, languageCode});
         return nextAnswer();
@@ -89,6 +95,9 @@ public:
         std::lock_guard lock(mutex_);
         return calls_;
     }
+
+    // Called on the worker before each clip's sound is looked at.
+    std::function<void()> beforeHearing;
     QList<SpeechExcerpt> excerpts() const {
         std::lock_guard lock(mutex_);
         return excerpts_;
@@ -238,6 +247,51 @@ TEST_F(ClipTranscriptionTest, AServiceThatDoesNotTimeSpeechIsSentItsStretches) {
     EXPECT_NEAR(excerpt.start, 0, 0.05);
     EXPECT_NEAR(excerpt.end, 0.5, 0.05);
     EXPECT_TRUE(scratchLeftovers().isEmpty());
+}
+
+TEST_F(ClipTranscriptionTest, ARunsWorkFolderOutlivesASweepWhileTheRunLives) {
+    auto service = std::make_shared<ScriptedTranscriber>(
+        QList<ScriptedTranscriber::Answer>{transcriptOf({{0, 0.4, QStringLiteral("One")}})});
+    // Another copy of the application starting meanwhile.
+    service->beforeHearing = [this] { removeAbandonedTranscriptionWork(scratchParent); };
+
+    const RunOutcome outcome = run({spokenClip(QStringLiteral("a.mp4"))}, service);
+
+    ASSERT_TRUE(outcome.result.has_value());
+    ASSERT_EQ(service->calls().size(), 1);
+    EXPECT_TRUE(service->calls().first().audioExisted);
+    EXPECT_TRUE(scratchLeftovers().isEmpty());
+}
+
+TEST_F(ClipTranscriptionTest, StartingRemovesTheWorkFoldersOfKilledRunsAndNothingElse) {
+    const QDir scratch(ScratchFolder(scratchParent).prepare());
+    const auto makeFile = [](const QString& path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write("sound");
+    };
+    const QString killed = uuidText(QUuid::createUuid());
+    makeFile(scratch.filePath(killed + "/clip.m4a"));
+    makeFile(scratch.filePath(killed + "/clip-1.wav"));
+    const QString empty = uuidText(QUuid::createUuid());
+    ASSERT_TRUE(scratch.mkdir(empty));
+    const QStringList kept{"notes/clip.m4a", uuidText(QUuid::createUuid()).toLower() + "/a.m4a",
+                           uuidText(QUuid::createUuid()) + "/nested/a.wav",
+                           uuidText(QUuid::createUuid()) + ".m4a"};
+    for (const QString& name : kept)
+        makeFile(scratch.filePath(name));
+    const LockedWorkFolder running(scratch.path(), QByteArray());
+    ASSERT_TRUE(running.made());
+    makeFile(running.filePath(QStringLiteral("clip.m4a")));
+
+    const std::unique_ptr<AppState> app = env.makeAppState();
+
+    EXPECT_FALSE(QFileInfo::exists(scratch.filePath(killed)));
+    EXPECT_FALSE(QFileInfo::exists(scratch.filePath(empty)));
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(scratch.filePath(name))) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(running.filePath(QStringLiteral("clip.m4a"))));
 }
 
 struct StartErrors {

@@ -2,13 +2,9 @@
 
 #include "storage/FileOperationError.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QList>
 #include <QtEndian>
 
-#include <cstdio>
 #include <span>
 #include <utility>
 
@@ -18,23 +14,11 @@ namespace {
 constexpr int kMonoChannels = 1;
 constexpr qsizetype kBytesPerSample = 2;
 
-// A rename replaces the file at the destination in one step, so a reader sees the old file
-// or the whole new one.
-bool moveIntoPlace(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 } // namespace
 
 StagedWaveFile::StagedWaveFile(QString destination, int sampleRate)
-    : destination_(std::move(destination)) {
-    const QFileInfo target(destination_);
-    staged_.setFileTemplate(target.dir().filePath(QStringLiteral(".") + target.completeBaseName() +
-                                                  QStringLiteral("-XXXXXX.part")));
-    if (!staged_.open())
-        fail();
-    staged_.close();
-    if (!writer_.open(staged_.fileName(), sampleRate, kMonoChannels))
+    : staged_(std::move(destination)) {
+    if (!writer_.open(staged_.path(), sampleRate, kMonoChannels))
         fail();
 }
 
@@ -51,12 +35,13 @@ void StagedWaveFile::appendLittleEndianSamples(QByteArrayView bytes) {
 }
 
 void StagedWaveFile::commit() {
-    if (!writer_.finish() || !moveIntoPlace(staged_.fileName(), destination_))
+    if (!writer_.finish())
         fail();
+    staged_.commit();
 }
 
 void StagedWaveFile::fail() const {
-    throw FileOperationError(FileOperationError::Kind::writeFile, destination_,
+    throw FileOperationError(FileOperationError::Kind::writeFile, staged_.destination(),
                              QStringLiteral("cannot write the audio file"));
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ai/speech/StagedFile.h"
 #include "ai/speech/WaveFileWriter.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QTemporaryFile>
 
 namespace tavrin {
 
@@ -31,8 +31,7 @@ public:
 private:
     [[noreturn]] void fail() const;
 
-    QString destination_;
-    QTemporaryFile staged_;
+    StagedFile staged_;
     WaveFileWriter writer_;
     QByteArray leftover_;
     qint64 sampleCount_ = 0;

@@ -1,9 +1,10 @@
 #include "ai/speech/SystemVoiceoverService.h"
 
 #include "ai/speech/SpeechFileWriter.h"
+#include "ai/speech/StagedFile.h"
 #include "ai/speech/VoiceoverError.h"
+#include "storage/FileOperationError.h"
 
-#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -79,9 +80,15 @@ void SystemVoiceoverService::synthesize(const QString& script, const QString& vo
     if (!voice)
         throw VoiceoverError(VoiceoverError::Kind::noVoices);
 
-    QFile::remove(outputPath);
-    SpeechFileWriter writer(*engine_);
-    writer.write({text, voice->identifier}, outputPath);
+    // Spoken into a hidden file first: a synthesis cut short leaves nothing under the name.
+    try {
+        StagedFile staged(outputPath);
+        SpeechFileWriter writer(*engine_);
+        writer.write({text, voice->identifier}, staged.path());
+        staged.commit();
+    } catch (const FileOperationError&) {
+        throw VoiceoverError(VoiceoverError::Kind::synthesisFailed);
+    }
 }
 
 } // namespace tavrin

@@ -8,7 +8,8 @@
 namespace tavrin {
 
 // The offline voiceover: the script spoken by a voice of this computer's speech engine,
-// written to a WAV file as it is synthesised.
+// written to a WAV file as it is synthesised: under a hidden name, moved into place when
+// complete.
 class SystemVoiceoverService final : public VoiceoverProvider {
 public:
     explicit SystemVoiceoverService(std::shared_ptr<SpeechEngine> engine)

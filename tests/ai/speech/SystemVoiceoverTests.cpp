@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -94,6 +95,11 @@ protected:
         service.synthesize(script, voiceID, language, output, {});
     }
 
+    QStringList folderEntries() const {
+        return QDir(folder.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
     QTemporaryDir folder;
     QString output = folder.filePath(QStringLiteral("voiceover-1.wav"));
     std::shared_ptr<FakeSpeechEngine> engine = std::make_shared<FakeSpeechEngine>();
@@ -129,6 +135,26 @@ TEST_F(SystemVoiceoverTest, WritesTheBuffersUpToTheEndOfSpeech) {
     EXPECT_EQ(wave->data.right(2), QByteArray::fromHex("f9ff"));
 }
 
+TEST_F(SystemVoiceoverTest, SpeaksIntoAHiddenFileMovedIntoPlaceWhenComplete) {
+    QList<QStringList> whileSpeaking;
+    engine->beforeBuffer = [&] { whileSpeaking.append(folderEntries()); };
+
+    synthesize(QStringLiteral("Hello there."));
+
+    // A process killed meanwhile leaves only the hidden file, which the voiceover's name
+    // never stands for.
+    ASSERT_EQ(whileSpeaking.size(), 3);
+    for (const QStringList& entries : whileSpeaking) {
+        ASSERT_EQ(entries.size(), 1);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.voiceover-1-[A-Za-z0-9]{6}\\.part$"))
+                        .match(entries.first())
+                        .hasMatch())
+            << entries.first().toStdString();
+    }
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("voiceover-1.wav")});
+    EXPECT_TRUE(WaveFileInfo::read(output));
+}
+
 TEST_F(SystemVoiceoverTest, KeepsTheBuffersOwnFormat) {
     engine->chunks = {{{1, 2, 3, 4}, 48000, 2}, FakeSpeechEngine::end()};
     synthesize(QStringLiteral("Stereo."));
@@ -159,8 +185,9 @@ TEST_F(SystemVoiceoverTest, FailsWhenTheStreamGivesNoCompleteAudio) {
         engine->chunks = stream.chunks;
         EXPECT_EQ(thrownErrorKind<VoiceoverError>([&] { synthesize(QStringLiteral("Hello.")); }),
                   VoiceoverError::Kind::synthesisFailed);
-        EXPECT_NE(contentsOf(output), QByteArray("old voiceover"))
-            << "the old file is deleted before synthesis";
+        EXPECT_EQ(contentsOf(output), QByteArray("old voiceover"));
+        EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("voiceover-1.wav")})
+            << "nothing of the failed synthesis is left";
     }
 }
 

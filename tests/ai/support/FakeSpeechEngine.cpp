@@ -9,6 +9,8 @@ FakeSpeechEngine::Chunk FakeSpeechEngine::audio(int sampleCount, qint16 value) {
 void FakeSpeechEngine::render(const Utterance& utterance, const BufferHandler& onBuffer) {
     rendered.append(utterance);
     for (const Chunk& chunk : chunks) {
+        if (beforeBuffer)
+            beforeBuffer();
         onBuffer(
             {chunk.sampleRate, chunk.channelCount,
              std::span<const qint16>(chunk.samples.constData(), size_t(chunk.samples.size()))});

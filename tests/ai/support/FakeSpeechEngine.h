@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace tavrin::testing {
 
 // A speech engine that offers the voices it is given and renders every utterance as the
@@ -21,6 +23,8 @@ public:
     QList<Voice> voices;
     QList<Chunk> chunks;
     QList<Utterance> rendered;
+    // Called before each buffer is delivered, to look at what the synthesis has written so far.
+    std::function<void()> beforeBuffer;
 
     static Chunk audio(int sampleCount, qint16 value = 1000);
     static Chunk end() { return {}; }
