@@ -137,6 +137,7 @@ StudioServices AppState::studioServices(std::shared_ptr<const ProjectLock> proje
                 else
                     recordImportOnDisk(store, projectID, outcome.clips);
             },
+        .runningImports = &runningImports_,
     };
 }
 
