@@ -65,6 +65,10 @@ bool AIProviderManager::hasAPIKey(const QString& providerID) const {
     return apiKeyForProvider(providerID).has_value();
 }
 
+bool AIProviderManager::isReadingAPIKey(const QString& providerID) const {
+    return secrets_->isAwaitingAnswer(apiKeyAccount(providerID));
+}
+
 void AIProviderManager::observeStoredKeys(QObject* context, std::function<void()> changed) const {
     secrets_->observeAnswers(context, std::move(changed));
 }
@@ -84,7 +88,7 @@ void AIProviderManager::removeAPIKey(const QString& providerID) const {
 std::unique_ptr<AIProvider>
 AIProviderManager::makeProvider(const QString& providerID,
                                 const std::optional<QString>& key) const {
-    const std::optional<QString> apiKey = key ? key : apiKeyForProvider(providerID);
+    const std::optional<QString> apiKey = key ? key : readAPIKey(providerID);
     if (!apiKey)
         throw AIError(AIError::Kind::missingKey);
     if (providerID == AIProviderDescriptor::openAI().id)

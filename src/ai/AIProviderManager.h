@@ -39,6 +39,9 @@ public:
     // The same, but a store that fails (a locked keyring) throws its error.
     std::optional<QString> readAPIKey(const QString& providerID) const;
     bool hasAPIKey(const QString& providerID) const;
+    // Whether the secret store has not answered about the provider's key yet, so that no key
+    // read so far says nothing about what is stored.
+    bool isReadingAPIKey(const QString& providerID) const;
     // Runs `changed` on the main thread, while `context` lives, when the secret store's
     // answer about a stored key came late and differed from the one given before.
     void observeStoredKeys(QObject* context, std::function<void()> changed) const;
@@ -50,7 +53,8 @@ public:
     // mark as it was.
     void removeAPIKey(const QString& providerID) const;
     // A new provider with the given key, else the stored one. Throws AIError missingKey
-    // without a key or for an id outside the catalogue.
+    // without a key or for an id outside the catalogue, and the store's error when the
+    // stored key cannot be read (a locked keyring is not a missing key).
     std::unique_ptr<AIProvider> makeProvider(const QString& providerID,
                                              const std::optional<QString>& key = {}) const;
     // The first provider with the capability and a stored key, the selected one first.

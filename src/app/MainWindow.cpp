@@ -4,6 +4,7 @@
 #include "model/AppIdentity.h"
 #include "model/PreferenceKey.h"
 #include "studio/AppState.h"
+#include "studio/RunningImports.h"
 #include "views/settings/AppSettingsContext.h"
 #include "views/settings/SettingsWindow.h"
 #include "views/shared/FocusOrder.h"
@@ -11,9 +12,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMenuBar>
+#include <QStatusBar>
 
 namespace tavrin {
+
+const QString MainWindow::kFinishingImportMessage =
+    QStringLiteral("Finishing the import before quitting…");
 
 MainWindow::MainWindow(AppState& app, bool harness, QWidget* parent)
     : QMainWindow(parent), app_(app) {
@@ -51,6 +57,28 @@ void MainWindow::buildMenus() {
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("Quit"), qApp, &QApplication::quit);
     quit->setShortcut(QKeySequence::Quit);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    const RunningImports& imports = app_.runningImports();
+    if (!imports.any()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (quitAfterImports_)
+        return;
+    quitAfterImports_ = true;
+    statusBar()->showMessage(kFinishingImportMessage);
+    // Queued: the import records its clips and saves before the application is asked again.
+    connect(
+        &imports, &RunningImports::allEnded, this,
+        [this] {
+            quitAfterImports_ = false;
+            statusBar()->clearMessage();
+            QCoreApplication::quit();
+        },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void MainWindow::newProject() {

@@ -20,6 +20,8 @@ public:
     static constexpr QSize kDefaultSize{1080, 760};
     static constexpr QSize kMinimumSize{900, 650};
     static constexpr QSize kHarnessContentSize{200, 100};
+    // Shown while quitting waits for an import to record its clips.
+    static const QString kFinishingImportMessage;
 
     explicit MainWindow(AppState& app, bool harness = false, QWidget* parent = nullptr);
 
@@ -31,6 +33,12 @@ public:
     // Opens the settings window, made on first use, or brings it forward.
     void openSettingsWindow();
 
+protected:
+    // Closing the window ends the application. While an import runs the window stays and
+    // says it is finishing, and the application ends once what the import made is recorded:
+    // a copy the project does not name would be lost.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildMenus();
     // Shows the New Project sheet over this window, brought forward.
@@ -41,6 +49,7 @@ private:
     QAction* newProject_ = nullptr;
     QAction* settings_ = nullptr;
     QPointer<QWidget> settingsWindow_;
+    bool quitAfterImports_ = false;
 };
 
 } // namespace tavrin

@@ -21,6 +21,13 @@ public:
     // Removing an account that holds nothing succeeds.
     virtual void remove(const QString& account) = 0;
 
+    // Whether read() on the calling thread gives nothing only because the store has not
+    // answered about the account yet. A store that answers at once never waits.
+    virtual bool isAwaitingAnswer(const QString& account) const {
+        (void)account;
+        return false;
+    }
+
     // Runs `changed` on the main thread, for as long as `context` lives, whenever an answer
     // that came in the background changed what read() gives there. A store that answers at
     // once never calls it.

@@ -10,6 +10,7 @@
 #include "storage/InMemorySecretStore.h"
 #include "storage/KeychainStore.h"
 #include "storage/ScratchFolder.h"
+#include "storage/SecretServiceBackend.h"
 #include "studio/TestHarness.h"
 
 namespace tavrin {
@@ -21,9 +22,7 @@ AppServices AppServices::forApplication() {
     if (isRunningTests())
         services.secrets = std::make_shared<InMemorySecretStore>();
     else
-        // The keyring may take long to answer; the window must never wait for it.
-        services.secrets = std::make_shared<BackgroundSecretStore>(
-            std::make_shared<KeychainStore>(QString::fromLatin1(kAppIdentifier)));
+        services.secrets = keyring(std::make_shared<SecretServiceBackend>());
     services.http = std::make_shared<CurlHTTPClient>();
     services.baseURLs = AIBaseURLs::fromEnvironment();
     services.speechEngine = std::make_shared<EspeakSpeechEngine>();
@@ -31,6 +30,12 @@ AppServices AppServices::forApplication() {
     services.makePlayer = [] { return std::make_unique<PreviewPlayer>(); };
     services.delays = std::make_shared<EventLoopDelayTimer>();
     return services;
+}
+
+std::shared_ptr<SecretStore> AppServices::keyring(std::shared_ptr<KeychainBackend> backend) {
+    // The keyring may take long to answer; the window must never wait for it.
+    return std::make_shared<BackgroundSecretStore>(
+        std::make_shared<KeychainStore>(QString::fromLatin1(kAppIdentifier), std::move(backend)));
 }
 
 } // namespace tavrin

@@ -11,6 +11,7 @@ namespace tavrin {
 
 class DelayTimer;
 class HTTPClient;
+class KeychainBackend;
 class PreferenceStore;
 class PreviewPlayer;
 class SecretStore;
@@ -37,6 +38,9 @@ struct AppServices {
     // The application's own: the user's settings file, the keyring (in memory in harness
     // mode), one curl client, espeak-ng, the machine's sound device, the event loop's timers.
     static AppServices forApplication();
+    // The keyring as the application reads and writes keys, on the given backend (the
+    // Secret Service in the application).
+    static std::shared_ptr<SecretStore> keyring(std::shared_ptr<KeychainBackend> backend);
 };
 
 } // namespace tavrin

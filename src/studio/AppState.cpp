@@ -140,6 +140,7 @@ StudioServices AppState::studioServices(std::shared_ptr<const ProjectLock> proje
                 else
                     recordImportOnDisk(store, projectID, outcome.clips);
             },
+        .runningImports = &runningImports_,
     };
 }
 
@@ -215,18 +216,29 @@ Async<void> AppState::createProject(QString name, ProductDetails product, QStrin
 void AppState::openProject(const StudioProject& project) {
     // Closing saves, which patches the library that `project` may belong to.
     const QUuid projectID = project.id;
-    if (studio_)
-        closeOpenController();
     // The controller just closed stays on failure, so the studio screen keeps showing its
-    // project.
+    // project, still editable: its lock is held here until then, so that no other copy of the
+    // application can take the project meanwhile, and given back.
+    std::shared_ptr<const ProjectLock> shownLock;
+    if (studio_) {
+        shownLock = studio_->services().projectLock;
+        closeOpenController();
+    }
+    const auto keepShownProjectLocked = [&] {
+        if (studio_)
+            studio_->keepProjectLocked(shownLock);
+    };
     const std::optional<ProjectLocks::Hold> hold = lockOrShowFailure(projectID);
-    if (!hold)
+    if (!hold) {
+        keepShownProjectLocked();
         return;
+    }
     StudioProject loaded;
     try {
         loaded = store_->load(projectID);
     } catch (const std::exception&) {
         setErrorMessage(userFacingDescription(std::current_exception()));
+        keepShownProjectLocked();
         return;
     }
     // Locked here for the first time, and for real, the project has no import or voiceover

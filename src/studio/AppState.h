@@ -9,6 +9,7 @@
 #include "storage/ProjectLocks.h"
 #include "storage/ProjectStore.h"
 #include "studio/AppServices.h"
+#include "studio/RunningImports.h"
 #include "studio/SidebarSection.h"
 #include "studio/StudioServices.h"
 
@@ -48,6 +49,8 @@ public:
     const std::optional<QString>& errorMessage() const { return errorMessage_; }
     void setErrorMessage(std::optional<QString> message);
 
+    // The imports still copying or not recorded yet; the application waits for them to end.
+    const RunningImports& runningImports() const { return runningImports_; }
     ProjectStore& store() { return *store_; }
     const ProjectStore& store() const { return *store_; }
     AIProviderManager& providers() { return providers_; }
@@ -111,6 +114,7 @@ private:
     SidebarSection section_ = SidebarSection::projects;
     QList<StudioProject> projects_;
     ProjectLocks locks_;
+    RunningImports runningImports_;
     // Owned as a child of this object, like the controllers it replaced until they go.
     QPointer<StudioViewModel> studio_;
     std::optional<QString> errorMessage_;

@@ -3,7 +3,9 @@
 #include "ai/AIProviderManager.h"
 #include "media/import/VideoImporter.h"
 #include "storage/ProjectStore.h"
+#include "studio/RunningImports.h"
 
+#include <QPointer>
 #include <QString>
 #include <QUuid>
 
@@ -41,6 +43,9 @@ struct StudioServices {
     // wherever the project is then (the store the import wrote into, the project's id).
     // May be empty: the controller then records it itself, or on disk once it is gone.
     std::function<void(const ProjectStore&, const QUuid&, const ImportOutcome&)> importOutlived;
+    // Counts each import from its start until what it made is recorded, so that the
+    // application waits for it before it ends; may be empty.
+    QPointer<RunningImports> runningImports;
 };
 
 } // namespace tavrin

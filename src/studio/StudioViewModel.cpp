@@ -11,6 +11,7 @@ StudioViewModel::StudioViewModel(StudioProject project, StudioServices services,
     : QObject(parent), project_(std::move(project)),
       previewPresetID_(Preferences::exportPresetID(*services.preferences)),
       services_(std::move(services)), savedVersion_(services_.store.fileVersion(project_.id)),
+      savedDocument_(project_),
       player_(player ? std::move(player) : std::make_unique<PreviewPlayer>()) {
     observePlayer();
     refreshAssetLocations();
@@ -107,6 +108,10 @@ void StudioViewModel::close() {
         endObserver_ = {};
     }
     services_.projectLock.reset();
+}
+
+void StudioViewModel::keepProjectLocked(std::shared_ptr<const ProjectLock> lock) {
+    services_.projectLock = std::move(lock);
 }
 
 } // namespace tavrin

@@ -109,9 +109,13 @@ public:
 
     // Lifecycle and saving.
     void close();
+    // Left on screen after a failed open of another project, the closed controller holds
+    // its project's lock again, and an import started from now on holds it too.
+    void keepProjectLocked(std::shared_ptr<const ProjectLock> lock);
     // Writes the project. When its file was changed by anyone else since this controller
-    // read or wrote it, the file keeps that version: this controller's document goes to a
-    // copy beside it, now and at every later save, and errorMessage says so once.
+    // read or wrote it, the file keeps that version: once this controller's document differs
+    // from what it read or wrote, it goes to a copy beside it, now and at every later save,
+    // and errorMessage says so once.
     void saveNow();
     void rename(const QString& name);
 
@@ -353,9 +357,10 @@ private:
 
     StudioServices services_;
     bool isClosed_ = false;
-    // The project file as this controller last read or wrote it, and the copy its saves go
-    // to once someone else changed the file.
+    // The project file as this controller last read or wrote it, the document it held then,
+    // and the copy its saves go to once someone else changed the file.
     ProjectFileVersion savedVersion_;
+    StudioProject savedDocument_;
     std::optional<QString> keptCopyName_;
     // Task slots: a stop source per running or pending task; stopping it cancels the task.
     std::optional<std::stop_source> saveTask_;

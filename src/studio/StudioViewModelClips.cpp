@@ -84,6 +84,8 @@ Async<void> StudioViewModel::importVideos(QStringList filePaths) {
     if (filePaths.isEmpty() || activity_)
         co_return;
     QPointer<StudioViewModel> self(this);
+    // Counted until what it made is recorded, below, even when the controller is gone.
+    const RunningImports::Entry running(services_.runningImports);
     setActivity(StudioActivity{kImportingLabel, std::nullopt});
     const bool copy = Preferences::copyOnImport(*services_.preferences);
     const ProjectStore store = services_.store;

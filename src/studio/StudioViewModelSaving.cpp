@@ -81,13 +81,18 @@ void StudioViewModel::saveNow() {
     StudioProject stamped = project_;
     stamped.modifiedAt = currentStoredDate();
     try {
-        if (!keptCopyName_ && fileChangedElsewhere())
+        if (!keptCopyName_ && fileChangedElsewhere()) {
+            // Nothing of ours to keep: the file's version stands, and there is nothing to say.
+            if (project_ == savedDocument_)
+                return;
             keepOtherVersion(stamped.modifiedAt);
+        }
         if (keptCopyName_) {
             services_.store.saveKeptCopy(stamped, *keptCopyName_);
             return;
         }
         savedVersion_ = services_.store.save(stamped);
+        savedDocument_ = project_;
     } catch (const std::exception& failure) {
         logError(QStringLiteral("Autosave failed: ") + QString::number(saveFailureCode(failure)));
         setErrorMessage(saveFailureMessage(failure));

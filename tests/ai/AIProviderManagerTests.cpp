@@ -230,9 +230,10 @@ TEST_F(AIProviderManagerTest, MakingAProviderWithoutAKeyOrForAnUnknownIdFails) {
         EXPECT_EQ(thrownAIError([&] { manager->makeProvider(QString::fromLatin1(provider), key); }),
                   AIError(Kind::missingKey));
     }
+    // A locked keyring holds a key still: its failure is told, not that a key is missing.
     resetManager(std::make_shared<LockedSecretStore>());
-    EXPECT_EQ(thrownAIError([&] { manager->makeProvider(QStringLiteral("openai")); }),
-              AIError(Kind::missingKey));
+    EXPECT_THROW(manager->makeProvider(QStringLiteral("openai")), KeychainError);
+    EXPECT_NE(manager->makeProvider(QStringLiteral("openai"), QStringLiteral("sk-given")), nullptr);
 }
 
 TEST_F(AIProviderManagerTest, ProviderForCapabilityPrefersTheSelectedUsableProvider) {

@@ -2,7 +2,10 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowView.h"
 #include "app/TavrinApp.h"
+#include "async/Background.h"
+#include "media/support/FixtureFolder.h"
 #include "model/PreferenceKey.h"
+#include "studio/RunningImports.h"
 #include "studio/StudioViewModel.h"
 #include "views/library/ExportsView.h"
 #include "views/library/NewProjectSheet.h"
@@ -15,14 +18,19 @@
 #include "views/shared/SidebarButton.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/ToneLabel.h"
+#include "views/studio/StudioTaskStarters.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -284,6 +292,51 @@ TEST_F(MainWindowTest, LeavingTheApplicationSavesTheOpenProjectAndComingBackDoes
     rename(QStringLiteral("Renamed before quitting"));
     QMetaObject::invokeMethod(qApp, "aboutToQuit");
     EXPECT_EQ(rig.stored(fan.id).name, QStringLiteral("Renamed before quitting"));
+}
+
+TEST(QuitDuringImportTest, QuittingWaitsUntilTheImportRecordedItsClipsAndTheNextStartKeepsThem) {
+    constexpr int kPatienceMs = 20000;
+    fixtures::FixtureFolder files;
+    fixtures::MovieFixtureOptions oneSecond;
+    oneSecond.duration = 1;
+    const QStringList picked{files.movie(QStringLiteral("one.mp4"), oneSecond),
+                             files.movie(QStringLiteral("two.mp4"), oneSecond)};
+    LibraryRig rig;
+    rig.env.preferences->setValue(PreferenceKey::copyOnImport, true);
+    const StudioProject project = rig.add(LibraryRig::makeProject(QStringLiteral("Quitting")));
+    {
+        MainWindow window(*rig.app);
+        window.show();
+        rig.app->openProject(project);
+        ASSERT_NE(rig.app->studio(), nullptr);
+        startImportVideos(*rig.app->studio(), picked);
+
+        QString shownWhileWaiting;
+        QObject::connect(&rig.app->runningImports(), &RunningImports::allEnded, &window,
+                         [&] { shownWhileWaiting = window.statusBar()->currentMessage(); });
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(kPatienceMs, qApp, [] { QCoreApplication::exit(1); });
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+        EXPECT_EQ(shownWhileWaiting, MainWindow::kFinishingImportMessage);
+    }
+    // The process ends here: its workers finish, and what they handed to the event loop after
+    // its end is never run.
+    studioWorkers().waitForDone();
+    QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
+    rig.app.reset();
+
+    // The next start takes the project's lock anew, which clears what no record names.
+    const std::unique_ptr<AppState> again = rig.env.makeAppState();
+    again->openProject(project);
+    ASSERT_NE(again->studio(), nullptr);
+    const StudioProject reopened = again->studio()->project();
+    ASSERT_EQ(reopened.assets.size(), 2);
+    const QDir folder(again->store().projectFolder(project.id));
+    for (const VideoAsset& clip : reopened.assets) {
+        SCOPED_TRACE(clip.originalFilename.toStdString());
+        ASSERT_NE(clip.storage.asManaged(), nullptr);
+        EXPECT_TRUE(QFileInfo::exists(folder.filePath(clip.storage.asManaged()->relativePath)));
+    }
 }
 
 TEST(AppearanceTest, DarkLightAndTheDesktopsOwnPalette) {

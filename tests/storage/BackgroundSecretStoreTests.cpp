@@ -1,6 +1,7 @@
 #include "storage/BackgroundSecretStore.h"
 
 #include "model/support/QtPrinters.h"
+#include "storage/KeychainBackend.h"
 #include "storage/KeychainError.h"
 
 #include <QMap>
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 
@@ -21,7 +23,8 @@ const QString kAccount = QStringLiteral("api-key.openai");
 constexpr int kPatienceMs = 10000;
 
 // A store whose reads wait while its gate is shut, as a keyring daemon that does not answer
-// holds each call; a shut gate gives way on its own after the patience.
+// holds each call; a shut gate gives way on its own after the patience. A read takes its
+// answer when it starts, as a reply held up on its way back holds what was stored then.
 class GatedSecretStore final : public SecretStore {
 public:
     void shut() { setOpen(false); }
@@ -38,13 +41,26 @@ public:
         failing_ = true;
     }
 
+    int readsStarted() {
+        const std::lock_guard guard(lock_);
+        return readsStarted_;
+    }
+    int readsEnded() {
+        const std::lock_guard guard(lock_);
+        return readsEnded_;
+    }
+
     std::optional<QString> read(const QString& account) override {
         std::unique_lock guard(lock_);
-        opened_.wait_for(guard, std::chrono::milliseconds(kPatienceMs), [this] { return open_; });
-        if (failing_)
-            throw KeychainError(-1);
+        ++readsStarted_;
         const auto value = values_.constFind(account);
-        return value == values_.cend() ? std::nullopt : std::optional(*value);
+        const std::optional<QString> answer =
+            value == values_.cend() ? std::nullopt : std::optional(*value);
+        opened_.wait_for(guard, std::chrono::milliseconds(kPatienceMs), [this] { return open_; });
+        ++readsEnded_;
+        if (failing_)
+            throw KeychainError(KeychainBackend::itemLocked, KeychainError::Operation::read);
+        return answer;
     }
     void write(const QString& value, const QString& account) override { set(account, value); }
     void remove(const QString& account) override { set(account, std::nullopt); }
@@ -62,6 +78,8 @@ private:
     std::condition_variable opened_;
     bool open_ = false;
     bool failing_ = false;
+    int readsStarted_ = 0;
+    int readsEnded_ = 0;
     QMap<QString, QString> values_;
 };
 
@@ -74,6 +92,23 @@ protected:
 
     bool waitForChanges(int count) {
         return QTest::qWaitFor([&] { return changes >= count; }, kPatienceMs);
+    }
+    // Lets the read held at the gate give its answer, then gives what the main thread reads
+    // once the store has taken that answer or dropped it: the store asks the keyring again
+    // only then, and the shut gate holds that question.
+    std::optional<QString> answerAfterTheHeldRead() {
+        const int started = keyring->readsStarted();
+        keyring->open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return keyring->readsEnded() >= started; }, kPatienceMs));
+        keyring->shut();
+        std::optional<QString> answer;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                answer = store.read(kAccount);
+                return keyring->readsStarted() > started;
+            },
+            kPatienceMs));
+        return answer;
     }
 
     std::shared_ptr<GatedSecretStore> keyring = std::make_shared<GatedSecretStore>();
@@ -115,15 +150,68 @@ TEST_F(BackgroundSecretStoreTest, WorkersWaitForTheKeyringAndWhatTheyLearnIsKept
     EXPECT_TRUE(waitForChanges(3));
 }
 
-TEST_F(BackgroundSecretStoreTest, AFailingKeyringReadsAsNoKey) {
+TEST_F(BackgroundSecretStoreTest, AKeyringThatCannotBeReadSaysSoRatherThanNoKey) {
+    const QString locked =
+        KeychainError(KeychainBackend::itemLocked, KeychainError::Operation::read).message();
+    const auto failureOfRead = [&](const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const KeychainError& failure) {
+            return failure.message();
+        }
+        return QStringLiteral("no failure");
+    };
     keyring->open();
     keyring->set(kAccount, QStringLiteral("sk-stored"));
+    EXPECT_TRUE(store.isAwaitingAnswer(kAccount)) << "not asked yet";
     store.read(kAccount);
     ASSERT_TRUE(waitForChanges(1));
+    EXPECT_FALSE(store.isAwaitingAnswer(kAccount));
+
     keyring->failReads();
     store.read(kAccount);
     ASSERT_TRUE(waitForChanges(2));
-    EXPECT_EQ(store.read(kAccount), std::nullopt);
+    EXPECT_EQ(failureOfRead([&] { store.read(kAccount); }), locked);
+    EXPECT_EQ(failureOfRead([&] {
+                  std::async(std::launch::async, [&] { return store.read(kAccount); }).get();
+              }),
+              locked)
+        << "a worker hears of it too";
+    EXPECT_FALSE(store.isAwaitingAnswer(kAccount)) << "a failure is an answer";
+}
+
+TEST_F(BackgroundSecretStoreTest, AChangeWinsOverAnAnswerReadBeforeIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::optional<QString> after;
+    };
+    const QList<Case> cases{
+        {"a new key saved", [&] { store.write(QStringLiteral("sk-new"), kAccount); },
+         QStringLiteral("sk-new")},
+        {"the key removed", [&] { store.remove(kAccount); }, std::nullopt},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        keyring->shut();
+        keyring->set(kAccount, QStringLiteral("sk-old"));
+        // A read of the main thread asks the keyring; its answer, "sk-old", is held.
+        const int started = keyring->readsStarted();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                store.read(kAccount);
+                return keyring->readsStarted() > started;
+            },
+            kPatienceMs));
+
+        std::async(std::launch::async, testCase.change).get();
+        EXPECT_EQ(store.read(kAccount), testCase.after);
+
+        EXPECT_EQ(answerAfterTheHeldRead(), testCase.after);
+        keyring->open();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return keyring->readsEnded() == keyring->readsStarted(); }, kPatienceMs));
+    }
 }
 
 TEST(BackgroundSecretStoreLifetimeTest, AnAnswerAfterTheStoreAndItsObserverAreGoneIsDropped) {

@@ -1,9 +1,14 @@
 #include "ai/analysis/FootageAnalysisService.h"
 #include "ai/vendors/AIError.h"
 #include "ai/vendors/ModelPrice.h"
+#include "media/playback/PreviewPlayer.h"
 #include "model/PreferenceKey.h"
 #include "model/UuidText.h"
 #include "storage/AssetLocatorError.h"
+#include "storage/KeychainBackend.h"
+#include "storage/KeychainError.h"
+#include "storage/support/LockedKeychainBackend.h"
+#include "studio/AppServices.h"
 #include "studio/support/AIRoadTest.h"
 
 #include <QSignalSpy>
@@ -139,6 +144,24 @@ TEST_F(FootageAnalysisRoadTest, WithoutClipsOrKeyNoQuestionIsPut) {
         studio->requestAnalysis();
         EXPECT_EQ(studio->errorMessage(), AIError(AIError::Kind::missingKey).message());
         EXPECT_EQ(studio->confirmation(), std::nullopt);
+    }
+    {
+        SCOPED_TRACE("a locked keyring, as the application reads it");
+        const auto keyring = std::make_shared<testing::LockedKeychainBackend>();
+        keyring->answer();
+        StudioServices services = app->studioServices();
+        services.providers = AIProviderManager(AppServices::keyring(keyring), env.http,
+                                               env.preferences, env.baseURLs);
+        StudioViewModel studio(projectWithClips({10}), services, env.services().makePlayer());
+        const QString provider = services.providers.selectedProviderID();
+        services.providers.hasAPIKey(provider);
+        ASSERT_TRUE(testing::StudioTestEnvironment::waitUntil(
+            [&] { return !services.providers.isReadingAPIKey(provider); }));
+        studio.requestAnalysis();
+        EXPECT_EQ(
+            studio.errorMessage(),
+            KeychainError(KeychainBackend::itemLocked, KeychainError::Operation::read).message());
+        EXPECT_EQ(studio.confirmation(), std::nullopt);
     }
 }
 

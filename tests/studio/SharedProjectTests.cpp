@@ -1,4 +1,6 @@
+#include "async/Background.h"
 #include "async/MainTask.h"
+#include "media/import/Thumbnail.h"
 #include "media/support/FixtureFolder.h"
 #include "model/JSONCoding.h"
 #include "model/PreferenceKey.h"
@@ -100,29 +102,93 @@ TEST_F(SharedProjectTest, ASecondApplicationCannotOpenRenameOrTrashAProjectTheFi
     EXPECT_EQ(first->errorMessage(), kInUse);
 }
 
-TEST_F(SharedProjectTest, WithTheLockTakenOutAChangeOnDiskOutlivesACloseWithoutEdits) {
-    const StudioProject project = savedProject(QStringLiteral("Shared"));
-    first->openProject(project);
-    ASSERT_TRUE(QFile::remove(QDir(folderOf(project)).filePath(ProjectLock::kFileName)));
-    second->openProject(project);
-    ASSERT_NE(second->studio(), nullptr);
-    editProductName(*second, QStringLiteral("The second's edit"));
-    second->studio()->saveNow();
+TEST_F(SharedProjectTest, AFailedOpenKeepsTheProjectOnScreenLockedAgainstASecondApplication) {
+    struct Case {
+        const char* name;
+        // The project whose opening fails.
+        std::function<StudioProject()> failing;
+    };
+    const QList<Case> cases{
+        {"a project that is not there", [] { return StudioProject(QStringLiteral("Gone"), {}); }},
+        {"an unreadable project",
+         [&] {
+             StudioProject damaged(QStringLiteral("Damaged"), {});
+             QDir().mkpath(folderOf(damaged));
+             QFile file(store.projectFile(damaged.id));
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("not a project");
+             return damaged;
+         }},
+        {"a project the second application has open",
+         [&] {
+             const StudioProject other = savedProject(QStringLiteral("Other"));
+             second->openProject(other);
+             return other;
+         }},
+    };
+    const StudioProject shown = savedProject(QStringLiteral("Shown"));
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        first->openProject(shown);
+        first->openProject(testCase.failing());
+        ASSERT_NE(first->studio(), nullptr);
+        EXPECT_EQ(first->studio()->project().id, shown.id);
+        EXPECT_NE(first->errorMessage(), std::nullopt);
 
-    first->closeStudio();
+        second->openProject(shown);
+        EXPECT_EQ(second->errorMessage(), kInUse);
 
-    EXPECT_EQ(store.load(project.id).product.name, QStringLiteral("The second's edit"));
-    const QStringList kept = keptCopies(project);
-    ASSERT_EQ(kept.size(), 1);
-    const StudioProject firstVersion =
-        decodeJSONDocument<StudioProject>(readFile(QDir(folderOf(project)).filePath(kept.first())));
-    EXPECT_EQ(firstVersion.product.name, project.product.name);
-    ASSERT_TRUE(first->errorMessage());
-    EXPECT_TRUE(first->errorMessage()->contains(kept.first())) << "says where its version went";
+        first->closeStudio();
+        second->closeStudio();
+        first->setErrorMessage(std::nullopt);
+        second->setErrorMessage(std::nullopt);
+    }
+}
 
-    second->closeStudio();
-    EXPECT_EQ(store.load(project.id).product.name, QStringLiteral("The second's edit"));
-    EXPECT_EQ(second->errorMessage(), std::nullopt);
+TEST_F(SharedProjectTest, WithTheLockTakenOutAChangeOnDiskOutlivesACloseAndOnlyOurEditsGoBeside) {
+    struct Case {
+        const char* name;
+        // What the first application changed before it closed, if anything.
+        std::optional<QString> firstEdit;
+    };
+    const QList<Case> cases{
+        {"nothing changed here", std::nullopt},
+        {"an edit here", QStringLiteral("The first's edit")},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const StudioProject project = savedProject(QStringLiteral("Shared"));
+        first->openProject(project);
+        ASSERT_TRUE(QFile::remove(QDir(folderOf(project)).filePath(ProjectLock::kFileName)));
+        second->openProject(project);
+        ASSERT_NE(second->studio(), nullptr);
+        editProductName(*second, QStringLiteral("The second's edit"));
+        second->studio()->saveNow();
+        if (testCase.firstEdit)
+            editProductName(*first, *testCase.firstEdit);
+
+        first->closeStudio();
+
+        EXPECT_EQ(store.load(project.id).product.name, QStringLiteral("The second's edit"));
+        const QStringList kept = keptCopies(project);
+        if (!testCase.firstEdit) {
+            EXPECT_EQ(kept, QStringList());
+            EXPECT_EQ(first->errorMessage(), std::nullopt);
+        } else {
+            ASSERT_EQ(kept.size(), 1);
+            const StudioProject firstVersion = decodeJSONDocument<StudioProject>(
+                readFile(QDir(folderOf(project)).filePath(kept.first())));
+            EXPECT_EQ(firstVersion.product.name, *testCase.firstEdit);
+            ASSERT_TRUE(first->errorMessage());
+            EXPECT_TRUE(first->errorMessage()->contains(kept.first()))
+                << "says where its version went";
+        }
+
+        second->closeStudio();
+        EXPECT_EQ(store.load(project.id).product.name, QStringLiteral("The second's edit"));
+        EXPECT_EQ(second->errorMessage(), std::nullopt);
+        first->setErrorMessage(std::nullopt);
+    }
 }
 
 TEST_F(SharedProjectTest, OnceTheFileChangedUnderItAStudioSavesOnlyBesideIt) {
@@ -305,6 +371,37 @@ TEST_F(LateImportTest, AnImportOutlivingItsStudioIsRecordedWhereverTheProjectIsT
         EXPECT_EQ(first->errorMessage(), std::nullopt);
         first->closeStudio();
     }
+}
+
+TEST_F(LateImportTest, AnImportInAStudioLeftByAFailedOpenKeepsItsCopiesThroughAReopen) {
+    const QStringList picked{files.movie(QStringLiteral("one.mp4"), oneSecond()),
+                             files.movie(QStringLiteral("two.mp4"), oneSecond())};
+    const StudioProject project = savedProject(QStringLiteral("Importing"));
+    first->openProject(project);
+    first->openProject(StudioProject(QStringLiteral("Gone"), {}));
+    ASSERT_NE(first->studio(), nullptr);
+    first->setErrorMessage(std::nullopt);
+    bool done = false;
+
+    awaitThenMark(first->studio()->importVideos(picked), &done);
+    // The copies are made; what the import made is not recorded yet.
+    studioWorkers().waitForDone();
+    first->openProject(project);
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return done; }));
+
+    const StudioProject saved = store.load(project.id);
+    ASSERT_EQ(saved.assets.size(), 2);
+    for (const VideoAsset& clip : saved.assets) {
+        SCOPED_TRACE(clip.originalFilename.toStdString());
+        const AssetStorage::Managed* copy = clip.storage.asManaged();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_TRUE(QFileInfo::exists(QDir(folderOf(project)).filePath(copy->relativePath)));
+        const std::optional<QString> thumbnail = Thumbnail::path(store, project.id, clip);
+        ASSERT_TRUE(thumbnail);
+        EXPECT_TRUE(QFileInfo::exists(*thumbnail));
+    }
+    EXPECT_EQ(first->studio()->project().assets, saved.assets);
+    EXPECT_EQ(first->errorMessage(), std::nullopt);
 }
 
 } // namespace

@@ -51,13 +51,11 @@ AIProviderSetup::AIProviderSetup(PreferenceStore& preferences, AIProviderManager
         shownProviderID_ = providerID();
         reload();
     });
-    // The keyring answers late: a status that only says whether a key is stored follows it.
+    // The keyring answers late: a status that only says what it said follows it.
     providers_.observeStoredKeys(this, [this] {
         readStoredKey();
-        const ConnectionState::Kind shown = state_.kind;
-        if (shown == ConnectionState::Kind::saved || shown == ConnectionState::Kind::noKey)
-            setState(ConnectionState::of(hasStoredKey() ? ConnectionState::Kind::saved
-                                                        : ConnectionState::Kind::noKey));
+        if (statusFollowsStore_)
+            showStoredKeyState();
     });
 }
 
@@ -110,11 +108,18 @@ void AIProviderSetup::reload() {
     models_.clear();
     setModel(providers_.modelForProvider(providerID()).value_or(QString()));
     readStoredKey();
+    showStoredKeyState();
+}
+
+void AIProviderSetup::showStoredKeyState() {
     if (!readFailure_.isEmpty())
         setState(ConnectionState::failed(readFailure_));
+    else if (keyReading_)
+        setState(ConnectionState::of(ConnectionState::Kind::reading));
     else
         setState(ConnectionState::of(hasStoredKey() ? ConnectionState::Kind::saved
                                                     : ConnectionState::Kind::noKey));
+    statusFollowsStore_ = true;
 }
 
 void AIProviderSetup::saveKey() {
@@ -236,17 +241,22 @@ void AIProviderSetup::chooseModelFromList() {
 }
 
 void AIProviderSetup::readStoredKey() {
+    const QString id = providerID();
     try {
-        keyStored_ = providers_.readAPIKey(providerID()).has_value();
+        keyStored_ = providers_.readAPIKey(id).has_value();
         readFailure_.clear();
     } catch (...) {
         keyStored_ = false;
         readFailure_ = failureMessage(std::current_exception());
     }
+    keyReading_ = !keyStored_ && readFailure_.isEmpty() && providers_.isReadingAPIKey(id);
     emit storedKeysChanged();
 }
 
 void AIProviderSetup::setState(ConnectionState state) {
+    // Whether a key is stored is the store's to say; anything else stays until replaced.
+    statusFollowsStore_ =
+        state.kind == ConnectionState::Kind::saved || state.kind == ConnectionState::Kind::noKey;
     state_ = std::move(state);
     emit changed();
 }

@@ -45,8 +45,9 @@ public:
     void setModel(const QString& modelID);
 
     // Whether a key is stored for the provider, as last read from the secret store (when
-    // the page is shown, the provider changes, or a key is saved, tested or removed). A store
-    // that cannot be read (a locked keyring) counts as holding none, and reload() says why.
+    // the page is shown, the provider changes, the keyring answers late, or a key is saved,
+    // tested or removed). A store that cannot be read (a locked keyring) or has not answered
+    // yet counts as holding none, and the status says why.
     bool hasStoredKey() const { return keyStored_; }
     bool canTestConnection() const;
     bool canSaveKey() const;
@@ -74,6 +75,9 @@ private:
 
     void setState(ConnectionState state);
     void readStoredKey();
+    // The status says what the secret store said last: reading, its failure, or whether a
+    // key is stored; it follows the store's late answers until something else is shown.
+    void showStoredKeyState();
     void finishTest(const QString& testedID, const QString& typedKey, const TestOutcome& outcome);
     void takeModels(const QString& testedID, const QList<AIModelInfo>& models);
     void chooseModelFromList();
@@ -95,6 +99,10 @@ private:
     bool keyStored_ = false;
     // Why the secret store could not be read at the last look; empty when it could.
     QString readFailure_;
+    // The store had not answered yet at the last look.
+    bool keyReading_ = false;
+    // The status shows the stored key's state, so a late answer of the store replaces it.
+    bool statusFollowsStore_ = false;
     // Bumped by every reload: a test that started before reports to nobody.
     quint64 generation_ = 0;
     std::stop_source stopTests_;

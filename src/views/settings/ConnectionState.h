@@ -8,6 +8,7 @@ namespace tavrin {
 struct ConnectionState {
     enum class Kind {
         failed,    // the last action failed; message is its user-facing description
+        reading,   // the keyring has not said yet whether a key is stored
         noKey,     // no key is stored for the provider
         saved,     // a key is stored and has not been tested on this page
         testing,   // a connection test runs

@@ -24,6 +24,8 @@ StatusLook lookOf(const ConnectionState& state) {
     switch (state.kind) {
     case Kind::failed:
         return {QStringLiteral("xmark.octagon.fill"), SystemColor::red, state.message};
+    case Kind::reading:
+        return {QString(), SystemColor::secondary, QStringLiteral("Reading the keyring…")};
     case Kind::noKey:
         return {QStringLiteral("minus.circle"), SystemColor::secondary,
                 QStringLiteral("No API key saved")};
@@ -60,11 +62,13 @@ ConnectionStatusLine::ConnectionStatusLine(QWidget* parent)
 
 void ConnectionStatusLine::setState(const ConnectionState& state) {
     const StatusLook look = lookOf(state);
-    const bool testing = state.kind == ConnectionState::Kind::testing;
+    // Both wait for an answer: the provider's, or the keyring's.
+    const bool waiting = state.kind == ConnectionState::Kind::testing ||
+                         state.kind == ConnectionState::Kind::reading;
     icon_->setSymbol(look.symbol);
     icon_->setColor(look.color);
-    icon_->setVisible(!testing);
-    spinner_->setVisible(testing);
+    icon_->setVisible(!waiting);
+    spinner_->setVisible(waiting);
     text_->setText(look.text);
     text_->setColor(look.color);
 }

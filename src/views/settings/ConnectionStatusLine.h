@@ -12,7 +12,7 @@ class SymbolImage;
 class ToneLabel;
 
 // The status line of the AI Providers page: a symbol and a sentence for each connection
-// state, or a small busy indicator while a test runs.
+// state, or a small busy indicator while a test runs or the keyring is being read.
 class ConnectionStatusLine : public QWidget {
     Q_OBJECT
 
@@ -21,7 +21,7 @@ public:
 
     void setState(const ConnectionState& state);
     QString text() const;
-    // The symbol shown, empty while testing.
+    // The symbol shown, empty while the busy indicator is.
     QString symbol() const;
 
 private:

@@ -1,6 +1,7 @@
 #include "views/studio/VideoTabTexts.h"
 
 #include "ai/AIProviderManager.h"
+#include "studio/ErrorDescription.h"
 
 #include <cmath>
 #include <limits>
@@ -82,8 +83,13 @@ QString providerLineText(const AIProviderManager& providers) {
         AIProviderManager::descriptorForProvider(providerID);
     if (!descriptor)
         return {};
-    if (!providers.hasAPIKey(providerID))
-        return QStringLiteral("Add an AI provider in Settings to use AI features.");
+    try {
+        if (!providers.readAPIKey(providerID))
+            return QStringLiteral("Add an AI provider in Settings to use AI features.");
+    } catch (...) {
+        // A locked keyring holds the key still: adding a provider would not help.
+        return userFacingDescription(std::current_exception());
+    }
     return QStringLiteral("Uses ") + descriptor->name + QStringLiteral(" · requires internet");
 }
 

@@ -39,8 +39,9 @@ QString createVideoCaption(CreateVideoRoad road);
 // "Estimated AI spend on this project: $0.50. …", or nothing while the estimate is not above 0.
 std::optional<QString> estimatedSpendText(double estimatedUSD);
 
-// The line under the analysis button: which provider the AI features use, or that one must
-// be added first; empty when the selected provider is not in the catalogue.
+// The line under the analysis button: which provider the AI features use, that one must
+// be added first, or why its stored key cannot be read; empty when the selected provider is
+// not in the catalogue.
 QString providerLineText(const AIProviderManager& providers);
 // Whether a key is stored for the selected provider.
 bool hasSelectedProviderKey(const AIProviderManager& providers);

@@ -58,6 +58,7 @@ StudioServices StudioTestEnvironment::studioServices() const {
         .delays = fakes.delays,
         .projectLock = {},
         .importOutlived = {},
+        .runningImports = {},
     };
 }
 

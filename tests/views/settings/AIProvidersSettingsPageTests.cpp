@@ -4,6 +4,8 @@
 #include "model/PreferenceKey.h"
 #include "storage/KeychainBackend.h"
 #include "storage/KeychainError.h"
+#include "storage/support/LockedKeychainBackend.h"
+#include "studio/AppServices.h"
 #include "views/settings/CapabilityLine.h"
 #include "views/settings/ConnectionStatusLine.h"
 #include "views/settings/support/SettingsRig.h"
@@ -369,6 +371,22 @@ TEST_F(AIProvidersSettingsPageTest, ALockedKeyringSaysSoRatherThanNoKeySaved) {
     // Read again whenever the page is shown, and for the other provider too.
     selectProvider(kAnthropic);
     EXPECT_EQ(statusText(), locked);
+}
+
+TEST_F(AIProvidersSettingsPageTest, TheKeyringAsTheApplicationReadsItIsReadThenSaidToBeLocked) {
+    const auto keyring = std::make_shared<testing::LockedKeychainBackend>();
+    makePage(AppServices::keyring(keyring));
+    EXPECT_EQ(setup().state(), ConnectionState::of(Kind::reading));
+    EXPECT_EQ(statusText(), QStringLiteral("Reading the keyring…"));
+    EXPECT_EQ(page->findChild<ConnectionStatusLine*>()->symbol(), QString()) << "a busy indicator";
+
+    keyring->answer();
+    const QString locked =
+        KeychainError(KeychainBackend::itemLocked, KeychainError::Operation::read).message();
+    ASSERT_TRUE(testing::waitUntil([&] { return statusText() == locked; }));
+    EXPECT_EQ(setup().state(), ConnectionState::failed(locked));
+    EXPECT_FALSE(button("Remove Key")->isEnabled());
+    EXPECT_FALSE(button("Test Connection")->isEnabled());
 }
 
 TEST_F(AIProvidersSettingsPageTest, SwitchingTheProviderShowsThatProvidersState) {

@@ -5,6 +5,10 @@
 #include "media/support/MovieFixture.h"
 #include "model/VideoTemplate.h"
 #include "model/support/QtPrinters.h"
+#include "storage/KeychainBackend.h"
+#include "storage/KeychainError.h"
+#include "storage/support/LockedKeychainBackend.h"
+#include "studio/AppServices.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/StudioTestEnvironment.h"
 #include "views/shared/ProminentButton.h"
@@ -85,11 +89,16 @@ class VideoTabTest : public ::testing::Test {
 protected:
     VideoTabTest() : project(QStringLiteral("Desk lamp"), {}) {}
 
-    // Opens the project anew, dropping an inspector and controller opened before.
-    void open() {
+    // Opens the project anew, dropping an inspector and controller opened before; keys are
+    // read from `secrets` when given.
+    void open(std::shared_ptr<SecretStore> secrets = nullptr) {
         inspector.reset();
         studio.reset();
-        studio = std::make_unique<StudioViewModel>(project, env.studioServices(),
+        StudioServices services = env.studioServices();
+        if (secrets)
+            services.providers =
+                AIProviderManager(std::move(secrets), env.http, env.preferences, env.baseURLs);
+        studio = std::make_unique<StudioViewModel>(project, std::move(services),
                                                    env.services().makePlayer());
         inspector = std::make_unique<InspectorView>(*studio);
         tab().setRecordingsChooser([this](QWidget*, bool allowsMultiple) {
@@ -714,6 +723,18 @@ TEST_F(VideoTabTest, ProviderLineNamesTheProviderOnceItHasAKey) {
     inspector->hide();
     inspector->show();
     EXPECT_EQ(tab().providerLine().text(), QStringLiteral("Uses OpenAI · requires internet"));
+}
+
+TEST_F(VideoTabTest, ProviderLineOfALockedKeyringSaysSoRatherThanToAddAProvider) {
+    const auto keyring = std::make_shared<testing::LockedKeychainBackend>();
+    keyring->answer();
+    open(AppServices::keyring(keyring));
+    const QString locked =
+        KeychainError(KeychainBackend::itemLocked, KeychainError::Operation::read).message();
+    EXPECT_TRUE(testing::StudioTestEnvironment::waitUntil([&] {
+        return tab().providerLine().text() == locked;
+    })) << tab().providerLine().text().toStdString();
+    EXPECT_TRUE(tab().providerLine().isVisibleTo(&tab()));
 }
 
 } // namespace
