@@ -3,6 +3,7 @@
 #include "model/ContainedPath.h"
 #include "model/JSONCoding.h"
 #include "model/StudioProject.h"
+#include "storage/PartialFileName.h"
 #include "storage/ProjectStore.h"
 
 #include <QDir>
@@ -18,11 +19,6 @@ namespace {
 
 const QString kSourceFolder = QStringLiteral("source");
 const QString kThumbnailsFolder = QStringLiteral("thumbnails");
-
-const QRegularExpression& saveLeftoverPattern() {
-    static const QRegularExpression pattern(QStringLiteral("^project\\.json\\.[A-Za-z0-9]{6}$"));
-    return pattern;
-}
 
 // Files and links in the folder, hidden ones included; folders are never removed here.
 QStringList removableEntries(const QString& folder) {
@@ -71,7 +67,7 @@ std::optional<QList<StudioProject>> keptDocuments(const QString& projectFolder) 
 
 void removeSaveLeftovers(const QString& projectFolder) {
     for (const QString& name : removableEntries(projectFolder)) {
-        if (saveLeftoverPattern().match(name).hasMatch())
+        if (isPartialFileNameOf(name, QStringLiteral("project.json")))
             removeEntry(QDir(projectFolder).filePath(name));
     }
 }

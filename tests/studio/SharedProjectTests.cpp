@@ -159,7 +159,8 @@ TEST_F(SharedProjectTest, OpeningAProjectRemovesWhatKilledSavesAndImportsLeftBeh
             .arg(uuidText(QUuid::createUuid()), QUuid::createUuid().toString(QUuid::WithoutBraces));
     const QStringList leftovers{partial, "source/" + uuidText(QUuid::createUuid()) + ".mp4",
                                 "thumbnails/" + uuidText(QUuid::createUuid()) + ".jpg",
-                                QStringLiteral("project.json.Ab12Cd")};
+                                ".project.json.partial-" +
+                                    QUuid::createUuid().toString(QUuid::WithoutBraces)};
     for (const QString& name : leftovers) {
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
@@ -235,6 +236,22 @@ TEST_F(LateImportTest, AnImportOutlivingItsStudioIsRecordedWhereverTheProjectIsT
         EXPECT_EQ(first->errorMessage(), std::nullopt);
         first->closeStudio();
     }
+}
+
+// A lock file that is a link (to another project's lock, say) would let two windows open the
+// project: the project is not opened, and the user is told why.
+TEST_F(SharedProjectTest, AProjectWhoseLockFileIsALinkIsNotOpenedAndTheUserIsTold) {
+    const StudioProject project = savedProject(QStringLiteral("Linked lock"));
+    const QString elsewhere = QFileInfo(env.workspace).dir().filePath(QStringLiteral("lock"));
+    QFile target(elsewhere);
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.close();
+    ASSERT_TRUE(QFile::link(elsewhere, QDir(folderOf(project)).filePath(ProjectLock::kFileName)));
+
+    first->openProject(project);
+
+    EXPECT_EQ(first->studio(), nullptr);
+    EXPECT_EQ(first->errorMessage(), ProjectStoreError::lockUnusable().message());
 }
 
 } // namespace

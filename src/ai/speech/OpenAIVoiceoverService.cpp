@@ -8,11 +8,10 @@
 #include "ai/vendors/SendRequest.h"
 #include "ai/vendors/VendorErrorReply.h"
 #include "ai/vendors/VendorJSON.h"
+#include "storage/AtomicFileWriter.h"
 #include "storage/DiagnosticsLog.h"
-#include "storage/FileOperationError.h"
 
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <utility>
@@ -31,12 +30,6 @@ const QStringList kVoiceIDs{
 const QString kModelsWithoutInstructions = QStringLiteral("tts-1");
 constexpr int kNotFound = 404;
 const QString kModelNotFound = QStringLiteral("model_not_found");
-
-void writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileOperationError(FileOperationError::Kind::writeFile, path, file.errorString());
-}
 
 // The speech request for a script already trimmed and checked.
 QJsonObject speechBody(const QString& model, const QString& script, const QString& voiceID,
@@ -116,7 +109,7 @@ void OpenAIVoiceoverService::synthesize(const QString& script, const QString& vo
     checkOpenAIStatus(response, model_);
     if (response.body.size() <= kMaxEmptyReplyBytes)
         throw VoiceoverError(VoiceoverError::Kind::synthesisFailed);
-    writeAtomically(outputPath, response.body);
+    AtomicFileWriter().write(outputPath, response.body);
 }
 
 } // namespace tavrin
