@@ -3,6 +3,7 @@
 #include "model/StudioProject.h"
 #include "storage/FolderEntries.h"
 #include "storage/NamedProjectFiles.h"
+#include "storage/PartialFileName.h"
 #include "storage/ProjectStore.h"
 
 #include <QDir>
@@ -29,8 +30,11 @@ const QByteArray kAudioFolder = QByteArrayLiteral("audio");
 const QString kUuidText =
     QStringLiteral("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}");
 const QString kVoiceoverStem = QStringLiteral("voiceover-[0-9A-F]{8}");
-// The six letters or digits a Qt temporary file adds to the name it stands in for.
+// The six letters or digits a Qt temporary file adds to the name it stands in for (files
+// written before our own writer took over).
 const QString kTemporarySuffix = QStringLiteral("[A-Za-z0-9]{6}");
+// What the atomic writer adds to the hidden name it writes under: ".partial-<uuid>".
+const QString kPartialSuffix = QStringLiteral("\\.partial-") + kUuidText.toLower();
 
 QRegularExpression exactly(const QString& pattern) {
     return QRegularExpression(u'^' + pattern + u'$');
@@ -41,8 +45,7 @@ QRegularExpression exactly(const QString& pattern) {
 const QList<QRegularExpression>& importCopyNames() {
     static const QList<QRegularExpression> names{
         exactly(kUuidText + QStringLiteral("\\.[^./]+")),
-        exactly(QStringLiteral("\\.") + kUuidText + QStringLiteral("\\.[^./]+\\.partial-") +
-                kUuidText.toLower()),
+        exactly(QStringLiteral("\\.") + kUuidText + QStringLiteral("\\.[^./]+") + kPartialSuffix),
     };
     return names;
 }
@@ -52,6 +55,7 @@ const QList<QRegularExpression>& thumbnailNames() {
     static const QList<QRegularExpression> names{
         exactly(kUuidText + QStringLiteral("\\.jpg")),
         exactly(kUuidText + QStringLiteral("\\.jpg\\.") + kTemporarySuffix),
+        exactly(QStringLiteral("\\.") + kUuidText + QStringLiteral("\\.jpg") + kPartialSuffix),
     };
     return names;
 }
@@ -64,13 +68,10 @@ const QList<QRegularExpression>& voiceoverNames() {
         exactly(QStringLiteral("\\.") + kVoiceoverStem + u'-' + kTemporarySuffix +
                 QStringLiteral("\\.part")),
         exactly(kVoiceoverStem + QStringLiteral("\\.[A-Za-z0-9]+\\.") + kTemporarySuffix),
+        exactly(QStringLiteral("\\.") + kVoiceoverStem + QStringLiteral("\\.[A-Za-z0-9]+") +
+                kPartialSuffix),
     };
     return names;
-}
-
-const QRegularExpression& saveLeftoverPattern() {
-    static const QRegularExpression pattern(QStringLiteral("^project\\.json\\.[A-Za-z0-9]{6}$"));
-    return pattern;
 }
 
 // Files and links in the folder, hidden ones included; folders are never removed here.
@@ -152,7 +153,7 @@ void removeUnrecorded(const ProjectStore& store, const StudioProject& project,
 
 void removeSaveLeftovers(const QString& projectFolder) {
     for (const QString& name : removableEntries(projectFolder)) {
-        if (saveLeftoverPattern().match(name).hasMatch())
+        if (isPartialFileNameOf(name, QStringLiteral("project.json")))
             removeEntry(QDir(projectFolder).filePath(name));
     }
 }

@@ -10,7 +10,7 @@ struct StudioProject;
 // What a process killed at the wrong moment leaves in a project's folder, and its removal.
 
 // The temporary files of project file writes that never reached their rename
-// ("project.json." and six letters or digits).
+// (".project.json.partial-<UUID>"); nothing else, such as a user's "project.json.backup".
 void removeSaveLeftovers(const QString& projectFolder);
 
 // The files of an import's making in "source" and "thumbnails" that no record names: copies

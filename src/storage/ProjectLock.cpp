@@ -9,21 +9,40 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 namespace tavrin {
 namespace {
 
-constexpr mode_t kLockFileMode = 0666; // narrowed by the user's umask, as any new file
+// Only this user: the lock file says nothing to anyone else, and no one else need write it.
+constexpr mode_t kLockFileMode = 0600;
 
-// The lock file itself, made when missing; a link in its place is not followed, and
-// something else than a file there cannot make the opening wait.
+bool isRegularFile(const struct stat& status) {
+    return S_ISREG(status.st_mode);
+}
+
+// The lock file itself, made when missing. Anything else than a file in its place (a link,
+// a folder, a FIFO, a device), or a file that cannot be opened, is refused: the project
+// would otherwise open unlocked. A device is not even opened, as opening may act on it.
+// Where none is there and none can be made (a missing or read-only folder), no lock is
+// taken and nothing refused.
 FileDescriptor openLockFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) == 0 && !isRegularFile(status))
+        throw ProjectStoreError::lockUnusable();
     const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     FileDescriptor file(open(name.constData(), O_RDWR | O_CREAT | flags, kLockFileMode));
     // A folder that cannot be written may still hold the file from an earlier run.
     if (!file.isOpen())
         file = FileDescriptor(open(name.constData(), O_RDONLY | flags));
+    if (!file.isOpen()) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return file;
+        throw ProjectStoreError::lockUnusable();
+    }
+    if (::fstat(file.get(), &status) != 0 || !isRegularFile(status))
+        throw ProjectStoreError::lockUnusable();
     return file;
 }
 

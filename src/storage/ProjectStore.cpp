@@ -6,6 +6,7 @@
 #include "model/StoredDate.h"
 #include "model/UuidText.h"
 #include "storage/AssetLocatorError.h"
+#include "storage/AtomicFileWriter.h"
 #include "storage/FileBookmark.h"
 #include "storage/FileOperationError.h"
 #include "storage/ProjectLeftovers.h"
@@ -17,13 +18,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#include <sys/stat.h>
 
 namespace tavrin {
 namespace {
@@ -35,6 +37,7 @@ const QStringList kProjectSubfolders{QStringLiteral("source"),   QStringLiteral(
 const QString kCopySuffix = QStringLiteral(" copy");
 const QString kKeptCopyDateFormat = QStringLiteral("yyyyMMdd-HHmmss");
 constexpr int kFirstNewerSchemaVersion = 2;
+constexpr mode_t kFolderMode = 0777; // narrowed by the user's umask, as any new folder
 // Far above any real project; a larger document is refused rather than read into memory.
 constexpr qint64 kLargestProjectFile = 16 * 1024 * 1024;
 
@@ -70,17 +73,23 @@ void copyFolder(const QString& from, const QString& to) {
                              QString::fromStdString(error.message()));
 }
 
+// Makes a project's media folder inside its project folder, never the folders above it: a
+// project folder that went (deleted, or on a drive no longer there) is not made again.
+void makeSubfolder(const QString& path) {
+    if (::mkdir(QFile::encodeName(path).constData(), kFolderMode) == 0)
+        return;
+    const int systemError = errno;
+    if (systemError == EEXIST && QFileInfo(path).isDir())
+        return;
+    throw FileOperationError(FileOperationError::Kind::createFolder, path,
+                             QStringLiteral("cannot make the folder"), systemError);
+}
+
 // Writes the document to the path in one step; throws FileOperationError or
 // DocumentCodingError.
 QByteArray writeDocument(const StudioProject& project, const QString& path) {
     const QByteArray data = encodeJSONDocument(project);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        // Read before anything else can change it.
-        const int systemError = errno;
-        throw FileOperationError(FileOperationError::Kind::writeFile, file.fileName(),
-                                 file.errorString(), systemError);
-    }
+    AtomicFileWriter().write(path, data);
     return data;
 }
 
@@ -167,8 +176,23 @@ StudioProject ProjectStore::readDocument(const QString& path, const QUuid& proje
     return project;
 }
 
+void ProjectStore::ensureProjectSubfolders(const QUuid& projectID) const {
+    const QDir folder(projectFolder(projectID));
+    for (const QString& name : kProjectSubfolders)
+        makeSubfolder(folder.filePath(name));
+}
+
 ProjectFileVersion ProjectStore::save(const StudioProject& project) const {
     ensureProjectFolders(project.id);
+    return writeProjectFile(project);
+}
+
+ProjectFileVersion ProjectStore::saveExisting(const StudioProject& project) const {
+    ensureProjectSubfolders(project.id);
+    return writeProjectFile(project);
+}
+
+ProjectFileVersion ProjectStore::writeProjectFile(const StudioProject& project) const {
     const QByteArray written = writeDocument(project, projectFile(project.id));
     removeSaveLeftovers(projectFolder(project.id));
     return ProjectFileVersion::of(written);
@@ -193,7 +217,7 @@ bool ProjectStore::isKeptCopyName(const QString& fileName) {
 }
 
 void ProjectStore::saveKeptCopy(const StudioProject& project, const QString& fileName) const {
-    ensureProjectFolders(project.id);
+    ensureProjectSubfolders(project.id);
     writeDocument(project, QDir(projectFolder(project.id)).filePath(fileName));
 }
 

@@ -50,15 +50,21 @@ public:
     // Writes the document as it is (modifiedAt is the caller's) in one step: a failed save
     // leaves the previous file as it was. Gives the version written, and removes the
     // temporary files that earlier saves cut short left beside it. Throws FileOperationError
-    // or DocumentCodingError.
+    // or DocumentCodingError. Makes the project's folders first, the workspace's too: for a
+    // new project.
     ProjectFileVersion save(const StudioProject& project) const;
+
+    // As save, for a project whose folder exists: a project folder that is gone (deleted, or
+    // on a drive no longer there) is not made again with nothing but the document in it. The
+    // save fails instead (createFolder, with the system's ENOENT or ENOTDIR).
+    ProjectFileVersion saveExisting(const StudioProject& project) const;
 
     // The project file as it is on disk now.
     ProjectFileVersion fileVersion(const QUuid& projectID) const;
 
     // A document kept beside the project file, in the project's folder, when the file
     // changed under a save: the name of the copy made at `time`, and its write (in one step,
-    // as save; throws the same).
+    // as saveExisting; throws the same).
     static QString keptCopyName(const QDateTime& time);
     static bool isKeptCopyName(const QString& fileName);
     void saveKeptCopy(const StudioProject& project, const QString& fileName) const;
@@ -79,6 +85,9 @@ public:
 
 private:
     static StudioProject readDocument(const QString& path, const QUuid& projectID);
+    // The six media folders, inside a project folder that must exist.
+    void ensureProjectSubfolders(const QUuid& projectID) const;
+    ProjectFileVersion writeProjectFile(const StudioProject& project) const;
     AssetLocation locateManaged(const VideoAsset& asset, const AssetStorage::Managed& managed,
                                 const QUuid& projectID) const;
     static AssetLocation locateReferenced(const VideoAsset& asset,

@@ -7,11 +7,12 @@
 namespace tavrin {
 
 // What the project store itself refuses: a project file that is not there, cannot be read
-// (payload: the project's id as upper-case UUID text), comes from a newer version, or a
-// project that another copy of the application has open.
+// (payload: the project's id as upper-case UUID text), comes from a newer version, a
+// project that another copy of the application has open, or one whose lock file cannot be
+// used.
 class ProjectStoreError : public UserFacingError {
 public:
-    enum class Kind { notFound, unreadable, newerSchema, inUse };
+    enum class Kind { notFound, unreadable, newerSchema, inUse, lockUnusable };
 
     static ProjectStoreError notFound() { return ProjectStoreError(Kind::notFound, {}); }
     static ProjectStoreError unreadable(QString id) {
@@ -19,6 +20,7 @@ public:
     }
     static ProjectStoreError newerSchema() { return ProjectStoreError(Kind::newerSchema, {}); }
     static ProjectStoreError inUse() { return ProjectStoreError(Kind::inUse, {}); }
+    static ProjectStoreError lockUnusable() { return ProjectStoreError(Kind::lockUnusable, {}); }
 
     Kind kind() const { return kind_; }
     const QString& projectID() const { return projectID_; }
@@ -38,6 +40,11 @@ public:
         case Kind::inUse:
             return QStringLiteral("This project is open in another Tavrin window. Close it there "
                                   "first.");
+        case Kind::lockUnusable:
+            return QStringLiteral("This project\u2019s lock file \u201C.lock\u201D can\u2019t be "
+                                  "used, so another Tavrin window could change the project at "
+                                  "the same time. Remove that file from the project folder and "
+                                  "try again.");
         }
         return {};
     }

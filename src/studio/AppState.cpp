@@ -267,7 +267,7 @@ void AppState::renameProject(const StudioProject& project, const QString& name) 
             StudioProject renamed = store_->load(project.id);
             renamed.name = trimmed;
             renamed.modifiedAt = currentStoredDate();
-            store_->save(renamed);
+            store_->saveExisting(renamed);
         } catch (const std::exception&) {
             // The reload below shows the old name again.
         }

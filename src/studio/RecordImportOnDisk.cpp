@@ -17,7 +17,7 @@ std::optional<StudioProject> recordImportOnDisk(const ProjectStore& store, const
             project.timeline.segments.append(fullClipCut(clip));
         project.status = restingStatus(project);
         project.modifiedAt = currentStoredDate();
-        store.save(project);
+        store.saveExisting(project);
         return project;
     } catch (const std::exception&) {
         // The project went (to the Trash, say) or its file cannot be written; the copies

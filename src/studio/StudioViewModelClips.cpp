@@ -10,6 +10,7 @@
 #include "model/Preferences.h"
 #include "model/UuidText.h"
 #include "model/VideoTemplate.h"
+#include "storage/AtomicFileWriter.h"
 #include "storage/FileBookmark.h"
 #include "storage/FileOperationError.h"
 #include "storage/ProjectLock.h"
@@ -21,7 +22,6 @@
 
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -267,9 +267,11 @@ void StudioViewModel::saveSubtitles(const QString& filePath) {
                      return caption.kind == CaptionKind::subtitle;
                  });
     const QByteArray text = makeSRT(subtitles).toUtf8();
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    try {
+        AtomicFileWriter().write(filePath, text);
+    } catch (const FileOperationError&) {
         setErrorMessage(kSubtitleSaveFailed);
+    }
 }
 
 void StudioViewModel::removeSegment(const QUuid& segmentID) {

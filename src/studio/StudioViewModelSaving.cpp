@@ -91,7 +91,7 @@ void StudioViewModel::saveNow() {
             services_.store.saveKeptCopy(stamped, *keptCopyName_);
             return;
         }
-        savedVersion_ = services_.store.save(stamped);
+        savedVersion_ = services_.store.saveExisting(stamped);
         savedDocument_ = project_;
     } catch (const std::exception& failure) {
         logError(QStringLiteral("Autosave failed: ") + QString::number(saveFailureCode(failure)));

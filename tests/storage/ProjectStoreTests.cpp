@@ -24,6 +24,7 @@
 #include <future>
 #include <limits>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tavrin {
@@ -250,18 +251,24 @@ TEST_F(ProjectStoreTest, AStatusOfAJobThatCannotBeRunningReadsAsTheRestingStatus
     }
 }
 
-TEST_F(ProjectStoreTest, SaveRemovesTheTemporaryFilesOfEarlierSavesCutShort) {
+// Only the hidden temporary names the project file is written under are the application's
+// own: any other name beside it may be a copy the user made.
+TEST_F(ProjectStoreTest, SaveRemovesTheTemporaryFilesOfEarlierSavesCutShortAndNothingElse) {
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     struct Case {
-        const char* name;
+        QString name;
         bool removed;
     };
     const QList<Case> cases{
-        {"project.json.Ab12Cd", true},
-        {"project.json.x9Y8z7", true},
-        {"project.json.Ab12C", false},
-        {"project.json.Ab12Cde", false},
-        {"project.json.bak-01", false},
-        {"notes.json.Ab12Cd", false},
+        {".project.json.partial-" + uuid, true},
+        {".project.json.partial-" + QUuid::createUuid().toString(QUuid::WithoutBraces), true},
+        {"project.json.backup", false},
+        {"project.json.before", false},
+        {"project.json.2024v1", false},
+        {"project.json.Ab12Cd", false},
+        {".project.json.partial-unfinished", false},
+        {".project.json.partial-" + uuid + ".bak", false},
+        {".notes.json.partial-" + uuid, false},
         {"project-kept-20250101-120000.json", false},
     };
     const StudioProject project("P", {});
@@ -273,7 +280,7 @@ TEST_F(ProjectStoreTest, SaveRemovesTheTemporaryFilesOfEarlierSavesCutShort) {
 
     for (const Case& testCase : cases)
         EXPECT_NE(QFileInfo::exists(folder.filePath(testCase.name)), testCase.removed)
-            << testCase.name;
+            << testCase.name.toStdString();
     EXPECT_EQ(store.load(project.id), project);
 }
 
@@ -327,6 +334,53 @@ TEST_F(ProjectStoreTest, SaveRecreatesTheWholeFolderAndWritesTheDocumentAsItIs) 
     EXPECT_EQ(store.load(project.id), project);
 }
 
+// A project folder that went under an open project (deleted, or on a drive that was
+// unplugged) is not made again with nothing but the document in it: the save fails with the
+// cause "folder gone", even where the folder above it cannot be written.
+TEST_F(ProjectStoreTest, SavingAnExistingProjectWhoseFolderIsGoneFailsAndMakesNothingAgain) {
+    // Only the media folders inside a project folder that is there are made again.
+    const StudioProject kept("Kept", {});
+    store.save(kept);
+    ASSERT_TRUE(QDir(store.projectFolder(kept.id) + "/audio").removeRecursively());
+    store.saveExisting(kept);
+    EXPECT_TRUE(QFileInfo(store.projectFolder(kept.id) + "/audio").isDir());
+    EXPECT_EQ(store.load(kept.id), kept);
+
+    const QString gone = QStringLiteral("tavrin-gone-") + uuidText(QUuid::createUuid());
+    const struct {
+        const char* name;
+        QString workspace;
+        QString removed;
+    } cases[] = {
+        {"project folder deleted", workspace, {}},
+        {"workspace deleted", home.filePath("Deleted"), home.filePath("Deleted")},
+        // A folder no one may make anything in, as root too.
+        {"drive gone", QStringLiteral("/sys/") + gone + QStringLiteral("/Projects"), {}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const ProjectStore inWorkspace(testCase.workspace);
+        const StudioProject project("Gone", {});
+        if (QFileInfo(testCase.workspace).dir().exists())
+            inWorkspace.save(project);
+        QDir(testCase.removed.isEmpty() ? inWorkspace.projectFolder(project.id) : testCase.removed)
+            .removeRecursively();
+        const std::function<void()> saves[] = {
+            [&] { inWorkspace.saveExisting(project); },
+            [&] { inWorkspace.saveKeptCopy(project, "project-kept-20250101-000000.json"); },
+        };
+        for (const auto& save : saves) {
+            try {
+                save();
+                ADD_FAILURE() << "saved";
+            } catch (const FileOperationError& error) {
+                EXPECT_EQ(error.cause(), FileFailureCause::folderGone);
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(inWorkspace.projectFolder(project.id)));
+    }
+}
+
 TEST_F(ProjectStoreTest, AFailedSaveLeavesThePreviousFileByteForByte) {
     const StudioProject saved = testing::fullSampleProject();
     store.save(saved);
@@ -362,6 +416,71 @@ TEST_F(ProjectStoreTest, AFailedSaveLeavesThePreviousFileByteForByte) {
     StudioProject blocked("Blocked", {});
     QDir().mkpath(store.projectFile(blocked.id));
     EXPECT_THROW(store.save(blocked), FileOperationError);
+}
+
+// Writes `project`, made `bytes` long when written, in a child process whose files may not
+// grow past `limit` bytes, as on a full disk, and gives what the save said.
+enum class SaveOutcome { failedToWrite, reportedSuccess, otherFailure, notRun };
+
+SaveOutcome saveWithFileSizeLimit(const ProjectStore& store, const StudioProject& project,
+                                  rlim_t limit) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const testing::FileSizeLimit full(limit);
+        SaveOutcome outcome = SaveOutcome::notRun;
+        if (full.isSet()) {
+            try {
+                store.save(project);
+                outcome = SaveOutcome::reportedSuccess;
+            } catch (const FileOperationError& error) {
+                outcome = error.kind() == FileOperationError::Kind::writeFile
+                              ? SaveOutcome::failedToWrite
+                              : SaveOutcome::otherFailure;
+            } catch (...) {
+                outcome = SaveOutcome::otherFailure;
+            }
+        }
+        ::_exit(static_cast<int>(outcome));
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return SaveOutcome::notRun;
+    return static_cast<SaveOutcome>(WEXITSTATUS(status));
+}
+
+StudioProject withWrittenSize(StudioProject project, qsizetype bytes) {
+    project.script.clear();
+    const qsizetype base = encodeJSONDocument(project).size();
+    project.script = QString(std::max<qsizetype>(bytes - base, 0), QLatin1Char('x'));
+    return project;
+}
+
+TEST_F(ProjectStoreTest, ASaveOnAFullDiskFailsAndLeavesThePreviousFileByteForByte) {
+    const StudioProject saved("Full disk", {});
+    store.save(saved);
+    const QByteArray before = readFile(store.projectFile(saved.id));
+    const QStringList entriesBefore =
+        QDir(store.projectFolder(saved.id))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // Around the 16 KB that buffered writers hold back before the first write reaches the
+    // disk. The smallest document is a little over 1 KB.
+    StudioProject changed = saved;
+    changed.name = QStringLiteral("Changed");
+    const qsizetype smallest = encodeJSONDocument(changed).size();
+    for (const qsizetype bytes :
+         {smallest, qsizetype(16 * 1024 - 1), qsizetype(16 * 1024 + 1), qsizetype(64 * 1024)}) {
+        SCOPED_TRACE(bytes);
+        const StudioProject larger = withWrittenSize(changed, bytes);
+        ASSERT_EQ(encodeJSONDocument(larger).size(), bytes);
+
+        EXPECT_EQ(saveWithFileSizeLimit(store, larger, rlim_t(bytes - 1)),
+                  SaveOutcome::failedToWrite);
+        EXPECT_EQ(readFile(store.projectFile(saved.id)), before);
+        EXPECT_EQ(
+            QDir(store.projectFolder(saved.id))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            entriesBefore);
+    }
 }
 
 TEST_F(ProjectStoreTest, SaveIntoAWorkspaceBelowAFileFailsWithoutWriting) {

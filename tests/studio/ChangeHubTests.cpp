@@ -1,9 +1,11 @@
 #include "media/playback/PreviewPlayer.h"
 #include "model/DocumentCodingError.h"
+#include "model/UuidText.h"
 #include "model/support/QtPrinters.h"
 #include "model/support/SampleProjects.h"
 #include "storage/FileOperationError.h"
 #include "storage/support/DiagnosticsCapture.h"
+#include "storage/support/FileSizeLimit.h"
 #include "studio/SaveFailureMessage.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/GeneratedClips.h"
@@ -12,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,11 @@ using namespace std::chrono_literals;
 using testing::DiagnosticsCapture;
 using testing::ManualDelayTimer;
 using testing::StudioTestEnvironment;
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // After the last edit of a run, the preview is rebuilt this much later, and saved this much.
 constexpr auto kRebuildDelay = 200ms;
@@ -261,6 +269,56 @@ TEST_F(ChangeHubTest, AFailedSaveIsShownAndLoggedWithItsCode) {
     delays->advance(kAutosaveDelay);
     EXPECT_EQ(vm->errorMessage(), folderGone);
     EXPECT_EQ(saveLines(), QStringList{QStringLiteral("Autosave failed: 100")});
+}
+
+TEST_F(ChangeHubTest, ASaveOnAFullDiskIsShownAndLeavesTheFileOnDiskAsItWas) {
+    DiagnosticsCapture diagnostics;
+    vm->saveNow();
+    const QByteArray before = readFile(projectFile());
+    ASSERT_FALSE(before.isEmpty());
+    edit([](StudioProject& project) { project.script = QString(4000, QLatin1Char('x')); });
+    {
+        // Far below the 16 KB a buffered writer holds back before it writes to the disk.
+        const testing::FileSizeLimit full(rlim_t(before.size() + 1000));
+        ASSERT_TRUE(full.isSet());
+        vm->saveNow();
+    }
+    EXPECT_EQ(vm->errorMessage(),
+              QStringLiteral("Your changes couldn\u2019t be saved. Check available storage."));
+    EXPECT_EQ(diagnostics.errorLines().filter(QStringLiteral("Autosave")),
+              QStringList{QStringLiteral("Autosave failed: 102")});
+    EXPECT_EQ(readFile(projectFile()), before);
+}
+
+// The project folder went while the studio had it open (deleted, or on a drive that was
+// unplugged): the save says so and makes no folder again.
+TEST_F(ChangeHubTest, ASaveWhoseProjectFolderIsGoneSaysSoAndMakesNoFolder) {
+    const QString blocker = QFileInfo(env.workspace).dir().filePath(QStringLiteral("plain-file"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct {
+        const char* name;
+        QString workspace;
+    } cases[] = {
+        {"project folder deleted", env.workspace},
+        {"workspace below a file", blocker + QStringLiteral("/Projects")},
+        // Below a folder no one may make anything in, as root too.
+        {"workspace below an unwritable folder",
+         QStringLiteral("/sys/tavrin-gone-%1/Projects").arg(uuidText(QUuid::createUuid()))},
+    };
+    ASSERT_TRUE(QDir(app->store().projectFolder(vm->project().id)).removeRecursively());
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        StudioServices services = app->studioServices();
+        services.store = ProjectStore(testCase.workspace);
+        StudioViewModel studio(vm->project(), services, nullptr);
+        studio.saveNow();
+        EXPECT_EQ(studio.errorMessage(),
+                  QStringLiteral("Your changes couldn\u2019t be saved. The project folder may "
+                                 "have been moved or deleted."));
+        EXPECT_FALSE(QFileInfo::exists(services.store.projectFolder(vm->project().id)));
+    }
 }
 
 TEST(SaveFailureMessageTest, NamesTheCauseTheSystemGave) {

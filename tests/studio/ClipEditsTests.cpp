@@ -35,7 +35,9 @@ constexpr double kTolerance = 1e-3;
 
 class ClipEditsTest : public ::testing::Test {
 protected:
+    // The studio opens a project whose folder is there.
     std::unique_ptr<StudioViewModel> open() {
+        env.store().ensureProjectFolders(project.id);
         return std::make_unique<StudioViewModel>(project, env.studioServices(),
                                                  env.services().makePlayer());
     }

@@ -110,7 +110,9 @@ protected:
     }
 
     void open(ProjectShape shape = {}) {
-        vm = std::make_unique<StudioViewModel>(makeProject(shape), env.studioServices(),
+        const StudioProject project = makeProject(shape);
+        env.store().ensureProjectFolders(project.id);
+        vm = std::make_unique<StudioViewModel>(project, env.studioServices(),
                                                env.services().makePlayer());
     }
 

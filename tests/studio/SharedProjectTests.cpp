@@ -293,7 +293,8 @@ TEST_F(SharedProjectTest, OpeningAProjectRemovesWhatKilledSavesImportsAndVoiceov
     const QStringList leftovers{partial,
                                 "source/" + uuidText(QUuid::createUuid()) + ".mp4",
                                 "thumbnails/" + uuidText(QUuid::createUuid()) + ".jpg",
-                                QStringLiteral("project.json.Ab12Cd"),
+                                ".project.json.partial-" +
+                                    QUuid::createUuid().toString(QUuid::WithoutBraces),
                                 QStringLiteral("audio/voiceover-1A2B3C4D.wav"),
                                 QStringLiteral("audio/.voiceover-5E6F7A8B-Xy12Zw.part")};
     for (const QString& name : leftovers) {
@@ -402,6 +403,22 @@ TEST_F(LateImportTest, AnImportInAStudioLeftByAFailedOpenKeepsItsCopiesThroughAR
     }
     EXPECT_EQ(first->studio()->project().assets, saved.assets);
     EXPECT_EQ(first->errorMessage(), std::nullopt);
+}
+
+// A lock file that is a link (to another project's lock, say) would let two windows open the
+// project: the project is not opened, and the user is told why.
+TEST_F(SharedProjectTest, AProjectWhoseLockFileIsALinkIsNotOpenedAndTheUserIsTold) {
+    const StudioProject project = savedProject(QStringLiteral("Linked lock"));
+    const QString elsewhere = QFileInfo(env.workspace).dir().filePath(QStringLiteral("lock"));
+    QFile target(elsewhere);
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.close();
+    ASSERT_TRUE(QFile::link(elsewhere, QDir(folderOf(project)).filePath(ProjectLock::kFileName)));
+
+    first->openProject(project);
+
+    EXPECT_EQ(first->studio(), nullptr);
+    EXPECT_EQ(first->errorMessage(), ProjectStoreError::lockUnusable().message());
 }
 
 } // namespace

@@ -32,6 +32,7 @@ protected:
     StudioLifecycleTest() : project(QStringLiteral("Air fryer"), {}) {}
 
     void open() {
+        env.store().ensureProjectFolders(project.id);
         vm = std::make_unique<StudioViewModel>(project, env.studioServices(),
                                                env.services().makePlayer());
     }

@@ -7,10 +7,11 @@
 #include "ai/vendors/CheckOpenAIStatus.h"
 #include "ai/vendors/SendRequest.h"
 #include "ai/vendors/VendorJSON.h"
+#include "storage/AtomicFileWriter.h"
+#include "storage/DiagnosticsLog.h"
 #include "storage/FileOperationError.h"
 
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <utility>
@@ -27,12 +28,6 @@ const QStringList kVoiceIDs{
 };
 // These older models take no speaking instructions.
 const QString kModelsWithoutInstructions = QStringLiteral("tts-1");
-
-void writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileOperationError(FileOperationError::Kind::writeFile, path, file.errorString());
-}
 
 // The speech request for a script already trimmed and checked.
 QJsonObject speechBody(const QString& model, const QString& script, const QString& voiceID,
@@ -106,7 +101,7 @@ void OpenAIVoiceoverService::synthesize(const QString& script, const QString& vo
     checkOpenAIStatus(response, model_);
     if (response.body.size() <= kMaxEmptyReplyBytes)
         throw VoiceoverError(VoiceoverError::Kind::synthesisFailed);
-    writeAtomically(outputPath, response.body);
+    AtomicFileWriter().write(outputPath, response.body);
 }
 
 } // namespace tavrin

@@ -4,11 +4,12 @@
 #include "media/ffmpeg/MediaError.h"
 #include "media/render/ProjectRendering.h"
 #include "model/ExportPreset.h"
+#include "storage/AtomicFileWriter.h"
+#include "storage/FileOperationError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -110,10 +111,11 @@ ExportResult exportProject(const StudioProject& project, const ExportSettings& s
     // The caption file takes the video's name, numbering included.
     const QString captionPath =
         videoPath.left(videoPath.size() - kVideoExtension.size()) + kCaptionExtension;
-    QSaveFile file(captionPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(makeSRT(subtitles).toUtf8()) < 0 ||
-        !file.commit())
-        throw MediaError(MediaError::Kind::writeFailed, file.errorString());
+    try {
+        AtomicFileWriter().write(captionPath, makeSRT(subtitles).toUtf8());
+    } catch (const FileOperationError& error) {
+        throw MediaError(MediaError::Kind::writeFailed, error.reason());
+    }
     return result;
 }
 

@@ -3,12 +3,12 @@
 #include "media/ffmpeg/MediaError.h"
 #include "storage/FileDescriptor.h"
 #include "storage/FileFailureCause.h"
+#include "storage/PartialFileName.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QUuid>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -96,9 +96,7 @@ void copyFileWithoutReplacing(const QString& from, const QString& to) {
     const QFileInfo target(to);
     requireRoomFor(from, target.absolutePath(), status.st_size);
 
-    const QString temporary = target.dir().filePath(
-        QStringLiteral(".%1.partial-%2")
-            .arg(target.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    const QString temporary = partialFilePath(to);
     FileDescriptor partial = openOrFail(from, temporary, O_WRONLY | O_CREAT | O_EXCL);
     auto removePartial = qScopeGuard([&temporary] { QFile::remove(temporary); });
     copyContent(from, source.get(), partial.get());

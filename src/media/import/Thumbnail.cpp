@@ -6,11 +6,11 @@
 #include "model/ContainedPath.h"
 #include "model/UuidText.h"
 #include "model/VideoAsset.h"
+#include "storage/AtomicFileWriter.h"
+#include "storage/FileOperationError.h"
 #include "storage/ProjectStore.h"
 
 #include <QDir>
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -55,9 +55,11 @@ void writeJPEGFile(const QImage& image, double quality, const QString& path) {
     const std::optional<QByteArray> data = encodeJPEG(image, quality);
     if (!data)
         throw cannotSave();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*data) != data->size() || !file.commit())
+    try {
+        AtomicFileWriter().write(path, *data);
+    } catch (const FileOperationError&) {
         throw cannotSave();
+    }
 }
 
 void writeThumbnail(const QString& videoPath, const QString& thumbnailPath, double duration) {

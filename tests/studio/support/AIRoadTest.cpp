@@ -127,6 +127,7 @@ void AIRoadTest::confirmAnalysis(StudioViewModel& studio) {
 }
 
 std::unique_ptr<StudioViewModel> AIRoadTest::open(const StudioProject& project) {
+    app->store().ensureProjectFolders(project.id);
     return std::make_unique<StudioViewModel>(project, app->studioServices(),
                                              env.services().makePlayer());
 }

@@ -8,9 +8,20 @@
 
 namespace tavrin::testing {
 
+namespace {
+
+// The studio opens a project whose folder is there.
+StudioProject withFolder(const StudioTestEnvironment& env, StudioProject project) {
+    env.store().ensureProjectFolders(project.id);
+    return project;
+}
+
+} // namespace
+
 StudioScreenRig::StudioScreenRig(StudioProject project)
-    : studio(std::make_unique<StudioViewModel>(std::move(project), env.studioServices(),
-                                               env.services().makePlayer())) {}
+    : studio(std::make_unique<StudioViewModel>(withFolder(env, std::move(project)),
+                                               env.studioServices(), env.services().makePlayer())) {
+}
 
 StudioProject projectWithCuts(const QList<double>& clipLengths) {
     StudioProject project(QStringLiteral("Rice cooker review"), ProductDetails{});

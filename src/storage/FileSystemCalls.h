@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <sys/types.h>
+
+namespace tavrin {
+
+// The system calls that put a file's bytes on the disk. A file write goes through them, so
+// a test can stand in calls that fail the way a full disk or a failing device does.
+// Failures come back as the negated errno, as the kernel gives them.
+class FileSystemCalls {
+public:
+    virtual ~FileSystemCalls() = default;
+
+    // As write(2): the bytes written, which may be fewer than asked, or -errno.
+    virtual ssize_t write(int descriptor, const char* data, size_t size) const = 0;
+    // As fsync(2): 0 or -errno.
+    virtual int sync(int descriptor) const = 0;
+    // As rename(2): 0 or -errno.
+    virtual int rename(const char* from, const char* to) const = 0;
+};
+
+} // namespace tavrin
