@@ -146,8 +146,9 @@ TEST(StudioKeyboardTests, SpacePressesTheFocusedControlAndPlaysOnlyWhereNoneTake
         screen.press(*control, Qt::Key_Space);
 
         EXPECT_TRUE(settles(played, c.plays ? 1 : 0));
-        if (pressed)
+        if (pressed) {
             EXPECT_EQ(pressed->count(), c.plays ? 0 : 1);
+        }
     }
 }
 

@@ -427,8 +427,9 @@ TEST(VoiceoverTabTests, AVoiceTooLongForThePickerIsCutShortWithAnEllipsis) {
     ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(picker->currentText().startsWith(QStringLiteral("English (America) — ")));
     const QString shown = picker->shownText();
-    if (picker->fontMetrics().horizontalAdvance(picker->currentText()) > picker->width())
+    if (picker->fontMetrics().horizontalAdvance(picker->currentText()) > picker->width()) {
         EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    }
     picker->resize(picker->fontMetrics().horizontalAdvance(QStringLiteral("English")) + 40,
                    picker->height());
     EXPECT_TRUE(picker->shownText().endsWith(QChar(0x2026))) << picker->shownText().toStdString();
