@@ -246,6 +246,10 @@ struct ScaleContext::Mapped {
     // The band mapped to BT.709, when the destination takes another format.
     Frame mappedBand;
     int bandRows = 0;
+    // A picture smaller than its destination is mapped at its own size into this frame,
+    // then scaled up: fewer pixels to map.
+    Frame sourceSized;
+    std::unique_ptr<ScaleContext> upscaler;
     // The last band is shorter; each keeps its own set-up.
     ScaleContext bandConverter{Threads::callerOnly};
     ScaleContext lastBandConverter{Threads::callerOnly};
@@ -313,6 +317,17 @@ void ScaleContext::convertMapped(const AVFrame* source, AVFrame* destination, Ch
     Mapped& mapped = *mapped_;
     if (!mapped.mapping || !(mapped.mapping->colour() == colour))
         mapped.mapping = std::make_unique<ColourMapping>(colour);
+    if (std::int64_t(source->width) * source->height <
+        std::int64_t(destination->width) * destination->height) {
+        Frame& sized = mapped.sourceSized;
+        if (sized->width != source->width || sized->height != source->height)
+            allocateBand(sized, kMappedFormat, source->width, source->height);
+        convertMapped(source, sized.get(), {}, colour);
+        if (!mapped.upscaler)
+            mapped.upscaler = std::make_unique<ScaleContext>(threads_);
+        mapped.upscaler->convert(sized.get(), destination, shift);
+        return;
+    }
     const int width = destination->width;
     const int height = destination->height;
     mapped.wideShape->format = kWideFormat;

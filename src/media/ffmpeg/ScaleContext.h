@@ -18,8 +18,8 @@ namespace tavrin {
 // size, format, colour matrix or range changes, so converting every frame of a movie to
 // the same size costs one set-up. Pictures in BT.2020 or high dynamic range (HLG, PQ) are
 // brought into BT.709 standard range on the way (see ColourMapping), at the destination's
-// size: scaled to 16-bit R'G'B', mapped, then converted to the destination's format, a
-// band of rows at a time.
+// size or the picture's own, whichever has fewer pixels: scaled to 16-bit R'G'B', mapped,
+// then converted to the destination's format (and size), a band of rows at a time.
 class ScaleContext {
 public:
     // Where conversions run: large pictures in slices on up to four threads of swscale's
