@@ -184,7 +184,7 @@ bool makeHighRange(const QString& standard, const QString& path, const SourceKin
          QStringLiteral("-c:v"),
          QStringLiteral("libx265"),
          QStringLiteral("-preset"),
-         QStringLiteral("fast"),
+         QStringLiteral("ultrafast"),
          QStringLiteral("-b:v"),
          QString::number(kind.bitRate()),
          QStringLiteral("-x265-params"),

@@ -66,7 +66,7 @@ QString makeHEVC(const fixtures::FixtureFolder& folder, const QString& recording
                   << QStringLiteral("-color_trc") << QStringLiteral("arib-std-b67")
                   << QStringLiteral("-colorspace") << QStringLiteral("bt2020nc");
     arguments << QStringLiteral("-c:v") << QStringLiteral("libx265") << QStringLiteral("-preset")
-              << QStringLiteral("fast") << QStringLiteral("-b:v") << QStringLiteral("12000000")
+              << QStringLiteral("ultrafast") << QStringLiteral("-b:v") << QStringLiteral("12000000")
               << QStringLiteral("-x265-params")
               << QStringLiteral("log-level=error:keyint=30:min-keyint=30:scenecut=0")
               << QStringLiteral("-c:a") << QStringLiteral("copy") << path;
