@@ -19,8 +19,11 @@
 //       from the RGB renderer's (the preview's) converted to the export format, in dB
 //
 // SOURCES, the recordings (1920 x 1080 H.264 without any):
-//   --source WxH[:h264|hevc]  recordings of that stored size and codec (H.264 unless
-//       said); once for all three cuts, or three times, once per cut in order
+//   --source WxH[:h264|hevc|hevc-hlg|hevc-pq]  recordings of that stored size and codec
+//       (H.264 unless said); once for all three cuts, or three times, once per cut in
+//       order. hevc-hlg and hevc-pq are the same footage made by the ffmpeg tool's zscale
+//       into 10-bit BT.2020 HEVC, standard white at 203 cd/m²; the ffmpeg tool's edit then
+//       tone maps them back to BT.709 (zscale to linear light, tonemap, zscale back)
 //   --uhd                     short for --source 3840x2160:hevc
 //   --mix                     a 1440 x 1920 cut between two 1920 x 1080 ones
 // The recordings have today's bits per pixel of their codec: 12 Mbit/s at 1080p for H.264,
@@ -44,6 +47,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -77,14 +81,26 @@ constexpr int kSourceKeyFrames = 30;
 // Every so many frames of the timeline are compared by --psnr.
 constexpr int kPSNRFrameStep = 5;
 
-// One kind of recording: its stored size and picture codec, as "WxH[:h264|hevc]".
+// One kind of recording: its stored size and picture codec, as
+// "WxH[:h264|hevc|hevc-hlg|hevc-pq]".
 struct SourceKind {
+    enum class Range { standard, hlg, pq };
+
     int width = 1920;
     int height = 1080;
     bool hevc = false;
+    Range range = Range::standard;
 
+    QString codecName() const {
+        if (range != Range::standard)
+            return range == Range::hlg ? QStringLiteral("hevc-hlg") : QStringLiteral("hevc-pq");
+        return hevc ? QStringLiteral("hevc") : QStringLiteral("h264");
+    }
     QString name() const {
-        return QStringLiteral("%1x%2:%3").arg(width).arg(height).arg(hevc ? "hevc" : "h264");
+        return QStringLiteral("%1x%2:%3").arg(width).arg(height).arg(codecName());
+    }
+    QString transfer() const {
+        return range == Range::hlg ? QStringLiteral("arib-std-b67") : QStringLiteral("smpte2084");
     }
     const char* encoder() const { return hevc ? "libx265" : "libx264"; }
     // Today's recordings' bits per pixel: 12 Mbit/s for 1080p H.264, 30 for 2160p HEVC.
@@ -97,12 +113,17 @@ struct SourceKind {
     }
 
     static std::optional<SourceKind> parse(const QString& text) {
-        static const QRegularExpression form(QStringLiteral("^(\\d+)x(\\d+)(?::(h264|hevc))?$"));
+        static const QRegularExpression form(
+            QStringLiteral("^(\\d+)x(\\d+)(?::(h264|hevc|hevc-hlg|hevc-pq))?$"));
         const QRegularExpressionMatch match = form.match(text);
         if (!match.hasMatch())
             return std::nullopt;
+        const QString codec = match.captured(3);
         SourceKind kind{match.captured(1).toInt(), match.captured(2).toInt(),
-                        match.captured(3) == QStringLiteral("hevc")};
+                        codec.startsWith(QStringLiteral("hevc")),
+                        codec == QStringLiteral("hevc-hlg")  ? Range::hlg
+                        : codec == QStringLiteral("hevc-pq") ? Range::pq
+                                                             : Range::standard};
         if (kind.width < 16 || kind.height < 16 || kind.width % 2 || kind.height % 2 ||
             kind.width > 8192 || kind.height > 8192)
             return std::nullopt;
@@ -138,10 +159,65 @@ QString recording(const QString& dir, const Cut& cut, const SourceKind& kind) {
                             kind.name().replace(QLatin1Char(':'), QLatin1Char('-'))));
 }
 
+QString ffmpegTool() {
+    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+}
+
+// The standard-range recording made into HLG or PQ 10-bit BT.2020 HEVC by the ffmpeg tool,
+// at the same bit rate, key frames and display matrix, the sound copied.
+bool makeHighRange(const QString& standard, const QString& path, const SourceKind& kind) {
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedChannels);
+    tool.start(
+        ffmpegTool(),
+        {QStringLiteral("-v"),
+         QStringLiteral("error"),
+         QStringLiteral("-y"),
+         QStringLiteral("-noautorotate"),
+         QStringLiteral("-i"),
+         standard,
+         QStringLiteral("-vf"),
+         QStringLiteral("zscale=tin=bt709:min=bt709:pin=bt709:rin=tv:t=linear:p=bt709:"
+                        "npl=203,format=gbrpf32le,zscale=p=bt2020:t=%1:m=bt2020nc:r=tv:"
+                        "npl=203,format=yuv420p10le")
+             .arg(kind.transfer()),
+         QStringLiteral("-c:v"),
+         QStringLiteral("libx265"),
+         QStringLiteral("-preset"),
+         QStringLiteral("ultrafast"),
+         QStringLiteral("-b:v"),
+         QString::number(kind.bitRate()),
+         QStringLiteral("-x265-params"),
+         QStringLiteral("log-level=error:keyint=%1:min-keyint=%1:scenecut=0").arg(kSourceKeyFrames),
+         QStringLiteral("-color_primaries"),
+         QStringLiteral("bt2020"),
+         QStringLiteral("-color_trc"),
+         kind.transfer(),
+         QStringLiteral("-colorspace"),
+         QStringLiteral("bt2020nc"),
+         QStringLiteral("-color_range"),
+         QStringLiteral("tv"),
+         QStringLiteral("-c:a"),
+         QStringLiteral("copy"),
+         path});
+    return tool.waitForFinished(-1) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
+}
+
 void makeRecording(const QString& path, const SourceKind& kind, int clockwiseRotation,
                    int hueShift) {
     if (QFileInfo::exists(path))
         return;
+    if (kind.range != SourceKind::Range::standard) {
+        SourceKind standard = kind;
+        standard.range = SourceKind::Range::standard;
+        const QString standardPath = path + QStringLiteral(".standard.mp4");
+        makeRecording(standardPath, standard, clockwiseRotation, hueShift);
+        if (!makeHighRange(standardPath, path, kind))
+            std::fprintf(stderr, "the ffmpeg tool could not make %s\n", qPrintable(path));
+        QFile::remove(standardPath);
+        return;
+    }
     fixtures::MovieFixtureOptions options;
     options.width = kind.width;
     options.height = kind.height;
@@ -219,8 +295,18 @@ QString cutFilter(int index, const Cut& cut, const SourceKind& kind) {
     const double cover = std::max(double(kWidth) / shown.width(), double(kHeight) / shown.height());
     const QSize fitted(int(std::lround(shown.width() * fit)),
                        int(std::lround(shown.height() * fit)));
-    const QString trimmed =
-        QStringLiteral("[%1:v]trim=start=0:end=%2,setpts=PTS-STARTPTS").arg(index).arg(kCutSeconds);
+    // HLG and PQ as they are usually brought back: to linear light with reference white at
+    // 1, tone mapped (mobius: linear below its knee, like ours), back to BT.709.
+    const QString toneMapped =
+        kind.range == SourceKind::Range::standard
+            ? QString()
+            : QStringLiteral(",zscale=t=linear:npl=203,format=gbrpf32le,zscale=p=bt709,"
+                             "tonemap=tonemap=mobius:param=0.6:desat=0,"
+                             "zscale=t=bt709:m=bt709:r=tv,format=yuv420p");
+    const QString trimmed = QStringLiteral("[%1:v]trim=start=0:end=%2,setpts=PTS-STARTPTS")
+                                .arg(index)
+                                .arg(kCutSeconds) +
+                            toneMapped;
     const QString frame = QStringLiteral("%1:%2").arg(kWidth).arg(kHeight);
     const QString centred = QStringLiteral("%1:%2")
                                 .arg((kWidth - fitted.width()) / 2)
@@ -368,10 +454,6 @@ void print(const char* who, const ChildCost& cost) {
                 cost.wallSeconds, who, cost.cpuSeconds, who, cost.peakMegabytes);
 }
 
-QString ffmpegTool() {
-    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-}
-
 int runFFmpeg(const QString& dir, const Sources& sources) {
     const auto cost = ffmpegTool().isEmpty()
                           ? std::nullopt
@@ -449,7 +531,8 @@ int main(int argc, char* argv[]) {
     QStringList arguments = app.arguments();
     const std::optional<Sources> sources = takeSources(arguments);
     if (!sources) {
-        std::fprintf(stderr, "--source takes WxH or WxH:h264 or WxH:hevc, once or once per cut\n");
+        std::fprintf(stderr, "--source takes WxH or WxH:codec (h264, hevc, hevc-hlg, hevc-pq), "
+                             "once or once per cut\n");
         return 1;
     }
     QStringList passOn;

@@ -3,7 +3,9 @@
 // back to where the user was) to its picture, from a seek to its picture, and the frames
 // dropped in 10 s of playback. Each figure's median is held against its goal, and no
 // single time may pass 1.5 times it. Pinned to two cores, the machine the goals are set
-// for; pass --all-cores to use every core.
+// for; pass --all-cores to use every core. Then the seeks again on the same footage made by
+// the ffmpeg tool into 8-bit HEVC and into 10-bit HLG BT.2020 HEVC (a phone's HDR
+// recording), each against the first recording's seek ("hlg/standard": goal 1.2 at most).
 #include "CorePinning.h"
 #include "media/playback/PreviewPlayer.h"
 #include "media/render/FrameRenderer.h"
@@ -13,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
@@ -45,6 +49,32 @@ QString makeRecording(const fixtures::FixtureFolder& folder) {
     options.videoBitRate = 12'000'000;
     options.audio = true;
     return folder.movie(QStringLiteral("portrait.mp4"), options);
+}
+
+// The recording re-encoded by the ffmpeg tool into HEVC with the same bit rate and key
+// frames: 8-bit BT.709, or (`hlg`) 10-bit HLG BT.2020, standard white at 203 cd/m².
+QString makeHEVC(const fixtures::FixtureFolder& folder, const QString& recording, bool hlg) {
+    const QString path = folder.path(hlg ? QStringLiteral("hlg.mp4") : QStringLiteral("hevc.mp4"));
+    QStringList arguments{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                          QStringLiteral("-i"), recording};
+    if (hlg)
+        arguments << QStringLiteral("-vf")
+                  << QStringLiteral("zscale=tin=bt709:min=bt709:pin=bt709:rin=tv:t=linear:"
+                                    "p=bt709:npl=203,format=gbrpf32le,zscale=p=bt2020:"
+                                    "t=arib-std-b67:m=bt2020nc:r=tv:npl=203,format=yuv420p10le")
+                  << QStringLiteral("-color_primaries") << QStringLiteral("bt2020")
+                  << QStringLiteral("-color_trc") << QStringLiteral("arib-std-b67")
+                  << QStringLiteral("-colorspace") << QStringLiteral("bt2020nc");
+    arguments << QStringLiteral("-c:v") << QStringLiteral("libx265") << QStringLiteral("-preset")
+              << QStringLiteral("ultrafast") << QStringLiteral("-b:v") << QStringLiteral("12000000")
+              << QStringLiteral("-x265-params")
+              << QStringLiteral("log-level=error:keyint=30:min-keyint=30:scenecut=0")
+              << QStringLiteral("-c:a") << QStringLiteral("copy") << path;
+    QProcess tool;
+    tool.start(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")), arguments);
+    if (!tool.waitForFinished(-1) || tool.exitCode() != 0)
+        return {};
+    return path;
 }
 
 std::shared_ptr<const BuiltComposition> makeItem(const QString& recording) {
@@ -181,5 +211,36 @@ int main(int argc, char* argv[]) {
                 noneTooSlow ? "none over 1.50" : "some over 1.50");
     std::printf("%-22s %d dropped, %d shown in %.2f s of playback (goal: none dropped)\n",
                 "playback", dropped, shown, playedSeconds);
+
+    // The same seeks on the footage as HEVC, standard range and HLG.
+    const double standardSeek = median(seeks);
+    const double standardRendererSeek = median(rendererSeeks);
+    for (const bool hlg : {false, true}) {
+        const QString other = makeHEVC(folder, recording, hlg);
+        if (other.isEmpty()) {
+            std::printf("the ffmpeg tool could not make the HEVC recording\n");
+            return 1;
+        }
+        const char* name = hlg ? "hlg" : "hevc";
+        std::vector<double> otherSeeks, otherRendererSeeks;
+        for (int round = 0; round < kRounds; ++round) {
+            FrameRenderer renderer(*makeItem(other), {}, PreviewPlayer::kRenderSize);
+            renderer.render(MediaTime());
+            for (double target : kSeekTargets)
+                otherRendererSeeks.push_back(
+                    millisecondsOf([&] { renderer.render(MediaTime::fromSeconds(target)); }));
+        }
+        player.setItem(makeItem(other));
+        for (double target : kSeekTargets) {
+            settle();
+            otherSeeks.push_back(timeToPicture(player, [&] { player.seek(target); }));
+        }
+        std::printf("\n%s:\n", name);
+        printFigure("renderer seek", otherRendererSeeks, kSeekGoalMs);
+        printFigure("seek -> picture", otherSeeks, kSeekGoalMs);
+        std::printf("%s/standard seek -> picture %.2f, renderer seek %.2f\n", name,
+                    median(otherSeeks) / standardSeek,
+                    median(otherRendererSeeks) / standardRendererSeek);
+    }
     return 0;
 }

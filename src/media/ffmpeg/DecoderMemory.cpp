@@ -63,10 +63,13 @@ DecoderMemory::Codec codecOf(const AVCodecParameters& parameters) {
     }
 }
 
-int bytesPerSampleOf(const AVCodecParameters& parameters) {
+// From the stream's pixel format where the demuxer read it, else from the sequence header
+// (MP4 streams leave the format unread until a picture is decoded).
+int bytesPerSampleOf(const AVCodecParameters& parameters, const SequenceHeader& header) {
     const AVPixFmtDescriptor* format =
         av_pix_fmt_desc_get(static_cast<AVPixelFormat>(parameters.format));
-    return format && format->comp[0].depth > 8 ? 2 : 1;
+    const int depth = format ? format->comp[0].depth : header.bitDepth.value_or(8);
+    return depth > 8 ? 2 : 1;
 }
 
 // Whole blocks and a block more.
@@ -83,7 +86,7 @@ DecoderMemory::DecoderMemory(Stream stream) : stream_(stream) {}
 DecoderMemory DecoderMemory::of(const AVCodecParameters& parameters) {
     const SequenceHeader header = SequenceHeader::of(parameters);
     return DecoderMemory({QSize(parameters.width, parameters.height), codecOf(parameters),
-                          bytesPerSampleOf(parameters), header.level, header.keptPictures});
+                          bytesPerSampleOf(parameters, header), header.level, header.keptPictures});
 }
 
 std::optional<int> DecoderMemory::keptByLevel() const {

@@ -1,5 +1,6 @@
 #include "media/ffmpeg/ScaleContext.h"
 
+#include "media/ffmpeg/ColourMapping.h"
 #include "media/ffmpeg/Frame.h"
 #include "media/ffmpeg/MediaError.h"
 
@@ -12,7 +13,9 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <thread>
 #include <tuple>
 
@@ -141,6 +144,69 @@ SwsVector* identityVector() {
     return vector;
 }
 
+// Pictures outside BT.709 are scaled to 16-bit R'G'B', mapped to 8-bit B, G, R, A, then
+// converted to the destination's format, in bands of about kBandBytes of 16-bit pixels,
+// which stay in the cache from one step to the next.
+constexpr AVPixelFormat kWideFormat = AV_PIX_FMT_GBRP16;
+constexpr AVPixelFormat kMappedFormat = AV_PIX_FMT_BGRA;
+constexpr int kWideBytesPerPixel = 6;
+constexpr int kBandBytes = 512 * 1024;
+constexpr int kLeastBandRows = 16;
+// Room after each band row for swscale's vector code.
+constexpr int kBandRoomPixels = 32;
+
+// Even, and a multiple of what swscale takes as a slice of its output.
+int bandRowsFor(int width, int height, unsigned alignment) {
+    const int step = std::lcm(2, int(std::clamp(alignment, 1u, unsigned(kLeastBandRows))));
+    const int wanted =
+        std::max(kLeastBandRows, kBandBytes / (std::max(width, 1) * kWideBytesPerPixel));
+    if (alignment > unsigned(kLeastBandRows))
+        return std::max(height, 1);
+    return (wanted + step - 1) / step * step;
+}
+
+void allocateBand(Frame& band, AVPixelFormat format, int width, int rows) {
+    band.unref();
+    band->format = format;
+    band->width = width + kBandRoomPixels;
+    band->height = rows;
+    band.allocateBuffers();
+    band->width = width;
+    band->color_range = AVCOL_RANGE_JPEG;
+}
+
+// A frame over rows [top, top + rows) of the frame's pixels, sharing them.
+Frame rowsOf(const AVFrame* frame, int top, int rows) {
+    if (!frame->buf[0])
+        throw MediaError(MediaError::Kind::decodeFailed, QStringLiteral("frame without buffers"));
+    Frame view;
+    checkAV(av_frame_ref(view.get(), frame), MediaError::Kind::decodeFailed, "av_frame_ref");
+    const AVPixFmtDescriptor* descriptor =
+        av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
+    for (int plane = 0; plane < AV_NUM_DATA_POINTERS && view->data[plane]; ++plane) {
+        const bool chroma =
+            descriptor && !(descriptor->flags & AV_PIX_FMT_FLAG_RGB) && (plane == 1 || plane == 2);
+        const int shift = chroma ? descriptor->log2_chroma_h : 0;
+        view->data[plane] += std::ptrdiff_t(view->linesize[plane]) * (top >> shift);
+    }
+    view->height = rows;
+    return view;
+}
+
+// swscale writes the rows of its output asked for where they lie in the whole picture: a
+// frame `height` rows tall whose rows from `top` on are the band's.
+Frame bandTarget(const AVFrame* band, int top, int height) {
+    Frame target;
+    checkAV(av_frame_ref(target.get(), band), MediaError::Kind::decodeFailed, "av_frame_ref");
+    for (int plane = 0; plane < AV_NUM_DATA_POINTERS && target->data[plane]; ++plane) {
+        const auto offset = std::uintptr_t(std::ptrdiff_t(band->linesize[plane]) * top);
+        target->data[plane] = reinterpret_cast<std::uint8_t*>(
+            reinterpret_cast<std::uintptr_t>(band->data[plane]) - offset);
+    }
+    target->height = height;
+    return target;
+}
+
 } // namespace
 
 struct ScaleContext::Setup {
@@ -169,6 +235,24 @@ struct ScaleContext::Setup {
                         destinationWidth, destinationHeight, destinationFormat, destinationMatrix,
                         destinationFull, chromaRight, chromaDown);
     }
+};
+
+// What converting pictures outside BT.709 keeps from frame to frame.
+struct ScaleContext::Mapped {
+    std::unique_ptr<ColourMapping> mapping;
+    // The 16-bit R'G'B' picture swscale makes (its fields only), and a band of it.
+    Frame wideShape;
+    Frame wideBand;
+    // The band mapped to BT.709, when the destination takes another format.
+    Frame mappedBand;
+    int bandRows = 0;
+    // A picture smaller than its destination is mapped at its own size into this frame,
+    // then scaled up: fewer pixels to map.
+    Frame sourceSized;
+    std::unique_ptr<ScaleContext> upscaler;
+    // The last band is shorter; each keeps its own set-up.
+    ScaleContext bandConverter{Threads::callerOnly};
+    ScaleContext lastBandConverter{Threads::callerOnly};
 };
 
 ScaleContext::ScaleContext(Threads threads) : threads_(threads) {}
@@ -216,9 +300,90 @@ void ScaleContext::prepare(const AVFrame* source, const AVFrame* destination, Ch
 }
 
 void ScaleContext::convert(const AVFrame* source, AVFrame* destination, ChromaShift shift) {
+    const PictureColour colour = PictureColour::of(source);
+    if (!colour.isBT709()) {
+        convertMapped(source, destination, shift, colour);
+        return;
+    }
     prepare(source, destination, shift);
     checkAV(sws_scale_frame(context_.get(), destination, source), MediaError::Kind::decodeFailed,
             "sws_scale_frame");
+}
+
+void ScaleContext::convertMapped(const AVFrame* source, AVFrame* destination, ChromaShift shift,
+                                 const PictureColour& colour) {
+    if (!mapped_)
+        mapped_ = std::make_unique<Mapped>();
+    Mapped& mapped = *mapped_;
+    if (!mapped.mapping || !(mapped.mapping->colour() == colour))
+        mapped.mapping = std::make_unique<ColourMapping>(colour);
+    if (std::int64_t(source->width) * source->height <
+        std::int64_t(destination->width) * destination->height) {
+        Frame& sized = mapped.sourceSized;
+        if (sized->width != source->width || sized->height != source->height)
+            allocateBand(sized, kMappedFormat, source->width, source->height);
+        convertMapped(source, sized.get(), {}, colour);
+        if (!mapped.upscaler)
+            mapped.upscaler = std::make_unique<ScaleContext>(threads_);
+        mapped.upscaler->convert(sized.get(), destination, shift);
+        return;
+    }
+    const int width = destination->width;
+    const int height = destination->height;
+    mapped.wideShape->format = kWideFormat;
+    mapped.wideShape->width = width;
+    mapped.wideShape->height = height;
+    mapped.wideShape->color_range = AVCOL_RANGE_JPEG;
+    prepare(source, mapped.wideShape.get(), {});
+    const int rows = bandRowsFor(width, height, sws_receive_slice_alignment(context_.get()));
+    if (mapped.wideBand->width != width || mapped.bandRows != rows) {
+        allocateBand(mapped.wideBand, kWideFormat, width, rows);
+        allocateBand(mapped.mappedBand, kMappedFormat, width, rows);
+        mapped.bandRows = rows;
+    }
+    for (int top = 0; top < height; top += rows) {
+        const int bandRows = std::min(rows, height - top);
+        scaleBand(source, top, bandRows);
+        mapBand(destination, top, bandRows, shift);
+    }
+}
+
+void ScaleContext::scaleBand(const AVFrame* source, int top, int rows) {
+    SwsContext* c = context_.get();
+    const Frame target = bandTarget(mapped_->wideBand.get(), top, mapped_->wideShape->height);
+    checkAV(sws_frame_start(c, target.get(), source), MediaError::Kind::decodeFailed,
+            "sws_frame_start");
+    int result = sws_send_slice(c, 0, unsigned(source->height));
+    if (result >= 0)
+        result = sws_receive_slice(c, unsigned(top), unsigned(rows));
+    sws_frame_end(c);
+    checkAV(result, MediaError::Kind::decodeFailed, "sws_receive_slice");
+}
+
+void ScaleContext::mapBand(AVFrame* destination, int top, int rows, ChromaShift shift) {
+    Mapped& mapped = *mapped_;
+    const AVFrame* wide = mapped.wideBand.get();
+    // A B, G, R, A destination takes the mapped rows as they are.
+    const bool direct = destination->format == kMappedFormat;
+    AVFrame* out = direct ? destination : mapped.mappedBand.get();
+    const int outTop = direct ? top : 0;
+    const auto row = [wide](int plane, int y) {
+        return reinterpret_cast<const std::uint16_t*>(wide->data[plane] +
+                                                      std::ptrdiff_t(wide->linesize[plane]) * y);
+    };
+    for (int y = 0; y < rows; ++y) {
+        // Planar R'G'B' is stored G, B, R.
+        mapped.mapping->mapRow(row(2, y), row(0, y), row(1, y),
+                               out->data[0] + std::ptrdiff_t(out->linesize[0]) * (outTop + y),
+                               wide->width);
+    }
+    if (direct)
+        return;
+    const Frame band = rowsOf(mapped.mappedBand.get(), 0, rows);
+    const Frame target = rowsOf(destination, top, rows);
+    ScaleContext& converter =
+        rows == mapped.bandRows ? mapped.bandConverter : mapped.lastBandConverter;
+    converter.convert(band.get(), target.get(), shift);
 }
 
 QImage ScaleContext::paddedImage(QSize size, QImage::Format format) {

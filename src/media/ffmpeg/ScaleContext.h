@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/ffmpeg/ChromaShift.h"
+#include "media/ffmpeg/PictureColour.h"
 
 #include <QImage>
 #include <QRect>
@@ -15,7 +16,10 @@ namespace tavrin {
 
 // Owner of a swscale conversion. It is set up again only when the source or destination
 // size, format, colour matrix or range changes, so converting every frame of a movie to
-// the same size costs one set-up.
+// the same size costs one set-up. Pictures in BT.2020 or high dynamic range (HLG, PQ) are
+// brought into BT.709 standard range on the way (see ColourMapping), at the destination's
+// size or the picture's own, whichever has fewer pixels: scaled to 16-bit R'G'B', mapped,
+// then converted to the destination's format (and size), a band of rows at a time.
 class ScaleContext {
 public:
     // Where conversions run: large pictures in slices on up to four threads of swscale's
@@ -34,7 +38,8 @@ public:
     static bool isPadded(const QImage& image);
 
     // A decoded picture scaled to `size`, converted to RGB with the picture's own colour
-    // matrix and range. Formats: ARGB32(_Premultiplied), RGB32, RGB888, Grayscale8.
+    // matrix and range (and into BT.709 from other primaries and transfers). Formats:
+    // ARGB32(_Premultiplied), RGB32, RGB888, Grayscale8.
     QImage toImage(const AVFrame* source, QSize size,
                    QImage::Format format = QImage::Format_ARGB32_Premultiplied);
     // The same into `area` of an existing padded image, scaled to the area's size. The rest
@@ -54,11 +59,17 @@ private:
         void operator()(SwsContext* context) const;
     };
     struct Setup;
+    struct Mapped;
     void prepare(const AVFrame* source, const AVFrame* destination, ChromaShift shift);
+    void convertMapped(const AVFrame* source, AVFrame* destination, ChromaShift shift,
+                       const PictureColour& colour);
+    void scaleBand(const AVFrame* source, int top, int rows);
+    void mapBand(AVFrame* destination, int top, int rows, ChromaShift shift);
 
     Threads threads_;
     std::unique_ptr<SwsContext, Deleter> context_;
     std::unique_ptr<Setup> setup_;
+    std::unique_ptr<Mapped> mapped_;
 };
 
 } // namespace tavrin

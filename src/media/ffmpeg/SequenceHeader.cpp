@@ -19,6 +19,9 @@ constexpr int kAvcSetCountByte = 5;
 // The hvcC record: version 1, the general level at byte 12, the array count at byte 22, then
 // arrays of one NAL unit type each: type byte, 16-bit count, each unit's 16-bit length.
 constexpr int kHevcLevelByte = 12;
+// bitDepthLumaMinus8 in the low three bits.
+constexpr int kHevcBitDepthByte = 17;
+constexpr int kLeastBitDepth = 8;
 constexpr int kHevcArrayCountByte = 22;
 constexpr int kHevcSequenceParameters = 33;
 constexpr int kConfigurationVersion = 1;
@@ -170,6 +173,25 @@ std::optional<int> hevcBufferedPictures(BitReader reader) {
     return checked(reader, buffered);
 }
 
+// bit_depth_luma_minus8 + 8 of an H.264 sequence parameter set: 8 unless a high profile's
+// set says otherwise.
+std::optional<int> h264BitDepth(BitReader reader) {
+    reader.skip(8); // NAL unit header
+    const std::uint32_t profile = reader.bits(8);
+    reader.skip(16); // constraint flags, level
+    reader.ue();     // seq_parameter_set_id
+    std::uint32_t depth = kLeastBitDepth;
+    if (std::find(std::begin(kHighProfiles), std::end(kHighProfiles), int(profile)) !=
+        std::end(kHighProfiles)) {
+        if (reader.ue() == 3) // chroma_format_idc, then separate_colour_plane_flag
+            reader.skip(1);
+        depth = reader.ue() + kLeastBitDepth;
+    }
+    if (reader.failed() || depth > 16)
+        return std::nullopt;
+    return int(depth);
+}
+
 int at(const AVCodecParameters& parameters, int offset) {
     return parameters.extradata[offset];
 }
@@ -188,6 +210,7 @@ SequenceHeader ofAvc(const AVCodecParameters& parameters) {
     const int start = kAvcSetCountByte + 3;
     if ((at(parameters, kAvcSetCountByte) & 0x1f) == 0 || start + length > size)
         return header;
+    header.bitDepth = h264BitDepth(BitReader(parameters.extradata + start, length));
     const auto frames = h264ReferenceFrames(BitReader(parameters.extradata + start, length));
     if (frames)
         header.keptPictures = *frames + std::max(parameters.video_delay, 0);
@@ -200,6 +223,7 @@ SequenceHeader ofHevc(const AVCodecParameters& parameters) {
     if (size <= kHevcArrayCountByte || at(parameters, 0) != kConfigurationVersion)
         return header;
     header.level = at(parameters, kHevcLevelByte);
+    header.bitDepth = (at(parameters, kHevcBitDepthByte) & 0x7) + kLeastBitDepth;
     int offset = kHevcArrayCountByte + 1;
     for (int array = 0; array < at(parameters, kHevcArrayCountByte) && offset + 3 <= size;
          ++array) {

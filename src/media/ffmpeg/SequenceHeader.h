@@ -7,9 +7,9 @@ struct AVCodecParameters;
 namespace tavrin {
 
 // What an H.264 or HEVC stream's sequence parameter set, as MP4 stores it (avcC, hvcC),
-// says about the pictures its decoder keeps: the level, and how many pictures the decoder
-// holds for reference and reordering. Empty fields where the stream does not say or the
-// header cannot be read; other codecs give nothing at all.
+// says about the pictures its decoder keeps: the level, how many pictures the decoder
+// holds for reference and reordering, and the bits of each sample. Empty fields where the stream
+// does not say or the header cannot be read; other codecs give nothing at all.
 struct SequenceHeader {
     // The level as the codec writes it: 10 x level for H.264 (41 is 4.1), 30 x level for
     // HEVC (153 is 5.1).
@@ -17,6 +17,8 @@ struct SequenceHeader {
     // H.264: the reference frames, plus the pictures the container says are reordered;
     // HEVC: the pictures its decoded picture buffer holds at most.
     std::optional<int> keptPictures;
+    // The bits of a luma sample (8 for most phones' H.264, 10 for HDR and Main 10 HEVC).
+    std::optional<int> bitDepth;
 
     static SequenceHeader of(const AVCodecParameters& parameters);
 };

@@ -1,6 +1,7 @@
 #include "media/render/PictureOrientation.h"
 
 #include "media/ffmpeg/MediaError.h"
+#include "media/ffmpeg/PictureColour.h"
 #include "media/ffmpeg/ScaleContext.h"
 
 extern "C" {
@@ -190,10 +191,7 @@ void orientPlanes(const AVFrame* picture, const QTransform& orientation, Frame& 
     }
     checkAV(av_frame_make_writable(destination.get()), MediaError::Kind::decodeFailed,
             "av_frame_make_writable");
-    destination->colorspace = picture->colorspace;
-    destination->color_range = picture->color_range;
-    destination->color_primaries = picture->color_primaries;
-    destination->color_trc = picture->color_trc;
+    PictureColour::copy(picture, destination.get());
 
     const auto format = static_cast<AVPixelFormat>(picture->format);
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);

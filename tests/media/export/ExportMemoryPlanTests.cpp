@@ -1,6 +1,16 @@
+#include "media/export/ExportJob.h"
 #include "media/export/ExportMemoryPlan.h"
+#include "media/ffmpeg/FormatContext.h"
+#include "media/ffmpeg/SequenceHeader.h"
+#include "media/support/ColourBars.h"
+#include "media/support/CutComposition.h"
+#include "media/support/FixtureFolder.h"
 
 #include <gtest/gtest.h>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 namespace tavrin {
 namespace {
@@ -131,6 +141,30 @@ TEST(ExportMemoryPlanTest, EncoderCostsFallWithItsThreadsAndLookahead) {
     // A smaller picture costs less.
     EXPECT_LT(ExportMemoryPlan::encoderBytes(kMost, QSize(720, 1280)), most);
     EXPECT_EQ(kLeast.allParameters(), QStringLiteral("rc-lookahead=5:sync-lookahead=2"));
+}
+
+// HDR phone recordings store 10 bits a sample, in two bytes. Counted so, a 1080p Main 10
+// recording leaves the encoder less room than an 8-bit one, and the plan stays within the
+// bound (with the 155 MiB it keeps for all else).
+TEST(ExportMemoryPlanTest, CountsTenBitRecordingsAtTwoBytesASample) {
+    fixtures::FixtureFolder folder;
+    const QString path = folder.path(QStringLiteral("main10.mp4"));
+    if (!fixtures::writeTenBitBars(path, QStringLiteral("libx265"), QSize(1920, 1080)))
+        GTEST_SKIP() << "the ffmpeg tool is not installed";
+    const FormatContext file = FormatContext::openFile(path);
+    const AVCodecParameters& parameters = *file.stream(file.firstVideoStream())->codecpar;
+    const SequenceHeader header = SequenceHeader::of(parameters);
+    const DecoderMemory tenBit({{1920, 1080}, Codec::hevc, 2, header.level, header.keptPictures});
+    EXPECT_EQ(DecoderMemory::of(parameters).pictureBytes(), tenBit.pictureBytes());
+
+    const ExportMemoryPlan plan =
+        ExportJob::memoryPlanFor(fixtures::composeCuts({{path, 0, 0.1, FramingMode::fill}}));
+    const Decoding decoding = plan.decodingOf(path);
+    const std::int64_t decoder =
+        tenBit.bytes(decoding.threading == Threading::frames ? decoding.threads : 1);
+    EXPECT_EQ(plan.peakDecoderBytes(), decoder);
+    EXPECT_LE(decoder + ExportMemoryPlan::encoderBytes(plan.encoding(), kFrame) + 155 * kMegabyte,
+              400 * kMegabyte);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "media/ffmpeg/Frame.h"
 #include "media/ffmpeg/Packet.h"
 #include "media/ffmpeg/SequenceHeader.h"
+#include "media/support/ColourBars.h"
 #include "media/support/FixtureFolder.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,19 @@ TEST_F(SequenceHeaderTest, ReadsWhatTheDecoderReads) {
     // The buffer holds the reordered pictures and at least one reference.
     EXPECT_GT(*hvc.keptPictures, hvcDecoder.reordered);
     EXPECT_LE(*hvc.keptPictures, 16);
+}
+
+// The bits of each sample, which MP4 streams leave unsaid until a picture is decoded.
+TEST_F(SequenceHeaderTest, ReadsTheBitDepth) {
+    EXPECT_EQ(headerOf(movie("libx264")).bitDepth, 8);
+    EXPECT_EQ(headerOf(movie("libx265")).bitDepth, 8);
+    for (const char* encoder : {"libx264", "libx265"}) {
+        SCOPED_TRACE(encoder);
+        const QString path = folder.path(QStringLiteral("10-bit-%1.mp4").arg(encoder));
+        if (!fixtures::writeTenBitBars(path, QString::fromLatin1(encoder), QSize(320, 180)))
+            GTEST_SKIP() << "the ffmpeg tool is not installed";
+        EXPECT_EQ(headerOf(path).bitDepth, 10);
+    }
 }
 
 // A header cut short or of another form gives what could be read, never more.
