@@ -17,8 +17,10 @@ cmake -S . -B "$SANITIZE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRIN_BUILD
   "${LAUNCHER[@]}" >/dev/null
 cmake --build "$SANITIZE_DIR" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$JOBS}"
 
-# A report shows where it happened; leaks are reported too.
+# A report shows where it happened; leaks are reported too, but not those inside system
+# libraries (scripts/lsan-suppressions.txt).
 export ASAN_OPTIONS="detect_leaks=1:strict_init_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 cd "$SANITIZE_DIR"
 # Instrumented code runs a few times slower: each test gets more time than in the normal run.
