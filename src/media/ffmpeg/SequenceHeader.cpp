@@ -91,8 +91,10 @@ std::optional<int> checked(const BitReader& reader, std::uint32_t value) {
 }
 
 void skipScalingList(BitReader& reader, int size) {
-    int last = 8;
-    int next = 8;
+    // A delta belongs in -128..127, but a crafted header may hold any 32-bit value: the sum
+    // is taken in a wider type so that it cannot overflow.
+    std::int64_t last = 8;
+    std::int64_t next = 8;
     for (int i = 0; i < size && next != 0 && !reader.failed(); ++i) {
         next = (last + reader.se() + 256) % 256;
         last = next == 0 ? last : next;

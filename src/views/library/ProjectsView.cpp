@@ -4,6 +4,7 @@
 #include "views/library/PageList.h"
 #include "views/library/ProjectRow.h"
 #include "views/shared/EmptyStateView.h"
+#include "views/shared/LaidOutText.h"
 #include "views/shared/PlainText.h"
 #include "views/shared/ProminentButton.h"
 #include "views/shared/Spacing.h"
@@ -151,7 +152,8 @@ void ProjectsView::beginDelete(const StudioProject& project) {
     confirmation->setAttribute(Qt::WA_DeleteOnClose);
     confirmation->setWindowModality(Qt::WindowModal);
     confirmation->setIcon(QMessageBox::Warning);
-    showPlainText(*confirmation, QStringLiteral("Delete “") + project.name + QStringLiteral("”?"));
+    showPlainText(*confirmation,
+                  QStringLiteral("Delete “") + laidOutText(project.name) + QStringLiteral("”?"));
     confirmation->setInformativeText(deleteMessage(deleting_));
     QPushButton* trash = confirmation->addButton(QStringLiteral("Move Project to Trash"),
                                                  QMessageBox::DestructiveRole);

@@ -1,5 +1,6 @@
 #include "views/shared/ElidedLabel.h"
 
+#include "views/shared/LaidOutText.h"
 #include "views/shared/PlainText.h"
 
 #include <QEvent>
@@ -23,7 +24,7 @@ QSize ElidedLabel::minimumSizeHint() const {
 }
 
 QSize ElidedLabel::sizeHint() const {
-    return QSize(fontMetrics().horizontalAdvance(fullText_), fontMetrics().height());
+    return QSize(fontMetrics().horizontalAdvance(laidOutText(fullText_)), fontMetrics().height());
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event) {
@@ -38,10 +39,12 @@ void ElidedLabel::changeEvent(QEvent* event) {
 }
 
 void ElidedLabel::elide() {
-    const QString shown = fontMetrics().elidedText(fullText_, mode_, width());
+    // Measured and shown, like its tool tip, from the start of a text too long to lay out.
+    const QString start = laidOutText(fullText_);
+    const QString shown = fontMetrics().elidedText(start, mode_, width());
     if (shown != text())
         setText(shown);
-    setToolTip(shown == fullText_ ? QString() : plainToolTip(fullText_));
+    setToolTip(shown == fullText_ ? QString() : plainToolTip(start));
 }
 
 } // namespace tavrin

@@ -6,7 +6,7 @@ namespace tavrin {
 
 // A one-line text that never widens its column: when the text is longer than the space it
 // is given, it is cut with an ellipsis. fullText() gives the whole text; so does its tool
-// tip, as plain text, while it is cut.
+// tip, as plain text, while it is cut (of a text too long to lay out, its start).
 class ElidedLabel : public ToneLabel {
     Q_OBJECT
 public:

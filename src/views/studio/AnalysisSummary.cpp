@@ -1,5 +1,6 @@
 #include "views/studio/AnalysisSummary.h"
 
+#include "views/shared/LaidOutText.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SymbolLabel.h"
 #include "views/shared/ToneLabel.h"
@@ -13,22 +14,23 @@ AnalysisSummary::AnalysisSummary(FootageAnalysis analysis, QWidget* parent)
     : QWidget(parent), analysis_(std::move(analysis)),
       basis_(new ToneLabel(
           QStringLiteral("Based on %1 sampled frames · ").arg(qint64(analysis_.frameCount)) +
-              analysis_.model,
+              wrappableText(analysis_.model),
           TypeScale::note, QFont::Normal, SystemColor::secondary)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Spacing::snug);
 
-    auto* summary =
-        new ToneLabel(analysis_.summary, TypeScale::detail, QFont::Normal, SystemColor::primary);
+    // The labels show the start of a text too long to lay out, breakable where it has no spaces.
+    auto* summary = new ToneLabel(wrappableText(analysis_.summary), TypeScale::detail,
+                                  QFont::Normal, SystemColor::primary);
     summary->setWordWrap(true);
     column->addWidget(summary);
     basis_->setWordWrap(true);
     column->addWidget(basis_);
 
     const auto addNote = [&](const QString& symbol, const QString& text) {
-        auto* note =
-            new SymbolLabel(symbol, text, TypeScale::note, QFont::Normal, SystemColor::secondary);
+        auto* note = new SymbolLabel(symbol, wrappableText(text), TypeScale::note, QFont::Normal,
+                                     SystemColor::secondary);
         note->setWordWrap(true);
         column->addWidget(note);
         notes_.append(note);

@@ -3,6 +3,7 @@
 #include "studio/StudioViewModel.h"
 #include "views/shared/CornerRadius.h"
 #include "views/shared/ElidedLabel.h"
+#include "views/shared/LaidOutText.h"
 #include "views/shared/SmallButton.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SymbolLabel.h"
@@ -83,11 +84,11 @@ void ClipRow::setClip(VideoAsset clip) {
                                      : QStringLiteral("speaker.slash"));
     relink_->setVisible(missing);
     add_->setVisible(!missing);
-    add_->setAccessibleName(QStringLiteral("Add ") + clip_.originalFilename +
-                            QStringLiteral(" to timeline"));
-    remove_->setAccessibleName(QStringLiteral("Remove ") + clip_.originalFilename +
-                               QStringLiteral(" from project"));
-    relink_->setAccessibleName(QStringLiteral("Relink ") + clip_.originalFilename);
+    // The buttons' names hold the start of a name too long to lay out, like the row.
+    const QString name = laidOutText(clip_.originalFilename);
+    add_->setAccessibleName(QStringLiteral("Add ") + name + QStringLiteral(" to timeline"));
+    remove_->setAccessibleName(QStringLiteral("Remove ") + name + QStringLiteral(" from project"));
+    relink_->setAccessibleName(QStringLiteral("Relink ") + name);
 }
 
 bool ClipRow::showsMissing() const {

@@ -2,6 +2,7 @@
 
 #include "model/VideoConcept.h"
 #include "views/shared/CornerRadius.h"
+#include "views/shared/LaidOutText.h"
 #include "views/shared/Opacity.h"
 #include "views/shared/SmallButton.h"
 #include "views/shared/Spacing.h"
@@ -78,15 +79,16 @@ ConceptCard::ConceptCard(QWidget* parent)
 void ConceptCard::setConcept(const VideoConcept& videoConcept, bool isSelected) {
     conceptID_ = videoConcept.id;
     showSelection(isSelected);
-    name_->setText(videoConcept.name);
+    // The labels show the start of a text too long to lay out, breakable where it has no spaces.
+    name_->setText(wrappableText(videoConcept.name));
     // Every card has a Select button: its name says which concept it selects.
-    select_->setAccessibleName(QStringLiteral("Select concept: ") + videoConcept.name);
+    select_->setAccessibleName(QStringLiteral("Select concept: ") + laidOutText(videoConcept.name));
     length_->setText(wholeSecondsText(videoConcept.suggestedDuration) + QStringLiteral(" s"));
-    summary_->setText(videoConcept.summary);
+    summary_->setText(wrappableText(videoConcept.summary));
     hookField_->setText(videoConcept.hook);
-    hook_->setText(quoted(videoConcept.hook));
+    hook_->setText(quoted(wrappableText(videoConcept.hook)));
     footageNote_->setVisible(videoConcept.footageNote.has_value());
-    footageNote_->setText(videoConcept.footageNote.value_or(QString()));
+    footageNote_->setText(wrappableText(videoConcept.footageNote.value_or(QString())));
 }
 
 void ConceptCard::showSelection(bool isSelected) {

@@ -26,17 +26,20 @@ GrowingTextField::GrowingTextField(const QString& placeholder, int minimumLines,
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &GrowingTextField::fitHeight);
     connect(this, &QTextEdit::textChanged, this, [this] {
-        if (!settingText_)
-            emit textEdited(toPlainText());
+        if (settingText_)
+            return;
+        whole_.edited();
+        emit textEdited(toPlainText());
     });
     fitHeight();
 }
 
 void GrowingTextField::setText(const QString& text) {
-    if (text == toPlainText())
+    const std::optional<QString> shown = whole_.show(text, toPlainText());
+    if (!shown)
         return;
     settingText_ = true;
-    setPlainText(text);
+    setPlainText(*shown);
     settingText_ = false;
 }
 

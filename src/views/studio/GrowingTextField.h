@@ -1,18 +1,21 @@
 #pragma once
 
+#include "views/shared/WholeFieldText.h"
+
 #include <QTextEdit>
 
 namespace tavrin {
 
 // A plain-text field that wraps its text and grows downwards with it, from a least to a most
-// number of lines; past the most it scrolls. Shows its placeholder while empty.
+// number of lines; past the most it scrolls. Shows its placeholder while empty. Of a text too
+// long to lay out it shows the start and keeps the whole until the user edits it.
 class GrowingTextField : public QTextEdit {
     Q_OBJECT
 public:
     GrowingTextField(const QString& placeholder, int minimumLines, int maximumLines,
                      QWidget* parent = nullptr);
 
-    QString text() const { return toPlainText(); }
+    QString text() const { return whole_.value(toPlainText()); }
     // Shows `text` without announcing an edit; keeps the cursor when the text is unchanged.
     void setText(const QString& text);
 
@@ -35,6 +38,7 @@ private:
     int minimumLines_;
     int maximumLines_;
     bool settingText_ = false;
+    WholeFieldText whole_;
 };
 
 } // namespace tavrin

@@ -2,6 +2,7 @@
 
 #include "studio/StudioViewModel.h"
 #include "views/shared/CornerRadius.h"
+#include "views/shared/LaidOutText.h"
 #include "views/shared/Opacity.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SymbolImage.h"
@@ -45,7 +46,9 @@ void NoticesStrip::showNotices() {
     qDeleteAll(lines_);
     lines_.clear();
     for (const QString& notice : studio_.notices()) {
-        auto* line = new ToneLabel(notice, TypeScale::detail, QFont::Normal, SystemColor::primary);
+        // A notice names clips: the start of a name too long to lay out, breakable.
+        auto* line = new ToneLabel(wrappableText(notice), TypeScale::detail, QFont::Normal,
+                                   SystemColor::primary);
         line->setWordWrap(true);
         lineStack_->addWidget(line);
         lines_.append(line);

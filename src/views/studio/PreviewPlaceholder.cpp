@@ -1,6 +1,7 @@
 #include "views/studio/PreviewPlaceholder.h"
 
 #include "views/shared/ActivitySpinner.h"
+#include "views/shared/LaidOutText.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SymbolImage.h"
 #include "views/shared/ToneLabel.h"
@@ -99,8 +100,9 @@ void PreviewPlaceholder::rebuild(const QString& error) {
                          Qt::AlignHCenter);
     else
         stack->addWidget(new ActivitySpinner(look.symbolColor), 0, Qt::AlignHCenter);
-    text_ = new ToneLabel(look.text ? tr(look.text) : error, look.textPoints, look.weight,
-                          look.textColor);
+    // An error may name a clip: the start of a name too long to lay out, breakable.
+    text_ = new ToneLabel(look.text ? tr(look.text) : wrappableText(error), look.textPoints,
+                          look.weight, look.textColor);
     text_->setWordWrap(true);
     text_->setAlignment(Qt::AlignHCenter);
     stack->addWidget(text_);

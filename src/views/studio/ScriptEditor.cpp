@@ -32,20 +32,23 @@ ScriptEditor::ScriptEditor(QWidget* parent) : QWidget(parent), editor_(new QPlai
     layout->addWidget(editor_);
 
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
-        if (!settingText_)
-            emit textEdited(text());
+        if (settingText_)
+            return;
+        whole_.edited();
+        emit textEdited(text());
     });
 }
 
 QString ScriptEditor::text() const {
-    return editor_->toPlainText();
+    return whole_.value(editor_->toPlainText());
 }
 
 void ScriptEditor::setText(const QString& text) {
-    if (text == this->text())
+    const std::optional<QString> shown = whole_.show(text, editor_->toPlainText());
+    if (!shown)
         return;
     settingText_ = true;
-    editor_->setPlainText(text);
+    editor_->setPlainText(*shown);
     settingText_ = false;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/shared/WholeFieldText.h"
+
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -8,7 +10,8 @@ namespace tavrin {
 
 // The narration script's editor: plain multi-line text on a soft rounded background, at
 // least kMinimumHeight tall. Each change the user makes is announced with textEdited();
-// setText shows a text without announcing it.
+// setText shows a text without announcing it. Of a script too long to lay out it shows the
+// start and keeps the whole until the user edits it.
 class ScriptEditor : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +36,7 @@ protected:
 private:
     QPlainTextEdit* editor_;
     bool settingText_ = false;
+    WholeFieldText whole_;
 };
 
 } // namespace tavrin

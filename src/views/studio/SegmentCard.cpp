@@ -1,6 +1,7 @@
 #include "views/studio/SegmentCard.h"
 
 #include "views/shared/CornerRadius.h"
+#include "views/shared/LaidOutText.h"
 #include "views/shared/Opacity.h"
 #include "views/shared/PlainText.h"
 #include "views/shared/SystemColor.h"
@@ -100,10 +101,10 @@ void SegmentCard::setContent(const VideoSegment& segment, qsizetype index, bool 
 
     const QString number = QString::number(index + 1);
     setToolTip(segment.purpose.isEmpty() ? tr("Cut %1").arg(number)
-                                         : plainToolTip(segment.purpose));
+                                         : plainToolTip(laidOutText(segment.purpose)));
     QString name = tr("Cut %1, %2").arg(number, lengthText());
     if (!segment.purpose.isEmpty())
-        name += QStringLiteral(", ") + segment.purpose;
+        name += QStringLiteral(", ") + laidOutText(segment.purpose);
     setAccessibleName(name);
     face_->update();
 }

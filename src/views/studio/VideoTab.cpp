@@ -60,6 +60,13 @@ QLineEdit* makeTextField(const QString& placeholder) {
     return field;
 }
 
+// Shows a document field in a one-line field: the start of a text too long to lay out, the
+// whole kept in `whole` until the user edits it.
+void showInLineField(QLineEdit& field, WholeFieldText& whole, const QString& value) {
+    if (const std::optional<QString> shown = whole.show(value, field.text()))
+        field.setText(*shown);
+}
+
 // A pop-up picker with its title shown before it.
 QHBoxLayout* pickerRow(ToneLabel* title, QComboBox* picker) {
     auto* row = new QHBoxLayout;
@@ -164,10 +171,16 @@ QWidget* VideoTab::makeProductCard() {
     productDetails_->setAccessibleName(QStringLiteral("Features and benefits (optional)"));
     productDetails_->setFont(systemFont(TypeScale::body));
     productLink_ = makeTextField(QStringLiteral("Product link (optional)"));
-    connect(productName_, &QLineEdit::textEdited, &studio_, &StudioViewModel::setProductName);
+    connect(productName_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        productNameText_.edited();
+        studio_.setProductName(text);
+    });
     connect(productDetails_, &GrowingTextField::textEdited, &studio_,
             &StudioViewModel::setProductDetails);
-    connect(productLink_, &QLineEdit::textEdited, &studio_, &StudioViewModel::setProductLink);
+    connect(productLink_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        productLinkText_.edited();
+        studio_.setProductLink(text);
+    });
     card->addWidget(productName_);
     card->addWidget(productDetails_);
     card->addWidget(productLink_);
@@ -312,11 +325,9 @@ void VideoTab::refresh(bool recheckFiles) {
 void VideoTab::refreshProduct() {
     const ProductDetails& product = studio_.project().product;
     // Only a different text is put back, so the cursor of the field being typed in stays.
-    if (productName_->text() != product.name)
-        productName_->setText(product.name);
+    showInLineField(*productName_, productNameText_, product.name);
     productDetails_->setText(product.details);
-    if (productLink_->text() != product.link)
-        productLink_->setText(product.link);
+    showInLineField(*productLink_, productLinkText_, product.link);
 }
 
 void VideoTab::refreshClips(bool recheckFiles) {

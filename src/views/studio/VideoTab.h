@@ -2,6 +2,7 @@
 
 #include "model/VideoAsset.h"
 #include "views/shared/RecordingsChooser.h"
+#include "views/shared/WholeFieldText.h"
 
 #include <QDateTime>
 #include <QList>
@@ -109,8 +110,10 @@ private:
     bool hasAPIKey_ = false;
 
     QLineEdit* productName_;
+    WholeFieldText productNameText_;
     GrowingTextField* productDetails_;
     QLineEdit* productLink_;
+    WholeFieldText productLinkText_;
     QVBoxLayout* clipList_;
     QList<ClipRow*> clipRows_;
     QPushButton* import_;

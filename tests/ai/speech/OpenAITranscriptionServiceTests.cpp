@@ -36,7 +36,9 @@ using testing::FakeHTTPClient;
 using testing::thrownAIError;
 
 const QString kPath = QStringLiteral("audio/transcriptions");
-const QByteArray kAudio = QByteArray("\x00\x01\r\n--fake m4a\xff", 17);
+// Bytes that a text reading would cut short or mangle: a zero, a line break, a boundary's dashes.
+constexpr char kAudioBytes[] = "\x00\x01\r\n--fake m4a\xff";
+const QByteArray kAudio(kAudioBytes, sizeof kAudioBytes - 1);
 const QByteArray kSegmentsReply =
     R"({"language":"tagalog","segments":[{"start":0,"end":1.5,"text":" Hi "}]})";
 

@@ -53,6 +53,72 @@ struct Parameters {
     AVCodecParameters* parameters = avcodec_parameters_alloc();
 };
 
+// Writes a NAL unit's payload bit by bit, as an encoder would.
+class BitWriter {
+public:
+    void bits(std::uint64_t value, int count) {
+        for (int i = count - 1; i >= 0; --i)
+            bit((value >> i) & 1);
+    }
+    // Exp-Golomb, unsigned, up to the largest code a reader accepts (32 bits).
+    void ue(std::uint64_t value) {
+        const std::uint64_t code = value + 1;
+        int length = 0;
+        while (code >> (length + 1))
+            ++length;
+        bits(0, length);
+        bits(code, length + 1);
+    }
+    // The payload with its stop bit, padded to whole bytes.
+    QByteArray finished() {
+        bit(1);
+        while (count_ % 8)
+            bit(0);
+        return bytes_;
+    }
+
+private:
+    void bit(std::uint64_t value) {
+        if (count_ % 8 == 0)
+            bytes_.append('\0');
+        if (value)
+            bytes_[bytes_.size() - 1] = char(bytes_.back() | (0x80 >> (count_ % 8)));
+        ++count_;
+    }
+
+    QByteArray bytes_;
+    int count_ = 0;
+};
+
+// An avcC record around one High profile sequence parameter set whose first scaling list
+// opens with the given delta code, then says it keeps `referenceFrames` pictures.
+QByteArray avcCWithScalingDelta(std::uint64_t deltaCode, int referenceFrames) {
+    BitWriter set;
+    set.bits(0x67, 8); // NAL unit header
+    set.bits(100, 8);  // profile_idc: High
+    set.bits(0, 8);    // constraint flags
+    set.bits(30, 8);   // level_idc
+    set.ue(0);         // seq_parameter_set_id
+    set.ue(1);         // chroma_format_idc: 4:2:0
+    set.ue(0);         // bit depths
+    set.ue(0);
+    set.bits(0, 1);    // qpprime_y_zero_transform_bypass_flag
+    set.bits(1, 1);    // seq_scaling_matrix_present_flag
+    set.bits(1, 1);    // the first list is present
+    set.ue(deltaCode); // its first delta_scale
+    for (int i = 1; i < 16; ++i)
+        set.ue(0);  // the other fifteen deltas: zero
+    set.bits(0, 7); // the other seven lists are absent
+    set.ue(0);      // log2_max_frame_num_minus4
+    set.ue(0);      // pic_order_cnt_type
+    set.ue(0);      // log2_max_pic_order_cnt_lsb_minus4
+    set.ue(std::uint64_t(referenceFrames));
+    const QByteArray units = set.finished();
+    QByteArray record = QByteArray::fromHex("0164001effe1");
+    record.append(char(units.size() >> 8)).append(char(units.size() & 0xff)).append(units);
+    return record;
+}
+
 class SequenceHeaderTest : public ::testing::Test {
 protected:
     QString movie(const char* encoder) {
@@ -154,6 +220,26 @@ TEST_F(SequenceHeaderTest, GivesNothingItCannotRead) {
         const SequenceHeader header = SequenceHeader::of(*parameters.parameters);
         EXPECT_EQ(header.level.has_value(), each.level);
         EXPECT_FALSE(header.keptPictures.has_value());
+    }
+}
+
+// A delta_scale far outside its range (-128 to 127) is stepped over, not wrapped around: the
+// reader goes on to the picture count behind the scaling list.
+TEST_F(SequenceHeaderTest, StepsOverScalingListDeltasOfAnySize) {
+    const struct {
+        const char* name;
+        std::uint64_t code;
+    } cases[] = {
+        {"largest positive delta", 0xfffffffdu}, // +(2^31 - 1)
+        {"largest negative delta", 0xfffffffeu}, // -(2^31 - 1)
+        {"in range", 1},                         // +1
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const Parameters parameters(AV_CODEC_ID_H264, avcCWithScalingDelta(each.code, 3));
+        const SequenceHeader header = SequenceHeader::of(*parameters.parameters);
+        EXPECT_EQ(header.level, 30);
+        EXPECT_EQ(header.keptPictures, 3);
     }
 }
 

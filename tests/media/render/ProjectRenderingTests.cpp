@@ -185,7 +185,9 @@ TEST_F(ProjectRenderingTest, TheVoiceoverIsPassedOnAndUsedOnlyInAVoiceoverMode) 
     EXPECT_EQ(loader->openings(voicePath), 0);
 
     project.timeline.audio.mode = AudioMode::voiceoverWithOriginal;
-    const auto audio = render().built.composition->tracksOfType(MediaType::audio);
+    // The tracks belong to the rendered composition: it is kept while they are read.
+    const RenderedProject mixed = render();
+    const auto audio = mixed.built.composition->tracksOfType(MediaType::audio);
     ASSERT_EQ(audio.size(), 2);
     EXPECT_EQ(audio[1]->segments[0].source.filePath, voicePath);
     EXPECT_EQ(audio[1]->segments[0].target.duration, MediaTime(4, 1));

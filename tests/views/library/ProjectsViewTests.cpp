@@ -4,6 +4,7 @@
 #include "views/library/support/LibraryRig.h"
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/EmptyStateView.h"
+#include "views/shared/LaidOutText.h"
 #include "views/shared/ProminentButton.h"
 #include "views/shared/support/FakeFileManager.h"
 #include "views/shared/support/ShownText.h"
@@ -224,6 +225,29 @@ TEST_F(ProjectsViewTest, AProjectNameIsShownLetterForLetterInItsRowAndTheDeleteQ
     EXPECT_EQ(confirmation->textFormat(), Qt::PlainText);
     EXPECT_EQ(confirmation->text(), QStringLiteral("Delete “") + name + QStringLiteral("”?"));
     messageButton(*confirmation, QStringLiteral("Cancel"))->click();
+}
+
+// A name as long as a document may hold is laid out from its start only, in the row and the
+// delete question; the project keeps all of it.
+TEST_F(ProjectsViewTest, AVeryLongNameIsShownFromItsStart) {
+    const QString name = QString(5 * kLongestLaidOutText, QLatin1Char('W')) + QStringLiteral("end");
+    rig.add(LibraryRig::makeProject(name));
+    view.resize(900, 600);
+    view.show();
+    ProjectRow* row = rowNamed(name);
+    ASSERT_NE(row, nullptr);
+    for (const QLabel* label : row->findChildren<QLabel*>()) {
+        EXPECT_LE(label->text().size(), kLongestLaidOutText);
+        EXPECT_LE(label->toolTip().size(), kLongestLaidOutText);
+    }
+
+    rowAction(*row, QStringLiteral("Delete…"))->trigger();
+    QMessageBox* confirmation = view.deleteConfirmation();
+    ASSERT_NE(confirmation, nullptr);
+    EXPECT_EQ(confirmation->text(),
+              QStringLiteral("Delete “") + name.left(kLongestLaidOutText) + QStringLiteral("”?"));
+    messageButton(*confirmation, QStringLiteral("Cancel"))->click();
+    EXPECT_EQ(row->project().name, name);
 }
 
 TEST(ProjectsViewDeleteMessageTest, NamesTheCopiedRecordingsThatGoToTheTrash) {
