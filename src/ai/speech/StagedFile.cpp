@@ -1,5 +1,6 @@
 #include "ai/speech/StagedFile.h"
 
+#include "storage/FileDescriptor.h"
 #include "storage/FileOperationError.h"
 
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tavrin {
 
@@ -22,6 +26,12 @@ StagedFile::StagedFile(QString destination) : destination_(std::move(destination
 }
 
 void StagedFile::commit() {
+    // The bytes reach the disk before the name does: after a power cut the destination holds
+    // the old file or the whole new one, never an empty one.
+    const FileDescriptor staged(
+        ::open(QFile::encodeName(path()).constData(), O_RDONLY | O_CLOEXEC));
+    if (!staged.isOpen() || ::fsync(staged.get()) != 0)
+        fail();
     // A rename replaces the file at the destination in one step, so a reader sees the old
     // file or the whole new one.
     if (std::rename(QFile::encodeName(path()).constData(),
