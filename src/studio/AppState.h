@@ -98,6 +98,9 @@ private:
     // Closes the open controller. What its last save has to say goes to the main window, as
     // the studio screen goes with it.
     void closeOpenController();
+    // Shows the message after the one shown already (what closing the previous project had
+    // to say, say), which it must not hide.
+    void showAlso(const QString& message);
     // The project's lock for this application; on failure (another copy of the
     // application has it) the message is shown and nothing is given.
     std::optional<ProjectLocks::Hold> lockOrShowFailure(const QUuid& projectID);
