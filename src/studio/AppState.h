@@ -72,6 +72,8 @@ public:
     void closeStudio();
     // Returns once the project has been created, opened and its recordings imported.
     Async<void> createProject(QString name, ProductDetails product, QStringList videoPaths);
+    // Opens the project in the studio. One that cannot be locked (a read-only folder, a file
+    // system without locks) still opens, and errorMessage says so.
     void openProject(const StudioProject& project);
     void renameProject(const StudioProject& project, const QString& name);
     void duplicateProject(const StudioProject& project);
