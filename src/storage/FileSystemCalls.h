@@ -5,9 +5,10 @@
 
 namespace tavrin {
 
-// The system calls that put a file's bytes on the disk. A file write goes through them, so
-// a test can stand in calls that fail the way a full disk or a failing device does.
-// Failures come back as the negated errno, as the kernel gives them.
+// The system calls that put a file's bytes on the disk, and the one that locks a file. A
+// file write and a project lock go through them, so a test can stand in calls that fail the
+// way a full disk, a failing device or a file system without locks does. Failures come back
+// as the negated errno, as the kernel gives them.
 class FileSystemCalls {
 public:
     virtual ~FileSystemCalls() = default;
@@ -18,6 +19,8 @@ public:
     virtual int sync(int descriptor) const = 0;
     // As rename(2): 0 or -errno.
     virtual int rename(const char* from, const char* to) const = 0;
+    // As flock(2): 0 or -errno.
+    virtual int lock(int descriptor, int operation) const = 0;
 };
 
 } // namespace tavrin

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace tavrin {
@@ -17,6 +18,10 @@ int PosixFileSystemCalls::sync(int descriptor) const {
 
 int PosixFileSystemCalls::rename(const char* from, const char* to) const {
     return std::rename(from, to) == 0 ? 0 : -errno;
+}
+
+int PosixFileSystemCalls::lock(int descriptor, int operation) const {
+    return ::flock(descriptor, operation) == 0 ? 0 : -errno;
 }
 
 } // namespace tavrin

@@ -1,5 +1,7 @@
 #include "storage/ProjectLock.h"
 
+#include "storage/FileSystemCalls.h"
+#include "storage/PosixFileSystemCalls.h"
 #include "storage/ProjectStoreError.h"
 
 #include <QDir>
@@ -47,23 +49,26 @@ FileDescriptor openLockFile(const QString& path) {
 }
 
 // 0 when taken, else the reason it was not.
-int takeLock(int file) {
-    while (flock(file, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EINTR)
-            return errno;
-    }
-    return 0;
+int takeLock(const FileSystemCalls& calls, int file) {
+    int result = 0;
+    do {
+        result = calls.lock(file, LOCK_EX | LOCK_NB);
+    } while (result == -EINTR);
+    return -result;
 }
 
 } // namespace
 
 const QString ProjectLock::kFileName = QStringLiteral(".lock");
 
-ProjectLock::ProjectLock(const QString& projectFolder) {
+ProjectLock::ProjectLock(const QString& projectFolder)
+    : ProjectLock(projectFolder, PosixFileSystemCalls()) {}
+
+ProjectLock::ProjectLock(const QString& projectFolder, const FileSystemCalls& calls) {
     FileDescriptor file = openLockFile(QDir(projectFolder).filePath(kFileName));
     if (!file.isOpen())
         return;
-    const int refused = takeLock(file.get());
+    const int refused = takeLock(calls, file.get());
     if (refused == EWOULDBLOCK)
         throw ProjectStoreError::inUse();
     if (refused == 0)

@@ -6,6 +6,8 @@
 
 namespace tavrin {
 
+class FileSystemCalls;
+
 // Keeps a project to one holder: an exclusive lock on the hidden file ".lock" (mode 0600) in
 // the project's folder, let go with its owner (or when the process ends, however it ends).
 // The file itself stays: removing it would let a second holder lock a new file of the same
@@ -20,6 +22,8 @@ public:
     // folder) or taken (a file system without locks) it holds nothing and says so through
     // isHeld().
     explicit ProjectLock(const QString& projectFolder);
+    // The same, locking through `calls`.
+    ProjectLock(const QString& projectFolder, const FileSystemCalls& calls);
     ProjectLock(const ProjectLock&) = delete;
     ProjectLock& operator=(const ProjectLock&) = delete;
 

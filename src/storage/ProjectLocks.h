@@ -9,6 +9,8 @@
 
 namespace tavrin {
 
+class FileSystemCalls;
+
 // The project locks one application object holds, shared by everything of it that works on
 // a project (the open studio, an import that outlives it), so that the application never
 // locks itself out of a project it still works on. Main thread only.
@@ -22,11 +24,16 @@ public:
         bool isNew = false;
     };
 
+    // Locks through the system's own calls.
+    ProjectLocks();
+    explicit ProjectLocks(std::shared_ptr<const FileSystemCalls> calls);
+
     // The lock of the project folder: the one already held here, else a new one. Throws
     // ProjectStoreError (inUse) when another copy of the application holds it.
     Hold take(const QString& projectFolder);
 
 private:
+    std::shared_ptr<const FileSystemCalls> calls_;
     QHash<QString, std::weak_ptr<const ProjectLock>> held_;
 };
 

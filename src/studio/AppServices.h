@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/vendors/AIBaseURLs.h"
+#include "storage/PosixFileSystemCalls.h"
 
 #include <QString>
 
@@ -34,6 +35,10 @@ struct AppServices {
     std::function<std::unique_ptr<PreviewPlayer>()> makePlayer;
     // Times the waits of the studio controllers it opens (autosave, preview rebuild).
     std::shared_ptr<DelayTimer> delays;
+    // The calls project locks are taken with: the system's own unless a test stands in
+    // others (a file system without locks, say).
+    std::shared_ptr<const FileSystemCalls> fileSystemCalls =
+        std::make_shared<PosixFileSystemCalls>();
 
     // The application's own: the user's settings file, the keyring (in memory in harness
     // mode), one curl client, espeak-ng, the machine's sound device, the event loop's timers.

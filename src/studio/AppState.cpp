@@ -30,6 +30,10 @@ namespace {
 
 const QString kUntitledProjectName = QStringLiteral("Untitled Project");
 const QString kPreviewsFolderName = QStringLiteral("previews");
+const QString kOpenedUnlockedMessage = QStringLiteral(
+    "This project couldn\u2019t be locked, so another Tavrin window could open it and change it "
+    "at the same time. Its folder may be read-only, and then your changes can\u2019t be saved "
+    "there, or its drive may not support file locks.");
 
 // The count in words, then the folders skipped, one a line, so the user can find them.
 QString unreadableProjectsMessage(const QStringList& folders) {
@@ -85,7 +89,8 @@ AppServices withRegisteredDefaults(AppServices services) {
 
 AppState::AppState(AppServices services, std::optional<QString> workspace, QObject* parent)
     : QObject(parent), services_(withRegisteredDefaults(std::move(services))),
-      providers_(services_.secrets, services_.http, services_.preferences, services_.baseURLs) {
+      providers_(services_.secrets, services_.http, services_.preferences, services_.baseURLs),
+      locks_(services_.fileSystemCalls) {
     store_ = std::make_unique<ProjectStore>(workspace.value_or(
         Preferences::workspaceURL(*services_.preferences, ProjectStore::defaultWorkspaceURL())));
     // A transcription killed with the program left its extracted sound behind.
@@ -252,6 +257,9 @@ void AppState::openProject(const StudioProject& project) {
     replaceStudio(new StudioViewModel(std::move(loaded), studioServices(hold->lock),
                                       std::move(player), this));
     setSection(SidebarSection::studio);
+    // Said once, on opening: the project stays open, as viewing or exporting it is fine.
+    if (!hold->lock->isHeld())
+        showAlso(kOpenedUnlockedMessage);
 }
 
 void AppState::renameProject(const StudioProject& project, const QString& name) {
@@ -365,6 +373,10 @@ void AppState::closeOpenController() {
         return;
     studio_->setErrorMessage(std::nullopt);
     setErrorMessage(said);
+}
+
+void AppState::showAlso(const QString& message) {
+    setErrorMessage(errorMessage_ ? *errorMessage_ + QStringLiteral("\n\n") + message : message);
 }
 
 std::optional<ProjectLocks::Hold> AppState::lockOrShowFailure(const QUuid& projectID) {

@@ -72,6 +72,8 @@ public:
     void closeStudio();
     // Returns once the project has been created, opened and its recordings imported.
     Async<void> createProject(QString name, ProductDetails product, QStringList videoPaths);
+    // Opens the project in the studio. One that cannot be locked (a read-only folder, a file
+    // system without locks) still opens, and errorMessage says so.
     void openProject(const StudioProject& project);
     void renameProject(const StudioProject& project, const QString& name);
     void duplicateProject(const StudioProject& project);
@@ -98,6 +100,9 @@ private:
     // Closes the open controller. What its last save has to say goes to the main window, as
     // the studio screen goes with it.
     void closeOpenController();
+    // Shows the message after the one shown already (what closing the previous project had
+    // to say, say), which it must not hide.
+    void showAlso(const QString& message);
     // The project's lock for this application; on failure (another copy of the
     // application has it) the message is shown and nothing is given.
     std::optional<ProjectLocks::Hold> lockOrShowFailure(const QUuid& projectID);

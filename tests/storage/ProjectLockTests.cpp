@@ -1,7 +1,9 @@
 #include "storage/FileDescriptor.h"
+#include "storage/PosixFileSystemCalls.h"
 #include "storage/ProjectLock.h"
 #include "storage/ProjectLocks.h"
 #include "storage/ProjectStoreError.h"
+#include "storage/support/LocklessFileSystemCalls.h"
 #include "storage/support/TemporaryHome.h"
 
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -75,10 +78,25 @@ TEST_F(ProjectLockTest, OneApplicationHoldsAProjectAndSharesItsLockWithinItself)
 
 TEST_F(ProjectLockTest, WhereNoLockCanBeTakenNothingIsHeldAndNothingRefused) {
     const QString missing = home.filePath(QStringLiteral("Missing"));
-    const ProjectLock lock(missing);
-    EXPECT_FALSE(lock.isHeld());
+    const PosixFileSystemCalls system;
+    const testing::LocklessFileSystemCalls noLocks(ENOLCK);
+    const testing::LocklessFileSystemCalls unsupported(EOPNOTSUPP);
+    const struct {
+        const char* name;
+        QString folder;
+        const FileSystemCalls& calls;
+    } cases[] = {
+        {"missing folder", missing, system},
+        {"no locks available", folder, noLocks},
+        {"locks not supported", folder, unsupported},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const ProjectLock lock(testCase.folder, testCase.calls);
+        EXPECT_FALSE(lock.isHeld());
+        EXPECT_NO_THROW((ProjectLock{testCase.folder, testCase.calls}));
+    }
     EXPECT_FALSE(QFileInfo::exists(missing)) << "no folder is made for a lock";
-    EXPECT_NO_THROW(ProjectLock{missing});
 }
 
 TEST_F(ProjectLockTest, TheLockFileIsMadeForItsOwnerOnly) {

@@ -7,8 +7,10 @@
 #include "model/support/QtPrinters.h"
 #include "model/support/SampleProjects.h"
 #include "storage/InMemorySecretStore.h"
+#include "storage/PosixFileSystemCalls.h"
 #include "storage/ProjectStoreError.h"
 #include "storage/ScratchFolder.h"
+#include "storage/support/LocklessFileSystemCalls.h"
 #include "studio/StudioViewModel.h"
 #include "studio/TestHarness.h"
 #include "studio/support/StudioTestEnvironment.h"
@@ -23,12 +25,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace tavrin {
 namespace {
 
 using testing::StudioTestEnvironment;
 using testing::utcDate;
+
+const QString kOpenedUnlocked = QStringLiteral(
+    "This project couldn\u2019t be locked, so another Tavrin window could open it and change it "
+    "at the same time. Its folder may be read-only, and then your changes can\u2019t be saved "
+    "there, or its drive may not support file locks.");
 
 MainTask runToEnd(Async<void> work, bool* finished) {
     co_await std::move(work);
@@ -78,6 +87,14 @@ protected:
         return project;
     }
     StudioProject onDisk(const QUuid& id) const { return diskStore.load(id); }
+    // An application object on the workspace whose project locks go through `calls`.
+    std::unique_ptr<AppState> appLockingThrough(std::shared_ptr<const FileSystemCalls> calls) {
+        AppServices services = env.services();
+        services.fileSystemCalls = std::move(calls);
+        auto opener = std::make_unique<AppState>(std::move(services), env.workspace);
+        StudioTestEnvironment::settleWorkers();
+        return opener;
+    }
 
     void create(const QString& name, const QStringList& videos = {}) {
         bool finished = false;
@@ -251,6 +268,64 @@ TEST_F(AppStateTest, AFailedOpenShowsTheStoreErrorAndKeepsThePreviousController)
         EXPECT_EQ(app->studio(), controller);
         EXPECT_EQ(app->section(), SidebarSection::projects);
     }
+}
+
+// Where a project cannot be locked (a read-only folder, a file system without locks) it still
+// opens, to be viewed or exported, and the user is told so on opening, not at every save.
+TEST_F(AppStateTest, AProjectThatCannotBeLockedStillOpensAndTheUserIsToldOnce) {
+    const StudioProject project = savedProject(QStringLiteral("Shared drive"));
+    const struct {
+        const char* name;
+        std::shared_ptr<const FileSystemCalls> calls;
+        std::optional<QString> message;
+    } cases[] = {
+        {"locked", std::make_shared<PosixFileSystemCalls>(), std::nullopt},
+        {"no locks", std::make_shared<testing::LocklessFileSystemCalls>(), kOpenedUnlocked},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const std::unique_ptr<AppState> opener = appLockingThrough(testCase.calls);
+        opener->openProject(project);
+
+        ASSERT_NE(opener->studio(), nullptr);
+        EXPECT_EQ(opener->studio()->project().id, project.id);
+        EXPECT_EQ(opener->section(), SidebarSection::studio);
+        EXPECT_EQ(opener->errorMessage(), testCase.message);
+
+        opener->setErrorMessage(std::nullopt); // dismissed
+        StudioProject edited = opener->studio()->project();
+        edited.product.name = QStringLiteral("Saved");
+        opener->studio()->setProject(edited);
+        opener->studio()->saveNow();
+        EXPECT_EQ(opener->errorMessage(), std::nullopt);
+        EXPECT_EQ(opener->studio()->errorMessage(), std::nullopt);
+        EXPECT_EQ(onDisk(project.id).product.name, QStringLiteral("Saved"));
+    }
+}
+
+TEST_F(AppStateTest, OpeningUnlockedKeepsWhatTheLastSaveOfThePreviousProjectSaid) {
+    const StudioProject previous = savedProject(QStringLiteral("Previous"));
+    const StudioProject next = savedProject(QStringLiteral("Next"));
+    const std::unique_ptr<AppState> opener =
+        appLockingThrough(std::make_shared<testing::LocklessFileSystemCalls>());
+    opener->openProject(previous);
+    opener->setErrorMessage(std::nullopt);
+    StudioProject edited = opener->studio()->project();
+    edited.product.name = QStringLiteral("Unsaved");
+    opener->studio()->setProject(edited);
+    // A file where the project folder belongs: nothing can be written there, even as root.
+    const QString folder = diskStore.projectFolder(previous.id);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    writeFile(folder, 1);
+
+    opener->openProject(next);
+
+    ASSERT_NE(opener->studio(), nullptr);
+    EXPECT_EQ(opener->studio()->project().id, next.id);
+    EXPECT_EQ(opener->errorMessage(),
+              QStringLiteral("Your changes couldn\u2019t be saved. The project folder may have "
+                             "been moved or deleted.\n\n") +
+                  kOpenedUnlocked);
 }
 
 TEST_F(AppStateTest, RenameTrimsTheNameAndStampsAProjectThatIsNotOpen) {
