@@ -204,8 +204,8 @@ TAVRIN_AVX2 int mapEights(const RowTables& t, const std::uint16_t* red, const st
         __m256 b = lightOf(t.light, blue + x);
         if (t.systemGain) {
             const __m256 luminance = weighted(kBT2020Luma, r, g, b);
-            const __m256 gain = _mm256_i32gather_ps(
-                t.systemGain, indexesOf<kGainShift, kGainEntries>(luminance), sizeof(float));
+            const __m256i gainIndex = indexesOf<kGainShift, kGainEntries>(luminance);
+            const __m256 gain = _mm256_i32gather_ps(t.systemGain, gainIndex, sizeof(float));
             r = _mm256_mul_ps(r, gain);
             g = _mm256_mul_ps(g, gain);
             b = _mm256_mul_ps(b, gain);
@@ -223,8 +223,8 @@ TAVRIN_AVX2 int mapEights(const RowTables& t, const std::uint16_t* red, const st
         outG = _mm256_add_ps(luminance, _mm256_mul_ps(kept, _mm256_sub_ps(outG, luminance)));
         outB = _mm256_add_ps(luminance, _mm256_mul_ps(kept, _mm256_sub_ps(outB, luminance)));
         const __m256 brightest = maxOf(outR, maxOf(outG, outB));
-        const __m256 tone = _mm256_i32gather_ps(
-            t.toneGain, indexesOf<kGainShift, kGainEntries>(brightest), sizeof(float));
+        const __m256i toneIndex = indexesOf<kGainShift, kGainEntries>(brightest);
+        const __m256 tone = _mm256_i32gather_ps(t.toneGain, toneIndex, sizeof(float));
         const __m256i blueCode = codesOf(t.code, _mm256_mul_ps(outB, tone));
         const __m256i greenCode = codesOf(t.code, _mm256_mul_ps(outG, tone));
         const __m256i redCode = codesOf(t.code, _mm256_mul_ps(outR, tone));
