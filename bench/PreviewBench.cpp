@@ -5,7 +5,8 @@
 // single time may pass 1.5 times it. Pinned to two cores, the machine the goals are set
 // for; pass --all-cores to use every core. Then the seeks again on the same footage made by
 // the ffmpeg tool into 8-bit HEVC and into 10-bit HLG BT.2020 HEVC (a phone's HDR
-// recording), each against the first recording's seek ("hlg/standard": goal 1.2 at most).
+// recording), each against the first recording's seeks measured alike, the three taking
+// turns ("hlg/standard": goal 1.2 at most).
 #include "CorePinning.h"
 #include "media/playback/PreviewPlayer.h"
 #include "media/render/FrameRenderer.h"
@@ -38,6 +39,9 @@ constexpr int kRounds = 5;
 constexpr int kSettleMs = 300;
 constexpr double kRebuildPosition = 5.3;
 const double kSeekTargets[] = {5.3, 1.1, 8.75, 3.4, 9.9, 0.2, 6.6};
+// Where the player goes untimed before the seeks compared between recordings.
+constexpr double kWarmUpSeek = 2.5;
+constexpr int kComparedRounds = 3;
 
 QString makeRecording(const fixtures::FixtureFolder& folder) {
     fixtures::MovieFixtureOptions options;
@@ -131,6 +135,51 @@ bool printFigure(const char* name, const std::vector<double>& values, double goa
     return worst <= kWorstOverGoal * goal;
 }
 
+struct SeekFigures {
+    const char* name;
+    QString path;
+    std::vector<double> rendererSeeks{};
+    std::vector<double> seeks{};
+};
+
+// One round of the renderer's seeks and of the player's on one recording. Each starts as a
+// new item would: the renderer on a new decoder, the player on a new item with one seek
+// untimed (so that none of the timed ones finds its picture left over from earlier work,
+// and the decoder has its pictures' memory, as the first recording's has by then).
+void measureSeeks(PreviewPlayer& player, SeekFigures& figures) {
+    FrameRenderer renderer(*makeItem(figures.path), {}, PreviewPlayer::kRenderSize);
+    renderer.render(MediaTime());
+    for (double target : kSeekTargets)
+        figures.rendererSeeks.push_back(
+            millisecondsOf([&] { renderer.render(MediaTime::fromSeconds(target)); }));
+    player.setItem(makeItem(figures.path));
+    settle();
+    timeToPicture(player, [&] { player.seek(kWarmUpSeek); });
+    for (double target : kSeekTargets) {
+        settle();
+        figures.seeks.push_back(timeToPicture(player, [&] { player.seek(target); }));
+    }
+}
+
+// The recordings take turns round by round, so that a change in the machine's load (it may
+// be shared) falls on each of them alike; each is then held against the first.
+void compareRecordings(PreviewPlayer& player, std::vector<SeekFigures> recordings) {
+    for (int round = 0; round < kComparedRounds; ++round) {
+        for (SeekFigures& figures : recordings)
+            measureSeeks(player, figures);
+    }
+    const SeekFigures& standard = recordings.front();
+    for (const SeekFigures& figures : recordings) {
+        std::printf("\n%s:\n", figures.name);
+        printFigure("renderer seek", figures.rendererSeeks, kSeekGoalMs);
+        printFigure("seek -> picture", figures.seeks, kSeekGoalMs);
+        if (&figures != &standard)
+            std::printf("%s/standard seek -> picture %.2f, renderer seek %.2f\n", figures.name,
+                        median(figures.seeks) / median(standard.seeks),
+                        median(figures.rendererSeeks) / median(standard.rendererSeeks));
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -212,35 +261,14 @@ int main(int argc, char* argv[]) {
     std::printf("%-22s %d dropped, %d shown in %.2f s of playback (goal: none dropped)\n",
                 "playback", dropped, shown, playedSeconds);
 
-    // The same seeks on the footage as HEVC, standard range and HLG.
-    const double standardSeek = median(seeks);
-    const double standardRendererSeek = median(rendererSeeks);
-    for (const bool hlg : {false, true}) {
-        const QString other = makeHEVC(folder, recording, hlg);
-        if (other.isEmpty()) {
-            std::printf("the ffmpeg tool could not make the HEVC recording\n");
-            return 1;
-        }
-        const char* name = hlg ? "hlg" : "hevc";
-        std::vector<double> otherSeeks, otherRendererSeeks;
-        for (int round = 0; round < kRounds; ++round) {
-            FrameRenderer renderer(*makeItem(other), {}, PreviewPlayer::kRenderSize);
-            renderer.render(MediaTime());
-            for (double target : kSeekTargets)
-                otherRendererSeeks.push_back(
-                    millisecondsOf([&] { renderer.render(MediaTime::fromSeconds(target)); }));
-        }
-        player.setItem(makeItem(other));
-        for (double target : kSeekTargets) {
-            settle();
-            otherSeeks.push_back(timeToPicture(player, [&] { player.seek(target); }));
-        }
-        std::printf("\n%s:\n", name);
-        printFigure("renderer seek", otherRendererSeeks, kSeekGoalMs);
-        printFigure("seek -> picture", otherSeeks, kSeekGoalMs);
-        std::printf("%s/standard seek -> picture %.2f, renderer seek %.2f\n", name,
-                    median(otherSeeks) / standardSeek,
-                    median(otherRendererSeeks) / standardRendererSeek);
+    // The same seeks on the footage as HEVC, standard range and HLG, against the first
+    // recording measured the same way: see compareRecordings.
+    const QString hevc = makeHEVC(folder, recording, false);
+    const QString hlg = makeHEVC(folder, recording, true);
+    if (hevc.isEmpty() || hlg.isEmpty()) {
+        std::printf("the ffmpeg tool could not make the HEVC recordings\n");
+        return 1;
     }
+    compareRecordings(player, {{"standard", recording}, {"hevc", hevc}, {"hlg", hlg}});
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "media/ffmpeg/Frame.h"
 #include "media/ffmpeg/MediaError.h"
 #include "media/ffmpeg/Packet.h"
+#include "media/ffmpeg/SequenceHeader.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -30,6 +31,20 @@ bool accepted(int result, MediaError::Kind kind, const char* call) {
     return true;
 }
 
+int threadTypeFor(const AVStream* stream, CodecContext::Threading threading) {
+    switch (threading) {
+    case CodecContext::Threading::frames:
+        break;
+    case CodecContext::Threading::slices:
+        return FF_THREAD_SLICE;
+    case CodecContext::Threading::wavefrontsElseFrames:
+        if (SequenceHeader::of(*stream->codecpar).wavefrontRows.value_or(false))
+            return FF_THREAD_SLICE;
+        break;
+    }
+    return FF_THREAD_FRAME | FF_THREAD_SLICE;
+}
+
 } // namespace
 
 CodecContext CodecContext::openDecoder(const AVStream* stream, int threadCount,
@@ -46,8 +61,7 @@ CodecContext CodecContext::openDecoder(const AVStream* stream, int threadCount,
             MediaError::Kind::decodeFailed, "avcodec_parameters_to_context");
     context->pkt_timebase = stream->time_base;
     context->thread_count = threadCount;
-    context->thread_type =
-        threading == Threading::frames ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
+    context->thread_type = threadTypeFor(stream, threading);
     checkAV(avcodec_open2(context.get(), codec, nullptr), MediaError::Kind::decodeFailed,
             "avcodec_open2");
     return context;

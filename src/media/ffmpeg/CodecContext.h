@@ -21,7 +21,11 @@ public:
     // How a decoder's threads share the work. Frame threads decode pictures side by side,
     // each holding one more picture (and what it refers to); slice threads share one
     // picture, and help only streams cut into slices or rows that allow it.
-    enum class Threading { frames, slices };
+    // wavefrontsElseFrames: slice threads for an HEVC stream whose rows are coded for
+    // wavefront decoding, frame threads for any other. Rows side by side bring each
+    // picture sooner, where frame threads add a picture of delay: the better choice for
+    // a reader that seeks often.
+    enum class Threading { frames, slices, wavefrontsElseFrames };
 
     // An opened decoder for the stream's codec. threadCount 0 lets FFmpeg choose.
     // Throws MediaError (decodeFailed) when there is no decoder or it cannot open.

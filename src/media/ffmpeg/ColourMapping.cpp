@@ -6,6 +6,10 @@
 #include <bit>
 #include <cmath>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace tavrin {
 
 namespace {
@@ -19,6 +23,8 @@ constexpr int kGainShift = 23 - 8;
 constexpr int kCodeShift = 23 - 9;
 constexpr int kGainEntries = kOctaves << 8;
 constexpr int kCodeEntries = kOctaves << 9;
+// The vector code reads four bytes where it wants the code table's one.
+constexpr int kCodeSpareBytes = 3;
 
 constexpr int kInputShift = 4;
 constexpr double kInputScale = 1.0 / ((1 << 12));
@@ -91,18 +97,161 @@ template <int Shift> double lightAt(int index) {
 }
 
 template <int Shift, typename Value, typename Function>
-std::vector<Value> tableOf(int entries, Function function) {
-    std::vector<Value> table(std::size_t(entries), 0);
+std::vector<Value> tableOf(int entries, Function function, int spare = 0) {
+    std::vector<Value> table(std::size_t(entries + spare), 0);
     for (int index = 0; index < entries; ++index)
         table[std::size_t(index)] = Value(function(lightAt<Shift>(index)));
     return table;
+}
+
+// What mapping a row reads, held in locals: the bytes written could alias the mapping's
+// members, which would otherwise be read again for every pixel.
+struct RowTables {
+    const float* light;
+    const float* systemGain; // null without HLG's system gamma
+    const float* toneGain;
+    const std::uint8_t* code;
+    std::array<float, 9> m;
+};
+
+constexpr int kRound = 1 << (kInputShift - 1);
+
+inline void mapPixel(const RowTables& t, std::uint16_t red, std::uint16_t green, std::uint16_t blue,
+                     std::uint8_t* pixel) {
+    float r = t.light[(red + kRound) >> kInputShift];
+    float g = t.light[(green + kRound) >> kInputShift];
+    float b = t.light[(blue + kRound) >> kInputShift];
+    if (t.systemGain) {
+        const float luminance = kBT2020Luma[0] * r + kBT2020Luma[1] * g + kBT2020Luma[2] * b;
+        const float gain = t.systemGain[indexOf<kGainShift, kGainEntries>(luminance)];
+        r *= gain;
+        g *= gain;
+        b *= gain;
+    }
+    const std::array<float, 9>& m = t.m;
+    float outR = m[0] * r + m[1] * g + m[2] * b;
+    float outG = m[3] * r + m[4] * g + m[5] * b;
+    float outB = m[6] * r + m[7] * g + m[8] * b;
+    // Toward the colour's own luminance, just far enough that no component is negative.
+    const float lowest = std::min(outR, std::min(outG, outB));
+    const float luminance = kBT709Luma[0] * outR + kBT709Luma[1] * outG + kBT709Luma[2] * outB;
+    const float reach = luminance - lowest;
+    const float kept = lowest >= 0 ? 1.0f : (luminance > 0 ? luminance / reach : 0.0f);
+    outR = luminance + kept * (outR - luminance);
+    outG = luminance + kept * (outG - luminance);
+    outB = luminance + kept * (outB - luminance);
+    const float brightest = std::max(outR, std::max(outG, outB));
+    const float tone = t.toneGain[indexOf<kGainShift, kGainEntries>(brightest)];
+    pixel[0] = t.code[indexOf<kCodeShift, kCodeEntries>(outB * tone)];
+    pixel[1] = t.code[indexOf<kCodeShift, kCodeEntries>(outG * tone)];
+    pixel[2] = t.code[indexOf<kCodeShift, kCodeEntries>(outR * tone)];
+    pixel[3] = 255;
+}
+
+#if defined(__x86_64__)
+#define TAVRIN_AVX2 __attribute__((target("avx2")))
+
+// The steps of mapPixel on eight pixels, operation for operation (AVX2 has no fused
+// multiply-add, so each product rounds as it does there). std::min(a, b) is b < a ? b : a,
+// which _mm256_min_ps gives with its operands swapped; likewise std::max.
+TAVRIN_AVX2 inline __m256 minOf(__m256 a, __m256 b) {
+    return _mm256_min_ps(b, a);
+}
+
+TAVRIN_AVX2 inline __m256 maxOf(__m256 a, __m256 b) {
+    return _mm256_max_ps(b, a);
+}
+
+TAVRIN_AVX2 inline __m256 weighted(const float* weights, __m256 r, __m256 g, __m256 b) {
+    const __m256 first = _mm256_mul_ps(_mm256_set1_ps(weights[0]), r);
+    const __m256 second = _mm256_mul_ps(_mm256_set1_ps(weights[1]), g);
+    const __m256 third = _mm256_mul_ps(_mm256_set1_ps(weights[2]), b);
+    return _mm256_add_ps(_mm256_add_ps(first, second), third);
+}
+
+template <int Shift, int Entries> TAVRIN_AVX2 inline __m256i indexesOf(__m256 light) {
+    const __m256i bits = _mm256_castps_si256(maxOf(light, _mm256_setzero_ps()));
+    const __m256i index = _mm256_sub_epi32(_mm256_srli_epi32(bits, Shift),
+                                           _mm256_set1_epi32(int(kLowestLight >> Shift)));
+    return _mm256_max_epi32(_mm256_setzero_si256(),
+                            _mm256_min_epi32(index, _mm256_set1_epi32(Entries - 1)));
+}
+
+TAVRIN_AVX2 inline __m256 lightOf(const float* light, const std::uint16_t* codes) {
+    const __m256i wide =
+        _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(codes)));
+    const __m256i index =
+        _mm256_srli_epi32(_mm256_add_epi32(wide, _mm256_set1_epi32(kRound)), kInputShift);
+    return _mm256_i32gather_ps(light, index, sizeof(float));
+}
+
+// Four bytes read from each entry, the first kept: the table has spare bytes at its end.
+TAVRIN_AVX2 inline __m256i codesOf(const std::uint8_t* code, __m256 light) {
+    const __m256i index = indexesOf<kCodeShift, kCodeEntries>(light);
+    const __m256i read = _mm256_i32gather_epi32(reinterpret_cast<const int*>(code), index, 1);
+    return _mm256_and_si256(read, _mm256_set1_epi32(0xff));
+}
+
+// Maps the row's pixels eight at a time; gives how many it mapped.
+TAVRIN_AVX2 int mapEights(const RowTables& t, const std::uint16_t* red, const std::uint16_t* green,
+                          const std::uint16_t* blue, std::uint8_t* bgra, int width) {
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 one = _mm256_set1_ps(1.0f);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m256 r = lightOf(t.light, red + x);
+        __m256 g = lightOf(t.light, green + x);
+        __m256 b = lightOf(t.light, blue + x);
+        if (t.systemGain) {
+            const __m256 luminance = weighted(kBT2020Luma, r, g, b);
+            const __m256i gainIndex = indexesOf<kGainShift, kGainEntries>(luminance);
+            const __m256 gain = _mm256_i32gather_ps(t.systemGain, gainIndex, sizeof(float));
+            r = _mm256_mul_ps(r, gain);
+            g = _mm256_mul_ps(g, gain);
+            b = _mm256_mul_ps(b, gain);
+        }
+        __m256 outR = weighted(&t.m[0], r, g, b);
+        __m256 outG = weighted(&t.m[3], r, g, b);
+        __m256 outB = weighted(&t.m[6], r, g, b);
+        const __m256 lowest = minOf(outR, minOf(outG, outB));
+        const __m256 luminance = weighted(kBT709Luma, outR, outG, outB);
+        const __m256 reach = _mm256_sub_ps(luminance, lowest);
+        const __m256 scaled = _mm256_blendv_ps(zero, _mm256_div_ps(luminance, reach),
+                                               _mm256_cmp_ps(luminance, zero, _CMP_GT_OQ));
+        const __m256 kept = _mm256_blendv_ps(scaled, one, _mm256_cmp_ps(lowest, zero, _CMP_GE_OQ));
+        outR = _mm256_add_ps(luminance, _mm256_mul_ps(kept, _mm256_sub_ps(outR, luminance)));
+        outG = _mm256_add_ps(luminance, _mm256_mul_ps(kept, _mm256_sub_ps(outG, luminance)));
+        outB = _mm256_add_ps(luminance, _mm256_mul_ps(kept, _mm256_sub_ps(outB, luminance)));
+        const __m256 brightest = maxOf(outR, maxOf(outG, outB));
+        const __m256i toneIndex = indexesOf<kGainShift, kGainEntries>(brightest);
+        const __m256 tone = _mm256_i32gather_ps(t.toneGain, toneIndex, sizeof(float));
+        const __m256i blueCode = codesOf(t.code, _mm256_mul_ps(outB, tone));
+        const __m256i greenCode = codesOf(t.code, _mm256_mul_ps(outG, tone));
+        const __m256i redCode = codesOf(t.code, _mm256_mul_ps(outR, tone));
+        const __m256i pixels = _mm256_or_si256(
+            _mm256_or_si256(blueCode, _mm256_slli_epi32(greenCode, 8)),
+            _mm256_or_si256(_mm256_slli_epi32(redCode, 16), _mm256_set1_epi32(int(0xff000000u))));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bgra + 4 * x), pixels);
+    }
+    return x;
+}
+
+#undef TAVRIN_AVX2
+#endif
+
+bool hasVectorCode() {
+#if defined(__x86_64__)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
 }
 
 } // namespace
 
 ColourMapping::ColourMapping(const PictureColour& colour)
     : colour_(colour), hasSystemGamma_(colour.transfer == PictureColour::Transfer::hlg),
-      primaries_(colour.wideGamut ? kBT2020ToBT709 : kIdentity) {
+      primaries_(colour.wideGamut ? kBT2020ToBT709 : kIdentity), vectorised_(hasVectorCode()) {
     for (int index = 0; index < kLightEntries; ++index)
         light_[std::size_t(index)] =
             float(lightOf(colour.transfer, std::min(index * kInputScale, 1.0)));
@@ -115,51 +264,25 @@ ColourMapping::ColourMapping(const PictureColour& colour)
     const ToneCurve curve(peakOf(colour));
     toneGain_ = tableOf<kGainShift, float>(kGainEntries,
                                            [&curve](double light) { return curve(light) / light; });
-    code_ = tableOf<kCodeShift, std::uint8_t>(kCodeEntries, [](double light) {
-        return std::lround(kCodeMax * std::pow(std::min(light, 1.0), 1 / kGamma));
-    });
+    code_ = tableOf<kCodeShift, std::uint8_t>(
+        kCodeEntries,
+        [](double light) {
+            return std::lround(kCodeMax * std::pow(std::min(light, 1.0), 1 / kGamma));
+        },
+        kCodeSpareBytes);
 }
 
-// The tables and the matrix are read through locals: the bytes written could alias the
-// members, which would otherwise be read again for every pixel.
 void ColourMapping::mapRow(const std::uint16_t* red, const std::uint16_t* green,
                            const std::uint16_t* blue, std::uint8_t* bgra, int width) const {
-    const float* light = light_.data();
-    const float* systemGain = hasSystemGamma_ ? systemGain_.data() : nullptr;
-    const float* toneGain = toneGain_.data();
-    const std::uint8_t* code = code_.data();
-    const std::array<float, 9> m = primaries_;
-    constexpr int kRound = 1 << (kInputShift - 1);
-    for (int x = 0; x < width; ++x) {
-        float r = light[(red[x] + kRound) >> kInputShift];
-        float g = light[(green[x] + kRound) >> kInputShift];
-        float b = light[(blue[x] + kRound) >> kInputShift];
-        if (systemGain) {
-            const float luminance = kBT2020Luma[0] * r + kBT2020Luma[1] * g + kBT2020Luma[2] * b;
-            const float gain = systemGain[indexOf<kGainShift, kGainEntries>(luminance)];
-            r *= gain;
-            g *= gain;
-            b *= gain;
-        }
-        float outR = m[0] * r + m[1] * g + m[2] * b;
-        float outG = m[3] * r + m[4] * g + m[5] * b;
-        float outB = m[6] * r + m[7] * g + m[8] * b;
-        // Toward the colour's own luminance, just far enough that no component is negative.
-        const float lowest = std::min(outR, std::min(outG, outB));
-        const float luminance = kBT709Luma[0] * outR + kBT709Luma[1] * outG + kBT709Luma[2] * outB;
-        const float reach = luminance - lowest;
-        const float kept = lowest >= 0 ? 1.0f : (luminance > 0 ? luminance / reach : 0.0f);
-        outR = luminance + kept * (outR - luminance);
-        outG = luminance + kept * (outG - luminance);
-        outB = luminance + kept * (outB - luminance);
-        const float brightest = std::max(outR, std::max(outG, outB));
-        const float tone = toneGain[indexOf<kGainShift, kGainEntries>(brightest)];
-        std::uint8_t* pixel = bgra + 4 * x;
-        pixel[0] = code[indexOf<kCodeShift, kCodeEntries>(outB * tone)];
-        pixel[1] = code[indexOf<kCodeShift, kCodeEntries>(outG * tone)];
-        pixel[2] = code[indexOf<kCodeShift, kCodeEntries>(outR * tone)];
-        pixel[3] = 255;
-    }
+    const RowTables tables{light_.data(), hasSystemGamma_ ? systemGain_.data() : nullptr,
+                           toneGain_.data(), code_.data(), primaries_};
+    int x = 0;
+#if defined(__x86_64__)
+    if (vectorised_)
+        x = mapEights(tables, red, green, blue, bgra, width);
+#endif
+    for (; x < width; ++x)
+        mapPixel(tables, red[x], green[x], blue[x], bgra + 4 * x);
 }
 
 } // namespace tavrin

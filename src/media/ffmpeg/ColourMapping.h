@@ -23,7 +23,8 @@ public:
     const PictureColour& colour() const { return colour_; }
 
     // One row of 16-bit full-range R'G'B' in the source's primaries and transfer into
-    // 8-bit B, G, R, A bytes (A opaque) in BT.709.
+    // 8-bit B, G, R, A bytes (A opaque) in BT.709. Eight pixels at a time where the
+    // processor has AVX2, with the same bytes as one at a time.
     void mapRow(const std::uint16_t* red, const std::uint16_t* green, const std::uint16_t* blue,
                 std::uint8_t* bgra, int width) const;
 
@@ -38,8 +39,10 @@ private:
     // curve's gain by the brightest component, the 8-bit code value by light.
     std::vector<float> systemGain_;
     std::vector<float> toneGain_;
+    // Followed by a few spare bytes: the vector code reads four bytes for each entry.
     std::vector<std::uint8_t> code_;
     std::array<float, 9> primaries_{};
+    bool vectorised_ = false;
 };
 
 } // namespace tavrin

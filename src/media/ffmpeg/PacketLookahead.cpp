@@ -17,6 +17,16 @@ bool PacketLookahead::read(Packet& packet) {
     return true;
 }
 
+const AVPacket* PacketLookahead::peek() {
+    if (ahead_.empty()) {
+        Packet next;
+        if (!file_.readPacket(next))
+            return nullptr;
+        ahead_.push_back(std::move(next));
+    }
+    return ahead_.front().get();
+}
+
 std::optional<std::int64_t> PacketLookahead::firstShownFrom(std::int64_t from, int reorderLimit) {
     std::optional<std::int64_t> earliest;
     int showingLater = 0; // packets seen that show at or after `from`

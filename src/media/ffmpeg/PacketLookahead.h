@@ -21,6 +21,8 @@ public:
     bool read(Packet& packet);
     // Forgets what was read ahead; after a seek.
     void clear() { ahead_.clear(); }
+    // The next packet, kept for read(); null at the end.
+    const AVPacket* peek();
 
     // The earliest presentation time at or after `from` among the packets still to come,
     // once no later packet can show before it: a picture follows at most `reorderLimit`

@@ -24,6 +24,7 @@ constexpr int kHevcBitDepthByte = 17;
 constexpr int kLeastBitDepth = 8;
 constexpr int kHevcArrayCountByte = 22;
 constexpr int kHevcSequenceParameters = 33;
+constexpr int kHevcPictureParameters = 34;
 constexpr int kConfigurationVersion = 1;
 // H.264 profiles whose sequence parameter set carries chroma format and bit depths.
 constexpr int kHighProfiles[] = {100, 110, 122, 244, 44, 83, 86, 118, 128, 138, 139, 134, 135};
@@ -175,6 +176,30 @@ std::optional<int> hevcBufferedPictures(BitReader reader) {
     return checked(reader, buffered);
 }
 
+// entropy_coding_sync_enabled_flag of an HEVC picture parameter set (ITU-T H.265 7.3.2.3).
+std::optional<bool> hevcWavefrontRows(BitReader reader) {
+    reader.skip(16); // NAL unit header
+    reader.ue();     // pps_pic_parameter_set_id
+    reader.ue();     // pps_seq_parameter_set_id
+    // Dependent slices, output flag, extra slice header bits, sign hiding, CABAC init.
+    reader.skip(1 + 1 + 3 + 1 + 1);
+    reader.ue(); // reference indexes active by default, lists 0 and 1
+    reader.ue();
+    reader.se();        // init_qp_minus26
+    reader.skip(1 + 1); // constrained intra prediction, transform skip
+    if (reader.bits(1))
+        reader.ue(); // diff_cu_qp_delta_depth
+    reader.se();     // Cb and Cr QP offsets
+    reader.se();
+    // Slice chroma QP offsets, weighted prediction and bi-prediction, transquant bypass,
+    // tiles.
+    reader.skip(1 + 1 + 1 + 1 + 1);
+    const bool wavefronts = reader.bits(1);
+    if (reader.failed())
+        return std::nullopt;
+    return wavefronts;
+}
+
 // bit_depth_luma_minus8 + 8 of an H.264 sequence parameter set: 8 unless a high profile's
 // set says otherwise.
 std::optional<int> h264BitDepth(BitReader reader) {
@@ -226,6 +251,12 @@ SequenceHeader ofHevc(const AVCodecParameters& parameters) {
         return header;
     header.level = at(parameters, kHevcLevelByte);
     header.bitDepth = (at(parameters, kHevcBitDepthByte) & 0x7) + kLeastBitDepth;
+    // Wavefronts only when every picture parameter set has them; one set without them is
+    // enough to tell, one that cannot be read leaves it unknown.
+    bool sawSequenceSet = false;
+    bool sawPictureSet = false;
+    bool allRead = true;
+    bool anyWithout = false;
     int offset = kHevcArrayCountByte + 1;
     for (int array = 0; array < at(parameters, kHevcArrayCountByte) && offset + 3 <= size;
          ++array) {
@@ -237,14 +268,24 @@ SequenceHeader ofHevc(const AVCodecParameters& parameters) {
             offset += 2;
             if (offset + length > size)
                 return header;
-            if (type == kHevcSequenceParameters) {
-                header.keptPictures =
-                    hevcBufferedPictures(BitReader(parameters.extradata + offset, length));
-                return header;
+            const std::uint8_t* data = parameters.extradata + offset;
+            if (type == kHevcSequenceParameters && !sawSequenceSet) {
+                header.keptPictures = hevcBufferedPictures(BitReader(data, length));
+                sawSequenceSet = true;
+            }
+            if (type == kHevcPictureParameters) {
+                const auto wavefronts = hevcWavefrontRows(BitReader(data, length));
+                sawPictureSet = true;
+                allRead = allRead && wavefronts.has_value();
+                anyWithout = anyWithout || wavefronts == false;
             }
             offset += length;
         }
     }
+    if (anyWithout)
+        header.wavefrontRows = false;
+    else if (sawPictureSet && allRead)
+        header.wavefrontRows = true;
     return header;
 }
 

@@ -221,6 +221,10 @@ void VideoFrameSource::seekTo(std::int64_t seekPoint, std::int64_t acceptUpTo) {
         hasCurrent_ = hasNext_ = false;
         decoderDrained_ = demuxerDrained_ = cutShort_ = false;
         finishAt_.reset();
+        if (const auto earlier = keyFrameBeforeLanding(seekTarget, acceptUpTo)) {
+            seekTarget = *earlier;
+            continue;
+        }
         if (!decodeNext(next_))
             return;
         hasNext_ = true;
@@ -229,6 +233,27 @@ void VideoFrameSource::seekTo(std::int64_t seekPoint, std::int64_t acceptUpTo) {
         seekTarget = std::max(start, seekTarget - backoff);
         backoff *= 2;
     }
+}
+
+std::optional<std::int64_t> VideoFrameSource::keyFrameBeforeLanding(std::int64_t seekTarget,
+                                                                    std::int64_t acceptUpTo) {
+    // The index places a key frame by its decoding time. In an open GOP the pictures that
+    // follow a key frame in decoding order may show before it and refer to the GOP before:
+    // the key frame shows later than its place suggests, and those pictures cannot be
+    // decoded from it. Its packet tells, before anything is decoded.
+    const AVPacket* first = packets_.peek();
+    if (!first || !(first->flags & AV_PKT_FLAG_KEY) || first->pts == AV_NOPTS_VALUE ||
+        first->pts <= acceptUpTo)
+        return std::nullopt;
+    const AVIndexEntry* landed = keyFrameEntry(seekTarget);
+    if (!landed || landed->timestamp != first->dts)
+        return std::nullopt; // not where the index says: decoding shows where it is
+    AVStream* stream = file_.stream(track_.streamIndex);
+    const int before =
+        av_index_search_timestamp(stream, landed->timestamp - 1, AVSEEK_FLAG_BACKWARD);
+    if (before < 0)
+        return std::nullopt;
+    return avformat_index_get_entry(stream, before)->timestamp + reorderDelay();
 }
 
 bool VideoFrameSource::decodeNext(Frame& frame) {

@@ -109,6 +109,10 @@ private:
     // Seeks to the key frame that shows at or before seekPoint, trying earlier while the
     // first frame decoded starts after acceptUpTo.
     void seekTo(std::int64_t seekPoint, std::int64_t acceptUpTo);
+    // Where to seek instead when the seek to seekTarget reached a key frame that shows after
+    // acceptUpTo: the key frame before it, from the index. Nothing when there is none.
+    std::optional<std::int64_t> keyFrameBeforeLanding(std::int64_t seekTarget,
+                                                      std::int64_t acceptUpTo);
     bool decodeNext(Frame& frame);
     void sendNextPacket();
     // For a `jump` request: which packet holds its answer, so reading ends after it.

@@ -17,9 +17,10 @@ namespace {
 // Pictures a decoder keeps behind the one it decoded last: those rendered ahead of the
 // picture on screen, which a rebuild at the same moment shows again, and a few more.
 constexpr int kRecentPictures = 8;
-// Frame threads per decoder, one per core: a seek decodes up to a second of pictures
-// before the one asked for, and playing needs a picture every 33 ms. More than this
-// only adds memory and delay after each seek.
+// Threads per decoder, one per core: a seek decodes up to a second of pictures before the
+// one asked for, and playing needs a picture every 33 ms. More than this only adds memory
+// and delay after each seek. Where the stream allows, they decode rows of each picture
+// side by side, which answers a seek sooner than pictures side by side.
 constexpr int kMostDecoderThreads = 4;
 
 class RendererFrameSource final : public PreviewFrameSource {
@@ -65,7 +66,8 @@ ComposedPreviewSources::ComposedPreviewSources(std::shared_ptr<VideoSourcePool> 
 std::shared_ptr<VideoSourcePool> ComposedPreviewSources::makePool() {
     const int threads = std::clamp(av_cpu_count(), 1, kMostDecoderThreads);
     return std::make_shared<VideoSourcePool>([threads](const QString& path) {
-        auto source = std::make_unique<VideoFrameSource>(path, threads);
+        auto source = std::make_unique<VideoFrameSource>(
+            path, threads, CodecContext::Threading::wavefrontsElseFrames);
         source->keepRecentFrames(kRecentPictures);
         return source;
     });

@@ -196,6 +196,30 @@ TEST_F(SequenceHeaderTest, ReadsTheBitDepth) {
     }
 }
 
+// Whether an HEVC stream's rows are coded for wavefront decoding (x265's default); H.264
+// has no such thing.
+TEST_F(SequenceHeaderTest, TellsWhetherHevcRowsAreCodedForWavefronts) {
+    const struct {
+        const char* encoder;
+        const char* parameters;
+        std::optional<bool> wavefrontRows;
+    } cases[] = {
+        {"libx265", "", true},
+        {"libx265", "wpp=0", false},
+        {"libx264", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.encoder, c.parameters).toStdString());
+        fixtures::MovieFixtureOptions options;
+        options.videoEncoder = c.encoder;
+        options.encoderParameters = c.parameters;
+        options.duration = 0.2;
+        const QString path =
+            folder.movie(QStringLiteral("%1-%2.mp4").arg(c.encoder, c.parameters), options);
+        EXPECT_EQ(headerOf(path).wavefrontRows, c.wavefrontRows);
+    }
+}
+
 // A header cut short or of another form gives what could be read, never more.
 TEST_F(SequenceHeaderTest, GivesNothingItCannotRead) {
     const QByteArray avcC = extradataOf(movie("libx264"));

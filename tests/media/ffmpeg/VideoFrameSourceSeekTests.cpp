@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace tavrin {
@@ -32,11 +33,11 @@ protected:
                             fixtures::colouredFrames(QSize(64, 48), 1.0, kKeyFrameInterval));
     }
     static int frameShown(VideoFrameSource& source, double seconds, FrameTolerance tolerance = {},
-                          Then then = Then::readOn) {
+                          Then then = Then::readOn, int frames = kFrames) {
         return fixtures::frameIndexOfColour(
             fixtures::centreColour(
                 source.imageAt(seconds, QSize(32, 24), QImage::Format_RGB32, tolerance, then)),
-            kFrames);
+            frames);
     }
 
     fixtures::FixtureFolder folder;
@@ -50,6 +51,27 @@ TEST_F(VideoFrameSourceSeekTest, SeekingBackToEveryFrameLandsExactlyOnIt) {
     for (int frame = kFrames - 2; frame >= 0; --frame)
         ASSERT_EQ(frameShown(source, middleOf(frame)), frame) << "frame " << frame;
     EXPECT_EQ(source.seekCount(), kFrames); // the first request too: it lies past a key frame
+}
+
+// x265's GOPs are open by default: the pictures that follow a key frame in decoding order
+// may show before it and refer to the GOP before, so the key frame shows later than the
+// index's decoding time suggests. A picture among those is reached from the key frame
+// before, decoding about one GOP like any other picture, rather than from further back.
+TEST_F(VideoFrameSourceSeekTest, APictureShownBeforeItsOpenGopKeyFrameIsReachedFromTheOneBefore) {
+    constexpr int kOpenFrames = 60;
+    fixtures::MovieFixtureOptions options =
+        fixtures::colouredFrames(QSize(64, 48), kOpenFrames * kFrameDuration, kKeyFrameInterval);
+    options.videoEncoder = "libx265";
+    VideoFrameSource source(folder.movie(QStringLiteral("open.mp4"), options));
+    int mostDecoded = 0;
+    for (int frame = kOpenFrames - 1; frame >= 0; --frame) {
+        const int before = source.decodedCount();
+        ASSERT_EQ(frameShown(source, middleOf(frame), {}, Then::readOn, kOpenFrames), frame)
+            << "frame " << frame;
+        mostDecoded = std::max(mostDecoded, source.decodedCount() - before);
+    }
+    // A GOP, and the few pictures after the target that reordering holds back; never two.
+    EXPECT_LT(mostDecoded, 2 * kKeyFrameInterval);
 }
 
 TEST_F(VideoFrameSourceSeekTest, PicturesNothingRefersToBeforeTheTargetAreNotDecoded) {

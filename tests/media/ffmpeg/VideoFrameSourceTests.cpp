@@ -115,5 +115,33 @@ TEST_F(VideoFrameSourceTest, PicturesAboveTheFrameThreadedSizeAreDecodedBySliceT
     }
 }
 
+// For a reader that seeks often, slice threads where the stream's rows are coded for
+// wavefront decoding, frame threads elsewhere; the frames handed out are the same.
+TEST_F(VideoFrameSourceTest, ForSeekingWavefrontRowsAreDecodedBySliceThreads) {
+    const struct {
+        const char* encoder;
+        const char* parameters;
+        bool framesThreaded;
+    } cases[] = {
+        {"libx265", "", false},
+        {"libx265", "wpp=0", true},
+        {"libx264", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.encoder, c.parameters).toStdString());
+        // Several rows of coding blocks: with one, there are no wavefronts to decode.
+        fixtures::MovieFixtureOptions options =
+            fixtures::colouredFrames(QSize(128, 96), kFrames * kFrameDuration, 10);
+        options.videoEncoder = c.encoder;
+        options.encoderParameters = c.parameters;
+        const QString movie =
+            folder.movie(QStringLiteral("%1-%2.mp4").arg(c.encoder, c.parameters), options);
+        VideoFrameSource source(movie, 2, CodecContext::Threading::wavefrontsElseFrames);
+        EXPECT_EQ(source.framesThreaded(), c.framesThreaded);
+        for (int frame = kFrames - 1; frame >= 0; frame -= 7)
+            ASSERT_EQ(frameShown(source, frame * kFrameDuration), frame);
+    }
+}
+
 } // namespace
 } // namespace tavrin

@@ -102,6 +102,9 @@ void openX26x(Track& track, const MovieFixtureOptions& options) {
         options.keyFrameInterval > 0
             ? QStringLiteral("scenecut=0:keyint=%1:min-keyint=%1").arg(options.keyFrameInterval)
             : QString();
+    if (!options.encoderParameters.isEmpty())
+        parameters += QStringLiteral("%1%2").arg(parameters.isEmpty() ? "" : ":",
+                                                 QString::fromLatin1(options.encoderParameters));
     if (hevc) // its banner and statistics would bury the test output
         parameters += QStringLiteral("%1log-level=error").arg(parameters.isEmpty() ? "" : ":");
     const QByteArray parameterText = parameters.toUtf8();

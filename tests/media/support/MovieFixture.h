@@ -38,6 +38,8 @@ struct MovieFixtureOptions {
     int colourMatrix = 1;
     bool fullRange = false;
     int keyFrameInterval = 0; // a key frame exactly every so many frames; 0: the encoder's choice
+    // More of libx264's or libx265's own parameters, "name=value" joined by ':'.
+    QByteArray encoderParameters = {};
 
     bool audio = false;
     // The sound's own length when it differs from the picture's.
