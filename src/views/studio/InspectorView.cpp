@@ -94,7 +94,8 @@ void InspectorView::replacePage(Tab tab, QWidget* page) {
     const qsizetype index = allTabs().indexOf(tab);
     QWidget* old = pageWidgets_[index];
     QLayout* layout = old->parentWidget()->layout();
-    layout->replaceWidget(old, page);
+    // The layout hands back the item that held the old page, and it is ours to delete.
+    delete layout->replaceWidget(old, page);
     delete old;
     pageWidgets_[index] = page;
 }

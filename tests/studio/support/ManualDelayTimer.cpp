@@ -4,12 +4,21 @@
 
 namespace tavrin::testing {
 
+ManualDelayTimer::~ManualDelayTimer() {
+    endWaitsUntil(std::chrono::milliseconds::max());
+}
+
 void ManualDelayTimer::start(std::chrono::milliseconds duration, std::function<void()> done) {
     waits_.push_back(Wait{now_ + duration, started_++, std::move(done)});
 }
 
 void ManualDelayTimer::advance(std::chrono::milliseconds duration) {
     const std::chrono::milliseconds target = now_ + duration;
+    endWaitsUntil(target);
+    now_ = target;
+}
+
+void ManualDelayTimer::endWaitsUntil(std::chrono::milliseconds target) {
     while (true) {
         const auto next =
             std::min_element(waits_.begin(), waits_.end(), [](const Wait& a, const Wait& b) {
@@ -22,7 +31,6 @@ void ManualDelayTimer::advance(std::chrono::milliseconds duration) {
         waits_.erase(next);
         done();
     }
-    now_ = target;
 }
 
 } // namespace tavrin::testing

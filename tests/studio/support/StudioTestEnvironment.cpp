@@ -22,6 +22,14 @@ StudioTestEnvironment::StudioTestEnvironment()
     QDir().mkpath(workspace);
 }
 
+StudioTestEnvironment::~StudioTestEnvironment() {
+    // A studio's coroutines wait on the main thread for a worker's result or for a delay to
+    // end, and outlive their object until then. Letting them wake now, with their objects
+    // gone, ends them: the timer ends its waits once its last holder lets it go.
+    delays.reset();
+    settleWorkers();
+}
+
 AppServices StudioTestEnvironment::services() const {
     AppServices services;
     services.preferences = preferences;

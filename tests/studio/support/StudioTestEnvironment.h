@@ -2,13 +2,13 @@
 
 #include "ai/support/FakeHTTPClient.h"
 #include "ai/support/FakeSpeechEngine.h"
-#include "async/EventLoopDelayTimer.h"
 #include "model/InMemoryPreferenceStore.h"
 #include "storage/InMemorySecretStore.h"
 #include "storage/support/TemporaryHome.h"
 #include "studio/AppServices.h"
 #include "studio/AppState.h"
 #include "studio/StudioServices.h"
+#include "studio/support/EventLoopTestDelayTimer.h"
 
 #include <QString>
 
@@ -23,9 +23,15 @@ namespace tavrin::testing {
 // players that play silently on the steady clock, and the event loop's timers for the
 // studio's delays (a test that decides when they end puts a ManualDelayTimer in `delays`
 // before it makes any services).
+//
+// What the objects made on it leave running ends when it goes, as it would in the
+// application: declare it before them, so that they are gone by then.
 class StudioTestEnvironment {
 public:
     StudioTestEnvironment();
+    StudioTestEnvironment(const StudioTestEnvironment&) = delete;
+    StudioTestEnvironment& operator=(const StudioTestEnvironment&) = delete;
+    ~StudioTestEnvironment();
 
     AppServices services() const;
     // An application object on the workspace folder, once its first listing is in.
@@ -52,7 +58,7 @@ public:
     std::shared_ptr<FakeSpeechEngine> speech;
     // The vendors' own unless a test points them at a fake server before making services.
     AIBaseURLs baseURLs = AIBaseURLs::defaults();
-    std::shared_ptr<DelayTimer> delays = std::make_shared<EventLoopDelayTimer>();
+    std::shared_ptr<DelayTimer> delays = std::make_shared<EventLoopTestDelayTimer>();
 };
 
 } // namespace tavrin::testing
