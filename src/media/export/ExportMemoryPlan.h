@@ -26,8 +26,9 @@ public:
         friend bool operator==(const Decoding&, const Decoding&) = default;
     };
 
-    // x264's settings beyond its preset. Only the rate control's lookahead and the
-    // lookahead threads change what it writes; the others change its speed and memory.
+    // x264's settings beyond its preset. Only the rate control's lookahead, the lookahead
+    // threads and the B-frame pyramid change what it writes; the others change its speed
+    // and memory.
     struct Encoding {
         int frameThreads = 6;
         int rateControlLookahead = 10;
@@ -36,6 +37,9 @@ public:
         int lookaheadBuffer = 2;
         // Threads for the frame-type decisions; 0 leaves the count to x264.
         int lookaheadThreads = 3;
+        // Whether B-frames may serve as references (the preset's pyramid); without it x264
+        // keeps two pictures fewer.
+        bool pyramid = true;
 
         // The settings that change what x264 writes, in its "name=value:..." form.
         QString parameters() const;
