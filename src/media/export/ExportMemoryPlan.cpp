@@ -46,14 +46,15 @@ constexpr int kSliceThreads = 4;
 // (46.44 dB PSNR instead of 46.49 on the bench's 2160p timeline).
 //
 // The last is for what nothing else fits beside, such as a 2160p 10-bit recording, whose
-// decoder alone holds some 210 MB. One frame thread (x264 then looks ahead on the caller's
-// thread), a rate control that looks 3 frames ahead and B-frames that no picture refers to
-// took the bench's 2160p HLG export from 453 to 376 MiB at its peak, no slower: its decoder
-// sets the pace, and x264 on one thread keeps up with it. The pictures lose little: 45.73
-// dB PSNR instead of 45.80 for the row before, on 1080 x 1920 footage at 10 Mbit/s.
+// decoder alone holds some 210 MB: two slice threads, which share each picture (x264 then
+// looks ahead on the caller's thread), a rate control that looks 3 frames ahead, and
+// B-frames that no picture refers to (20 MB less, for some 10 % more of x264's time). The
+// bench's 2160p HLG export then peaks at some 380 MiB instead of 453. On 1080 x 1920
+// footage at 10 Mbit/s its pictures have 45.75 dB PSNR against 45.80 for the row before;
+// one frame thread instead of the two slices holds 5 MB less but encodes some 60 % slower.
 constexpr ExportMemoryPlan::Encoding kEncodings[] = {
     {6, 10, 2, 3}, {5, 10, 2, 3}, {5, 8, 2, 3}, {4, 10, 2, 3},
-    {3, 10, 2, 3}, {2, 8, 2, 0},  {2, 5, 2, 0}, {1, 3, 0, 0, false}};
+    {3, 10, 2, 3}, {2, 8, 2, 0},  {2, 5, 2, 0}, {2, 3, 0, 0, false, true}};
 
 std::int64_t pictureBytes(QSize frameSize) {
     return std::int64_t(frameSize.width()) * frameSize.height() * 3 / 2;
@@ -67,6 +68,8 @@ QString ExportMemoryPlan::Encoding::parameters() const {
         text += QStringLiteral(":lookahead-threads=%1").arg(lookaheadThreads);
     if (!pyramid)
         text += QStringLiteral(":b-pyramid=none");
+    if (sliced)
+        text += QStringLiteral(":sliced-threads=1");
     return text;
 }
 
@@ -77,7 +80,7 @@ QString ExportMemoryPlan::Encoding::allParameters() const {
 std::int64_t ExportMemoryPlan::encoderBytes(const Encoding& encoding, QSize frameSize) {
     return std::int64_t(
         double(pictureBytes(frameSize)) *
-        (kPicturesPerFrameThread * encoding.frameThreads +
+        (kPicturesPerFrameThread * (encoding.sliced ? 1 : encoding.threads) +
          kPicturesPerLookahead * (encoding.rateControlLookahead + encoding.lookaheadBuffer) +
          (encoding.lookaheadBuffer > 0 ? kPicturesOfLookaheadThread : 0) -
          (encoding.pyramid ? 0 : kPicturesOfPyramid)));

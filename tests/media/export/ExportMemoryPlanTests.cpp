@@ -40,7 +40,7 @@ ExportMemoryPlan::Cut cut(const QString& path, const DecoderMemory& memory) {
 const Decoding kFrameThreads{2, Threading::frames};
 const Decoding kSliceThreads{4, Threading::slices};
 const Encoding kMost{6, 10, 2, 3};
-const Encoding kLeast{1, 3, 0, 0, false};
+const Encoding kLeast{2, 3, 0, 0, false, true};
 
 // Each recording's decoder gets the threading its own cost allows; the encoder gets what
 // fits beside the costliest moment, and never less than the least.
@@ -77,8 +77,8 @@ TEST(ExportMemoryPlanTest, ChoosesThreadsFromWhatTheDecodersCost) {
          {cut("a", kUHDMain10)},
          1,
          {{"a", kSliceThreads}},
-         1,
-         "rc-lookahead=3:b-pyramid=none"},
+         2,
+         "rc-lookahead=3:b-pyramid=none:sliced-threads=1"},
         // The 1080p cuts keep their decoders' frame threads beside a larger one.
         {"a 1440 x 1920 cut between 1080p ones",
          {cut("a", kHD), cut("b", kPortrait), cut("c", kHD)},
@@ -111,8 +111,8 @@ TEST(ExportMemoryPlanTest, ChoosesThreadsFromWhatTheDecodersCost) {
          {{{"a", kUHD}, {"b", kUHD}}},
          2,
          {{"a", kSliceThreads}},
-         1,
-         "rc-lookahead=3:b-pyramid=none"},
+         2,
+         "rc-lookahead=3:b-pyramid=none:sliced-threads=1"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -120,7 +120,7 @@ TEST(ExportMemoryPlanTest, ChoosesThreadsFromWhatTheDecodersCost) {
         for (auto decoding = each.decodings.begin(); decoding != each.decodings.end(); ++decoding)
             EXPECT_EQ(plan.decodingOf(decoding.key()), decoding.value())
                 << qPrintable(decoding.key());
-        EXPECT_EQ(plan.encoding().frameThreads, each.encoderThreads);
+        EXPECT_EQ(plan.encoding().threads, each.encoderThreads);
         EXPECT_EQ(plan.encoding().parameters(), each.parameters);
     }
 }
@@ -149,6 +149,9 @@ TEST(ExportMemoryPlanTest, EncoderCostsFallWithItsThreadsAndLookahead) {
     EXPECT_GT(ExportMemoryPlan::encoderBytes({2, 5, 2, 0}, kFrame),
               ExportMemoryPlan::encoderBytes(kLeast, kFrame));
     EXPECT_GT(ExportMemoryPlan::encoderBytes(kLeast, kFrame), 0);
+    // Slice threads share their pictures: two cost what one frame thread does.
+    EXPECT_EQ(ExportMemoryPlan::encoderBytes(kLeast, kFrame),
+              ExportMemoryPlan::encoderBytes({1, 3, 0, 0, false}, kFrame));
     EXPECT_LT(most + kHD.bytes(2), 400 * kMegabyte);
     // A smaller picture costs less.
     EXPECT_LT(ExportMemoryPlan::encoderBytes(kMost, QSize(720, 1280)), most);
@@ -156,7 +159,7 @@ TEST(ExportMemoryPlanTest, EncoderCostsFallWithItsThreadsAndLookahead) {
               QStringLiteral("rc-lookahead=5:sync-lookahead=2"));
     // Without the pyramid, no B-frame serves as a reference: x264 writes other pictures.
     EXPECT_EQ(kLeast.allParameters(),
-              QStringLiteral("rc-lookahead=3:b-pyramid=none:sync-lookahead=0"));
+              QStringLiteral("rc-lookahead=3:b-pyramid=none:sliced-threads=1:sync-lookahead=0"));
 }
 
 // HDR phone recordings store 10 bits a sample, in two bytes. Counted so, a 1080p Main 10
