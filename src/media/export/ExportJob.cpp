@@ -153,7 +153,7 @@ CodecContext openVideoEncoder(QSize size, int bitRate, const ExportMemoryPlan::E
     const QByteArray x264Parameters = encoding.allParameters().toLatin1();
     Dictionary options{
         {"preset", kX264Preset}, {"profile", "high"}, {"x264-params", x264Parameters.constData()}};
-    c->thread_count = encoding.frameThreads;
+    c->thread_count = encoding.threads;
     encoder.open(options);
     return encoder;
 }

@@ -21,6 +21,9 @@ constexpr std::int64_t kEverythingElse = 155 * kMegabyte;
 constexpr double kPicturesPerFrameThread = 6.5;
 constexpr double kPicturesPerLookahead = 2.3;
 constexpr double kPicturesOfLookaheadThread = 1;
+// Without the B-frame pyramid x264 keeps two of its pictures fewer, each with its half-pel
+// planes: 23 MB less at 1080 x 1920, measured with the ffmpeg tool.
+constexpr double kPicturesOfPyramid = 7;
 // Two frame threads decode 1080p well ahead of the encoder; each more holds pictures of its
 // own and delays the first picture after an open or a seek by one more.
 constexpr int kFrameThreads = 2;
@@ -38,12 +41,20 @@ constexpr int kSliceThreads = 4;
 // the buffer); its frame-type decisions on three threads instead of x264's two (some 10 %
 // less time at the same quality: 46.09 dB PSNR either way on the bench's timeline). Fewer
 // frame threads follow, and a rate control that looks fewer frames ahead. The buffer stays
-// to the last: beside a 2160p decoder, a lookahead on the caller's thread made the export
-// some 17 % slower than a rate control that looks 5 frames ahead instead of 8 (46.44 dB
-// PSNR instead of 46.49 on the bench's 2160p timeline).
-constexpr ExportMemoryPlan::Encoding kEncodings[] = {{6, 10, 2, 3}, {5, 10, 2, 3}, {5, 8, 2, 3},
-                                                     {4, 10, 2, 3}, {3, 10, 2, 3}, {2, 8, 2, 0},
-                                                     {2, 5, 2, 0}};
+// to the last but one: beside a 2160p decoder, a lookahead on the caller's thread made the
+// export some 17 % slower than a rate control that looks 5 frames ahead instead of 8
+// (46.44 dB PSNR instead of 46.49 on the bench's 2160p timeline).
+//
+// The last is for what nothing else fits beside, such as a 2160p 10-bit recording, whose
+// decoder alone holds some 210 MB: two slice threads, which share each picture (x264 then
+// looks ahead on the caller's thread), a rate control that looks 3 frames ahead, and
+// B-frames that no picture refers to (20 MB less, for some 10 % more of x264's time). The
+// bench's 2160p HLG export then peaks at some 380 MiB instead of 453. On 1080 x 1920
+// footage at 10 Mbit/s its pictures have 45.75 dB PSNR against 45.80 for the row before;
+// one frame thread instead of the two slices holds 5 MB less but encodes some 60 % slower.
+constexpr ExportMemoryPlan::Encoding kEncodings[] = {
+    {6, 10, 2, 3}, {5, 10, 2, 3}, {5, 8, 2, 3}, {4, 10, 2, 3},
+    {3, 10, 2, 3}, {2, 8, 2, 0},  {2, 5, 2, 0}, {2, 3, 0, 0, false, true}};
 
 std::int64_t pictureBytes(QSize frameSize) {
     return std::int64_t(frameSize.width()) * frameSize.height() * 3 / 2;
@@ -55,6 +66,10 @@ QString ExportMemoryPlan::Encoding::parameters() const {
     QString text = QStringLiteral("rc-lookahead=%1").arg(rateControlLookahead);
     if (lookaheadThreads > 0)
         text += QStringLiteral(":lookahead-threads=%1").arg(lookaheadThreads);
+    if (!pyramid)
+        text += QStringLiteral(":b-pyramid=none");
+    if (sliced)
+        text += QStringLiteral(":sliced-threads=1");
     return text;
 }
 
@@ -65,9 +80,10 @@ QString ExportMemoryPlan::Encoding::allParameters() const {
 std::int64_t ExportMemoryPlan::encoderBytes(const Encoding& encoding, QSize frameSize) {
     return std::int64_t(
         double(pictureBytes(frameSize)) *
-        (kPicturesPerFrameThread * encoding.frameThreads +
+        (kPicturesPerFrameThread * (encoding.sliced ? 1 : encoding.threads) +
          kPicturesPerLookahead * (encoding.rateControlLookahead + encoding.lookaheadBuffer) +
-         (encoding.lookaheadBuffer > 0 ? kPicturesOfLookaheadThread : 0)));
+         (encoding.lookaheadBuffer > 0 ? kPicturesOfLookaheadThread : 0) -
+         (encoding.pyramid ? 0 : kPicturesOfPyramid)));
 }
 
 ExportMemoryPlan::Decoding ExportMemoryPlan::decodingFor(const DecoderMemory& memory) {

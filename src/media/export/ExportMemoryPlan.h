@@ -26,16 +26,24 @@ public:
         friend bool operator==(const Decoding&, const Decoding&) = default;
     };
 
-    // x264's settings beyond its preset. Only the rate control's lookahead and the
-    // lookahead threads change what it writes; the others change its speed and memory.
+    // x264's settings beyond its preset. Only the rate control's lookahead, the lookahead
+    // threads, the B-frame pyramid and slice threads change what it writes; the others
+    // change its speed and memory.
     struct Encoding {
-        int frameThreads = 6;
+        // Frame threads, each with pictures of its own, or slice threads (below).
+        int threads = 6;
         int rateControlLookahead = 10;
         // Pictures between the caller and x264's lookahead thread; 0 runs the lookahead
         // on the caller's thread.
         int lookaheadBuffer = 2;
         // Threads for the frame-type decisions; 0 leaves the count to x264.
         int lookaheadThreads = 3;
+        // Whether B-frames may serve as references (the preset's pyramid); without it x264
+        // keeps two pictures fewer.
+        bool pyramid = true;
+        // Whether the threads share each picture, one slice each: the memory of one frame
+        // thread (x264 then looks ahead on the caller's thread).
+        bool sliced = false;
 
         // The settings that change what x264 writes, in its "name=value:..." form.
         QString parameters() const;

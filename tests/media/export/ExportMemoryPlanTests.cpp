@@ -28,6 +28,8 @@ const DecoderMemory kHD({{1920, 1080}, Codec::h264, 1, 40, 6});
 const DecoderMemory kPortrait({{1440, 1920}, Codec::h264, 1, 50, 6});
 const DecoderMemory kQHD({{2560, 1440}, Codec::h264, 1, 50, 6});
 const DecoderMemory kUHD({{3840, 2160}, Codec::hevc, 1, 153, 5});
+// HDR phone recordings: 10 bits a sample.
+const DecoderMemory kUHDMain10({{3840, 2160}, Codec::hevc, 2, 153, 5});
 const DecoderMemory kSmall({{1280, 720}, Codec::h264, 1, 31, 6});
 
 // A cut of one recording, named after it.
@@ -38,7 +40,7 @@ ExportMemoryPlan::Cut cut(const QString& path, const DecoderMemory& memory) {
 const Decoding kFrameThreads{2, Threading::frames};
 const Decoding kSliceThreads{4, Threading::slices};
 const Encoding kMost{6, 10, 2, 3};
-const Encoding kLeast{2, 5, 2, 0};
+const Encoding kLeast{2, 3, 0, 0, false, true};
 
 // Each recording's decoder gets the threading its own cost allows; the encoder gets what
 // fits beside the costliest moment, and never less than the least.
@@ -70,6 +72,13 @@ TEST(ExportMemoryPlanTest, ChoosesThreadsFromWhatTheDecodersCost) {
          5,
          "rc-lookahead=8:lookahead-threads=3"},
         {"2160p HEVC", {cut("a", kUHD)}, 1, {{"a", kSliceThreads}}, 2, "rc-lookahead=5"},
+        // Nothing else fits beside its decoder.
+        {"2160p HEVC, 10 bits",
+         {cut("a", kUHDMain10)},
+         1,
+         {{"a", kSliceThreads}},
+         2,
+         "rc-lookahead=3:b-pyramid=none:sliced-threads=1"},
         // The 1080p cuts keep their decoders' frame threads beside a larger one.
         {"a 1440 x 1920 cut between 1080p ones",
          {cut("a", kHD), cut("b", kPortrait), cut("c", kHD)},
@@ -103,7 +112,7 @@ TEST(ExportMemoryPlanTest, ChoosesThreadsFromWhatTheDecodersCost) {
          2,
          {{"a", kSliceThreads}},
          2,
-         "rc-lookahead=5"},
+         "rc-lookahead=3:b-pyramid=none:sliced-threads=1"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -111,7 +120,7 @@ TEST(ExportMemoryPlanTest, ChoosesThreadsFromWhatTheDecodersCost) {
         for (auto decoding = each.decodings.begin(); decoding != each.decodings.end(); ++decoding)
             EXPECT_EQ(plan.decodingOf(decoding.key()), decoding.value())
                 << qPrintable(decoding.key());
-        EXPECT_EQ(plan.encoding().frameThreads, each.encoderThreads);
+        EXPECT_EQ(plan.encoding().threads, each.encoderThreads);
         EXPECT_EQ(plan.encoding().parameters(), each.parameters);
     }
 }
@@ -136,11 +145,21 @@ TEST(ExportMemoryPlanTest, EncoderCostsFallWithItsThreadsAndLookahead) {
     const std::int64_t most = ExportMemoryPlan::encoderBytes(kMost, kFrame);
     EXPECT_GT(most, ExportMemoryPlan::encoderBytes({5, 10, 2, 3}, kFrame));
     EXPECT_GT(ExportMemoryPlan::encoderBytes({3, 10, 2, 3}, kFrame),
+              ExportMemoryPlan::encoderBytes({2, 5, 2, 0}, kFrame));
+    EXPECT_GT(ExportMemoryPlan::encoderBytes({2, 5, 2, 0}, kFrame),
               ExportMemoryPlan::encoderBytes(kLeast, kFrame));
+    EXPECT_GT(ExportMemoryPlan::encoderBytes(kLeast, kFrame), 0);
+    // Slice threads share their pictures: two cost what one frame thread does.
+    EXPECT_EQ(ExportMemoryPlan::encoderBytes(kLeast, kFrame),
+              ExportMemoryPlan::encoderBytes({1, 3, 0, 0, false}, kFrame));
     EXPECT_LT(most + kHD.bytes(2), 400 * kMegabyte);
     // A smaller picture costs less.
     EXPECT_LT(ExportMemoryPlan::encoderBytes(kMost, QSize(720, 1280)), most);
-    EXPECT_EQ(kLeast.allParameters(), QStringLiteral("rc-lookahead=5:sync-lookahead=2"));
+    EXPECT_EQ((Encoding{2, 5, 2, 0}).allParameters(),
+              QStringLiteral("rc-lookahead=5:sync-lookahead=2"));
+    // Without the pyramid, no B-frame serves as a reference: x264 writes other pictures.
+    EXPECT_EQ(kLeast.allParameters(),
+              QStringLiteral("rc-lookahead=3:b-pyramid=none:sliced-threads=1:sync-lookahead=0"));
 }
 
 // HDR phone recordings store 10 bits a sample, in two bytes. Counted so, a 1080p Main 10
