@@ -34,10 +34,15 @@ bool isSpendingStopped(const VendorErrorReply& reply) {
            message.contains(QStringLiteral("spend limit"));
 }
 
-// The usage tier's monthly cap comes as a 429 rate_limit_error, told apart by its detail code.
+// A spend limit reached, of the usage tier, a contract or a linked organization: its detail
+// code says so whatever the status, often a 429 rate_limit_error.
+bool isSpendLimitCode(const VendorErrorReply& reply) {
+    return reply.detailCode.endsWith(QStringLiteral("spend_limit_reached"));
+}
+
+// A 429 whose message names a spend limit, without a detail code.
 bool isMonthlyCapReached(const VendorErrorReply& reply) {
-    return reply.detailCode == QStringLiteral("enforced_spend_limit_reached") ||
-           reply.message.toLower().contains(QStringLiteral("spend limit"));
+    return reply.message.toLower().contains(QStringLiteral("spend limit"));
 }
 
 QUrl modelListURL(const QUrl& baseURL) {
@@ -98,6 +103,8 @@ QJsonObject messagesBody(const StructuredRequest& request, const QString& model)
 
 AIError errorForStatus(int status, const VendorErrorReply& reply,
                        const std::optional<QString>& model) {
+    if (isSpendLimitCode(reply))
+        return AIError(AIError::Kind::insufficientCredits);
     if (std::optional<AIError> common = commonStatusError(status, model))
         return *common;
     if (status == kBadRequest && isSpendingStopped(reply))
