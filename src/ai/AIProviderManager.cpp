@@ -37,8 +37,10 @@ AIProviderManager::descriptorForProvider(const QString& providerID) {
 }
 
 std::optional<QString> AIProviderManager::modelForProvider(const QString& providerID) const {
-    const std::optional<QString> stored = defaults_->string(PreferenceKey::aiModel(providerID));
-    if (stored && !stored->isEmpty())
+    // No model name has spaces at its ends; a hand-edited settings file may.
+    const QString stored =
+        defaults_->string(PreferenceKey::aiModel(providerID)).value_or(QString()).trimmed();
+    if (!stored.isEmpty())
         return stored;
     if (const std::optional<AIProviderDescriptor> descriptor = descriptorForProvider(providerID))
         return descriptor->defaultModel;

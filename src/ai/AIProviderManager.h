@@ -32,7 +32,8 @@ public:
     // Always one of the catalogue's ids; "openai" when the stored choice names none.
     QString selectedProviderID() const;
     static std::optional<AIProviderDescriptor> descriptorForProvider(const QString& providerID);
-    // The stored model when not empty, else the provider's default model.
+    // The stored model without spaces at its ends when not empty, else the provider's default
+    // model.
     std::optional<QString> modelForProvider(const QString& providerID) const;
     // The stored key; a store that fails, nothing stored, or the empty text give nothing.
     std::optional<QString> apiKeyForProvider(const QString& providerID) const;

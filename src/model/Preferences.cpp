@@ -29,10 +29,11 @@ QString textOr(const PreferenceStore& store, const QString& key, const char* fal
     return store.string(key).value_or(QString::fromLatin1(fallback));
 }
 
-// A speech model field: clearing it is how the user goes back to the current model.
+// A speech model field: clearing it is how the user goes back to the current model. What was
+// typed (or stored by an older version) may hold spaces at its ends, which no model name has.
 QString modelOr(const PreferenceStore& store, const QString& key, const char* fallback) {
-    const QString stored = store.string(key).value_or(QString());
-    return stored.trimmed().isEmpty() ? QString::fromLatin1(fallback) : stored;
+    const QString stored = store.string(key).value_or(QString()).trimmed();
+    return stored.isEmpty() ? QString::fromLatin1(fallback) : stored;
 }
 
 } // namespace

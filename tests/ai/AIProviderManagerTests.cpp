@@ -104,6 +104,8 @@ TEST_F(AIProviderManagerTest, ModelForProviderIsTheStoredOneElseTheDefault) {
         {"anthropic", QStringLiteral("claude-haiku-4-5"), QStringLiteral("claude-haiku-4-5")},
         {"openai", std::nullopt, QStringLiteral("gpt-6-astra")},
         {"openai", QStringLiteral("o3"), QStringLiteral("o3")},
+        {"openai", QStringLiteral(" o3\t"), QStringLiteral("o3")},
+        {"openai", QStringLiteral("  "), QStringLiteral("gpt-6-astra")},
         {"mistral", std::nullopt, std::nullopt},
         {"mistral", QString(), std::nullopt},
         {"mistral", QStringLiteral("mistral-large"), QStringLiteral("mistral-large")},

@@ -107,6 +107,12 @@ TEST_F(PreferencesTest, KeyReadersFallBackOnMissingOrUnexpectedValues) {
          "gpt-transcribe"},
         {key::aiTranscriptionModel, " \t", [this] { return Preferences::transcriptionModel(bare); },
          "gpt-transcribe"},
+        {key::aiTranscriptionModel, "whisper-1 ",
+         [this] { return Preferences::transcriptionModel(bare); }, "whisper-1"},
+        {key::aiTranscriptionModel, "\t gpt-transcribe\n",
+         [this] { return Preferences::transcriptionModel(bare); }, "gpt-transcribe"},
+        {key::aiSpeechModel, " gpt-realtime-mini ",
+         [this] { return Preferences::speechModel(bare); }, "gpt-realtime-mini"},
         {key::exportPreset, "tiktok", [this] { return Preferences::exportPresetID(bare); },
          "tiktok"},
     };

@@ -732,6 +732,41 @@ TEST_F(TranscriptionJobTest, TheDefaultModelIsSentTheStretchesOfSpeechWithALangu
     EXPECT_TRUE(scratchLeftovers().isEmpty());
 }
 
+TEST_F(TranscriptionJobTest, AModelStoredWithSpacesIsAskedSentAndNamedWithoutThem) {
+    env.preferences->setValue(PreferenceKey::aiTranscriptionModel, QStringLiteral("whisper-1 "));
+    env.http->reply(transcriptionPath, 404,
+                    R"({"error":{"code":"model_not_found","type":"invalid_request_error"}})");
+    auto vm = open();
+    vm->requestTranscription();
+    ASSERT_TRUE(vm->confirmation().has_value());
+    EXPECT_TRUE(vm->confirmation()->message.contains(QStringLiteral("to OpenAI (whisper-1) to")));
+    vm->confirmation()->action();
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return !vm->activity(); }));
+
+    EXPECT_EQ(
+        vm->errorMessage(),
+        QStringLiteral("OpenAI no longer offers the transcription model \u201Cwhisper-1\u201D. "
+                       "Clear the Transcription model field in Settings \u203A AI Providers "
+                       "\u203A Speech models to use the current one."));
+    ASSERT_FALSE(env.http->requests().isEmpty());
+    for (const HTTPRequest& request : env.http->requests())
+        EXPECT_TRUE(request.body.contains("name=\"model\"\r\n\r\nwhisper-1\r\n"));
+
+    env.preferences->setValue(PreferenceKey::aiTranscriptionModel,
+                              QStringLiteral("\tgpt-transcribe "));
+    env.http->reply(transcriptionPath, 200, R"({"text":"Kumusta."})");
+    const qsizetype before = env.http->requests().size();
+    confirmAndWait(*vm);
+
+    const QList<HTTPRequest> requests = env.http->requests().mid(before);
+    ASSERT_EQ(requests.size(), 3);
+    for (const HTTPRequest& request : requests) {
+        EXPECT_TRUE(request.body.contains("name=\"model\"\r\n\r\ngpt-transcribe\r\n"));
+        EXPECT_TRUE(request.body.contains("name=\"languages[]\"")) << "the newer model's fields";
+    }
+    EXPECT_EQ(vm->project().transcripts.first().model, QStringLiteral("gpt-transcribe"));
+}
+
 TEST_F(TranscriptionJobTest, AKeyRemovedBeforeConfirmingIsNotSent) {
     env.http->reply(transcriptionPath, 200,
                     R"({"segments":[{"start":0,"end":0.45,"text":"Hello"}]})");

@@ -232,6 +232,47 @@ TEST_F(VoiceoverRoadTest, TheDefaultVoiceModelSpeaksOverTheRealtimeAPIIntoAMeasu
     EXPECT_TRUE(env.http->requests().isEmpty());
 }
 
+TEST_F(VoiceoverRoadTest, AVoiceModelStoredWithSpacesIsSentAndNamedWithoutThem) {
+    storeOpenAIKey();
+    env.preferences->setValue(PreferenceKey::aiSpeechModel, QStringLiteral("tts-1-hd "));
+    env.http->reply(QStringLiteral("audio/speech"), 404,
+                    R"({"error":{"code":"model_not_found","type":"invalid_request_error"}})");
+    StudioProject project = sampleProject();
+    project.voiceover.providerID = QStringLiteral("openai");
+    auto studio = open(project);
+    generate(*studio);
+
+    ASSERT_EQ(env.http->requests().size(), 1);
+    const QJsonObject body = QJsonDocument::fromJson(env.http->requests().first().body).object();
+    EXPECT_EQ(body.value(QStringLiteral("model")).toString(), QStringLiteral("tts-1-hd"));
+    EXPECT_EQ(
+        studio->errorMessage(),
+        QStringLiteral("OpenAI no longer offers the voiceover model \u201Ctts-1-hd\u201D. Clear "
+                       "the Voiceover model field in Settings \u203A AI Providers \u203A "
+                       "Speech models to use the current one."));
+}
+
+TEST_F(VoiceoverRoadTest, ARealtimeModelStoredWithSpacesStillSpeaksOverTheRealtimeAPI) {
+    testing::FakeRealtimeServer server;
+    const QByteArray pcm(24000, '\0');
+    server.setReply({testing::FakeRealtimeServer::spokenAnswer(pcm, kTrimmedScript)});
+    env.baseURLs.openAI = server.baseURL();
+    storeOpenAIKey();
+    env.preferences->setValue(PreferenceKey::aiSpeechModel,
+                              QStringLiteral(" gpt-realtime-2.1-mini\t"));
+    StudioProject project = sampleProject();
+    project.voiceover.providerID = QStringLiteral("openai");
+    auto studio = open(project);
+    generate(*studio);
+
+    ASSERT_TRUE(studio->project().voiceover.audioFile)
+        << studio->errorMessage().value_or(QString()).toStdString();
+    ASSERT_EQ(server.upgrades().size(), 1);
+    EXPECT_EQ(server.upgrades().first().url().query(),
+              QStringLiteral("model=gpt-realtime-2.1-mini"));
+    EXPECT_TRUE(env.http->requests().isEmpty());
+}
+
 TEST_F(VoiceoverRoadTest, ANewVoiceoverReplacesTheOldFileOnlyOnceItIsMade) {
     StudioProject project = sampleProject();
     project.voiceover.voiceID = QStringLiteral("fil-1");
