@@ -1,8 +1,10 @@
 #include "ai/speech/OpenAIVoiceoverService.h"
 
 #include "ai/speech/OpenAIAudioRequest.h"
+#include "ai/speech/RetiredSpeechModels.h"
 #include "ai/speech/VoiceoverError.h"
 #include "ai/speech/VoiceoverScript.h"
+#include "ai/vendors/AIError.h"
 #include "ai/vendors/AIRequestTimeouts.h"
 #include "ai/vendors/CheckOpenAIStatus.h"
 #include "ai/vendors/SendRequest.h"
@@ -26,6 +28,7 @@ const QStringList kVoiceIDs{
     QStringLiteral("onyx"),  QStringLiteral("sage"),   QStringLiteral("shimmer"),
     QStringLiteral("verse"),
 };
+constexpr int kNotFound = 404;
 // These older models take no speaking instructions.
 const QString kModelsWithoutInstructions = QStringLiteral("tts-1");
 
@@ -45,10 +48,19 @@ QJsonObject speechBody(const QString& model, const QString& script, const QStrin
 }
 
 // A model OpenAI has shut down is answered as not found; the way out is the default model,
-// which the user gets back by clearing the field.
-void rejectRetiredModel(const HTTPResponse& response, const QString& model) {
+// which the user gets back by clearing the field. The retired realtime and audio models never
+// spoke here, so any 404 for one of them means the same.
+void checkSpeechStatus(const HTTPResponse& response, const QString& model) {
     if (isOpenAIModelNotFound(response))
         throw VoiceoverError::modelRetired(model);
+    try {
+        checkOpenAIStatus(response, model);
+    } catch (const AIError& error) {
+        if (response.status == kNotFound && error.kind() == AIError::Kind::modelUnavailable &&
+            isRetiredVoiceModel(model))
+            throw VoiceoverError::modelRetired(model);
+        throw;
+    }
 }
 
 } // namespace
@@ -97,8 +109,7 @@ void OpenAIVoiceoverService::synthesize(const QString& script, const QString& vo
     request.setHeader(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
     request.body = vendorjson::compact(speechBody(model_, text, voiceID, languageCode));
     const HTTPResponse response = sendRequest(request, *http_, std::move(token));
-    rejectRetiredModel(response, model_);
-    checkOpenAIStatus(response, model_);
+    checkSpeechStatus(response, model_);
     if (response.body.size() <= kMaxEmptyReplyBytes)
         throw VoiceoverError(VoiceoverError::Kind::synthesisFailed);
     AtomicFileWriter().write(outputPath, response.body);

@@ -21,7 +21,8 @@ bool isRetiredTranscriptionModel(const QString& model) {
 bool isRetiredVoiceModel(const QString& model) {
     static const QRegularExpression retired =
         namesOrSnapshots(QStringLiteral("gpt-realtime(?:-mini)?|gpt-audio"));
-    static const QRegularExpression retiredFamilies(QStringLiteral("^gpt-4o-(?:realtime|audio)-"));
+    static const QRegularExpression retiredFamilies(
+        QStringLiteral("^gpt-4o-(?:(?:mini-)?realtime|audio)-"));
     return retired.match(model).hasMatch() || retiredFamilies.match(model).hasMatch();
 }
 

@@ -214,6 +214,46 @@ TEST_F(OpenAIVoiceoverServiceTest, ARetiredModelAsksForTheVoiceoverFieldToBeClea
     }
 }
 
+TEST_F(OpenAIVoiceoverServiceTest, ARetiredRealtimeOrAudioModelIsRetiredHereTooWhateverThe404) {
+    const QList<QByteArray> notFound{
+        "{}",
+        R"({"error":{"code":"not_found","type":"invalid_request_error"}})",
+        R"({"error":{"code":null,"message":"Invalid model"}})",
+    };
+    for (const char* model : {"gpt-audio", "gpt-audio-2025-08-28", "gpt-4o-realtime-preview",
+                              "gpt-4o-realtime-preview-2025-06-03", "gpt-4o-mini-realtime-preview",
+                              "gpt-4o-mini-realtime-preview-2024-12-17", "gpt-4o-audio-preview"}) {
+        for (const QByteArray& body : notFound) {
+            SCOPED_TRACE(std::string(model) + " " + body.toStdString());
+            testing::DiagnosticsCapture log;
+            http->reply(kPath, 404, body);
+            EXPECT_EQ(thrownErrorKind<VoiceoverError>([&] {
+                          service(QString::fromLatin1(model))
+                              .synthesize(QStringLiteral("Hello."), QStringLiteral("nova"),
+                                          QStringLiteral("en"), output, {});
+                      }),
+                      VoiceoverError::Kind::modelRetired);
+            EXPECT_EQ(log.errorLines().size(), 1);
+        }
+    }
+    const auto synthesizeWith = [this](const char* model) {
+        return thrownAIError([&] {
+            service(QString::fromLatin1(model))
+                .synthesize(QStringLiteral("Hello."), QStringLiteral("nova"), QStringLiteral("en"),
+                            output, {});
+        });
+    };
+    // A current model not found, and other answers for a retired one, keep their words.
+    http->reply(kPath, 404, "{}");
+    EXPECT_EQ(synthesizeWith("gpt-4o-mini-tts"),
+              AIError::modelUnavailable(QStringLiteral("gpt-4o-mini-tts")));
+    http->reply(kPath, 403, "{}");
+    EXPECT_EQ(synthesizeWith("gpt-audio"), AIError::modelUnavailable(QStringLiteral("gpt-audio")));
+    http->reply(kPath, 429, R"({"error":{"code":"rate_limit_exceeded"}})");
+    EXPECT_EQ(synthesizeWith("gpt-audio"), AIError(AIError::Kind::rateLimited));
+    EXPECT_EQ(outputContents(), kOldFile);
+}
+
 TEST_F(OpenAIVoiceoverServiceTest, AFileThatCannotBeWrittenIsAFileError) {
     // A path whose parent is a file: cannot be written even as root.
     output = output + QStringLiteral("/voiceover.mp3");
