@@ -39,6 +39,8 @@ std::exception_ptr errorForCode(const QString& code, const QString& type, const 
     const auto thrown = [](AIError error) { return std::make_exception_ptr(error); };
     if (either(kInvalidKey))
         return thrown(AIError(AIError::Kind::invalidKey));
+    if (isOpenAIRegionUnsupported(code))
+        return thrown(AIError(AIError::Kind::regionUnsupported));
     if (isOpenAISpendingExhausted(code, type))
         return thrown(AIError(AIError::Kind::insufficientCredits));
     if (either(kRateLimited))

@@ -35,6 +35,9 @@ QString AIError::message() const {
     case Kind::noInternet:
         return QStringLiteral("Internet connection is required for AI analysis. You can continue "
                               "editing manually.");
+    case Kind::regionUnsupported:
+        return QStringLiteral(
+            "OpenAI doesn’t serve your country or region. You can continue editing manually.");
     case Kind::refused:
         return QStringLiteral(
             "The AI provider declined this request. Try rewording the product details.");

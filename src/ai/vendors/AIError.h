@@ -17,6 +17,8 @@ public:
         insufficientCredits,
         rateLimited,
         noInternet,
+        // OpenAI does not serve the country or region the request came from.
+        regionUnsupported,
         refused,
         truncated,
         malformedResponse,

@@ -12,6 +12,7 @@ constexpr int kTooManyRequests = 429;
 constexpr int kNotFound = 404;
 const QString kInsufficientQuota = QStringLiteral("insufficient_quota");
 const QString kModelNotFound = QStringLiteral("model_not_found");
+const QString kRegionUnsupported = QStringLiteral("unsupported_country_region_territory");
 
 // Only the vendor's code and type: its message may echo what was sent.
 void logFailure(int status, const VendorErrorReply& reply) {
@@ -21,6 +22,9 @@ void logFailure(int status, const VendorErrorReply& reply) {
 
 AIError errorForStatus(int status, const VendorErrorReply& reply,
                        const std::optional<QString>& model) {
+    // Comes as a 403, which would otherwise read as a model out of reach.
+    if (isOpenAIRegionUnsupported(reply.code))
+        return AIError(AIError::Kind::regionUnsupported);
     if (std::optional<AIError> common = commonStatusError(status, model))
         return *common;
     if (status == kTooManyRequests) {
@@ -59,6 +63,10 @@ bool isOpenAISpendingExhausted(const QString& code, const QString& type) {
                                    QStringLiteral("project_spend_limit_exceeded"),
                                    QStringLiteral("organization_usage_limit_exceeded")};
     return codes.contains(code) || type == kInsufficientQuota;
+}
+
+bool isOpenAIRegionUnsupported(const QString& code) {
+    return code == kRegionUnsupported;
 }
 
 } // namespace tavrin

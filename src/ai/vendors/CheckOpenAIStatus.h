@@ -22,4 +22,8 @@ bool isOpenAIModelNotFound(const HTTPResponse& response);
 // or usage limit reached); the type may still read insufficient_quota.
 bool isOpenAISpendingExhausted(const QString& code, const QString& type);
 
+// The code OpenAI gives, on every endpoint, where it does not serve the user's country or
+// region; no other model or setting helps.
+bool isOpenAIRegionUnsupported(const QString& code);
+
 } // namespace tavrin

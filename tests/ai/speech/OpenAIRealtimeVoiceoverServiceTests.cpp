@@ -278,6 +278,17 @@ TEST_F(OpenAIRealtimeVoiceoverServiceTest, EachFailureKeepsTheOldFileAndSaysWhat
          AIError(AIError::Kind::insufficientCredits),
          {"OpenAI Realtime error code=organization_usage_limit_exceeded "
           "type=invalid_request_error"}},
+        {"a region OpenAI does not serve",
+         {{Server::errorEvent("invalid_request_error", "unsupported_country_region_territory")}},
+         AIError(AIError::Kind::regionUnsupported),
+         {"OpenAI Realtime error code=unsupported_country_region_territory "
+          "type=invalid_request_error"}},
+        {"an answer failed for the region",
+         {{Server::responseDone("failed", failedWith("unsupported_country_region_territory"))}},
+         AIError(AIError::Kind::regionUnsupported),
+         {"OpenAI Realtime response status=failed reason= "
+          "code=unsupported_country_region_territory "
+          "type=server_error"}},
         {"a connection dropped in the middle of the audio",
          {{Server::audioDelta(part)}, Server::Ending::dropConnection},
          VoiceoverError(VoiceoverError::Kind::connectionLost),

@@ -159,6 +159,12 @@ TEST_F(OpenAITranscriptionServiceTest, TurnsAFailedStatusIntoItsAIError) {
     http->reply(kPath, 404, "{}");
     EXPECT_EQ(thrownAIError([&] { service().transcribe(audioPath, QStringLiteral("en"), 10, {}); }),
               AIError::modelUnavailable(QStringLiteral("whisper-1")));
+    http->reply(kPath, 403, R"({"error":{"code":"unsupported_country_region_territory"}})");
+    EXPECT_EQ(thrownAIError([&] { service().transcribe(audioPath, QStringLiteral("en"), 10, {}); }),
+              AIError(AIError::Kind::regionUnsupported));
+    http->reply(kPath, 403, R"({"error":{"code":"model_not_allowed"}})");
+    EXPECT_EQ(thrownAIError([&] { service().transcribe(audioPath, QStringLiteral("en"), 10, {}); }),
+              AIError::modelUnavailable(QStringLiteral("whisper-1")));
 }
 
 TEST_F(OpenAITranscriptionServiceTest, ARetiredModelAsksForTheFieldToBeCleared) {

@@ -254,6 +254,21 @@ TEST_F(OpenAIVoiceoverServiceTest, ARetiredRealtimeOrAudioModelIsRetiredHereTooW
     EXPECT_EQ(outputContents(), kOldFile);
 }
 
+TEST_F(OpenAIVoiceoverServiceTest, ARegionOpenAIDoesNotServeIsNoModelProblem) {
+    const auto synthesize = [this] {
+        service().synthesize(QStringLiteral("Hello."), QStringLiteral("nova"), QStringLiteral("en"),
+                             output, {});
+    };
+    http->reply(kPath, 403,
+                R"({"error":{"code":"unsupported_country_region_territory",
+                    "type":"request_forbidden"}})");
+    EXPECT_EQ(thrownAIError(synthesize), AIError(AIError::Kind::regionUnsupported));
+    http->reply(kPath, 403, R"({"error":{"code":"model_not_allowed"}})");
+    EXPECT_EQ(thrownAIError(synthesize),
+              AIError::modelUnavailable(QStringLiteral("gpt-4o-mini-tts")));
+    EXPECT_EQ(outputContents(), kOldFile);
+}
+
 TEST_F(OpenAIVoiceoverServiceTest, AFileThatCannotBeWrittenIsAFileError) {
     // A path whose parent is a file: cannot be written even as root.
     output = output + QStringLiteral("/voiceover.mp3");

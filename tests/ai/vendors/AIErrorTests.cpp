@@ -28,6 +28,9 @@ TEST(AIErrorTest, EachCaseGivesItsSentence) {
         {AIError(Kind::noInternet),
          QStringLiteral("Internet connection is required for AI analysis. You can continue "
                         "editing manually.")},
+        {AIError(Kind::regionUnsupported),
+         QStringLiteral("OpenAI doesn’t serve your country or region. You can continue editing "
+                        "manually.")},
         {AIError(Kind::refused),
          QStringLiteral("The AI provider declined this request. Try rewording the product "
                         "details.")},

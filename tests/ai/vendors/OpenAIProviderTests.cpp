@@ -188,6 +188,9 @@ TEST(OpenAIProviderTimeoutTest, BothRequestsWait180Seconds) {
 
 TEST_F(OpenAIProviderTest, MapsEveryFailingStatusAndLogsOneLine) {
     const AIError credits(Kind::insufficientCredits);
+    const QByteArray regionBlock =
+        R"({"error":{"code":"unsupported_country_region_territory","type":"request_forbidden",
+            "message":"Country, region, or territory not supported"}})";
     expectStatusCases({
         {"401 not json", 401, "Unauthorized", false, AIError(Kind::invalidKey),
          "OpenAI HTTP 401 code= type="},
@@ -195,6 +198,13 @@ TEST_F(OpenAIProviderTest, MapsEveryFailingStatusAndLogsOneLine) {
          "OpenAI HTTP 402 code=billing type=payment"},
         {"403", 403, R"({"error":{"type":"permission"}})", false,
          AIError::modelUnavailable("gpt-test"), "OpenAI HTTP 403 code= type=permission"},
+        {"403 another code", 403, R"({"error":{"code":"model_not_allowed"}})", false,
+         AIError::modelUnavailable("gpt-test"), "OpenAI HTTP 403 code=model_not_allowed type="},
+        {"403 region not served", 403, regionBlock, false, AIError(Kind::regionUnsupported),
+         "OpenAI HTTP 403 code=unsupported_country_region_territory type=request_forbidden"},
+        {"403 region not served on the model list", 403, regionBlock, true,
+         AIError(Kind::regionUnsupported),
+         "OpenAI HTTP 403 code=unsupported_country_region_territory type=request_forbidden"},
         {"404 on a request", 404, "{}", false, AIError::modelUnavailable("gpt-test"),
          "OpenAI HTTP 404 code= type="},
         {"404 on the model list", 404, "{}", true, AIError::modelUnavailable("selected model"),
