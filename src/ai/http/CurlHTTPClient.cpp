@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -224,7 +225,23 @@ CURLcode runTransfer(CURLM* multi, CURL* easy, double timeoutSeconds, std::stop_
     }
 }
 
-Code codeForResult(CURLcode result) {
+// A send or receive that failed for want of a path to the server, rather than because the
+// server reset or closed the connection.
+bool isPathLost(long osErrno) {
+    switch (osErrno) {
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENETRESET:
+    case EHOSTUNREACH:
+    case EHOSTDOWN:
+    case ETIMEDOUT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Code codeForResult(CURLcode result, long osErrno) {
     switch (result) {
     case CURLE_COULDNT_RESOLVE_HOST:
         return Code::cannotFindHost;
@@ -236,9 +253,10 @@ Code codeForResult(CURLcode result) {
         return Code::timedOut;
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE:
-        return Code::networkConnectionLost;
+        return isPathLost(osErrno) ? Code::networkConnectionLost : Code::closedByServer;
+    case CURLE_GOT_NOTHING:  // closed before any answer
+    case CURLE_PARTIAL_FILE: // closed before the whole answer
+        return Code::closedByServer;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -284,9 +302,13 @@ HTTPResponse CurlHTTPClient::send(const HTTPRequest& request, std::stop_token to
     const MultiAttachment attachment(multi.get(), easy.get());
 
     const CURLcode result = runTransfer(multi.get(), easy.get(), request.timeout, token);
-    if (result != CURLE_OK)
+    if (result != CURLE_OK) {
+        // The handle is new for each request, so the saved errno is this transfer's.
+        long osErrno = 0;
+        curl_easy_getinfo(easy.get(), CURLINFO_OS_ERRNO, &osErrno);
         throw HTTPTransportError(transfer.tooLarge ? Code::responseTooLarge
-                                                   : codeForResult(result));
+                                                   : codeForResult(result, osErrno));
+    }
 
     long status = 0;
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);

@@ -12,6 +12,8 @@ const char* HTTPTransportError::what() const noexcept {
         return "could not connect to host";
     case Code::networkConnectionLost:
         return "connection lost";
+    case Code::closedByServer:
+        return "connection closed by the server";
     case Code::timedOut:
         return "request timed out";
     case Code::secureConnectionFailed:

@@ -13,6 +13,8 @@ public:
         dnsLookupFailed,
         cannotConnectToHost,
         networkConnectionLost,
+        // The server took the connection, then closed it before its answer was whole.
+        closedByServer,
         timedOut,
         secureConnectionFailed,
         badServerResponse,

@@ -48,6 +48,7 @@ HTTPTransportError::Code transportCode(QAbstractSocket::SocketError error) {
     case QAbstractSocket::ConnectionRefusedError:
         return Code::cannotConnectToHost;
     case QAbstractSocket::RemoteHostClosedError:
+        return Code::closedByServer;
     case QAbstractSocket::NetworkError:
         return Code::networkConnectionLost;
     case QAbstractSocket::SocketTimeoutError:
@@ -85,7 +86,10 @@ public:
         // Bytes go out only once a connection stands: the network works from then on.
         QObject::connect(&socket_, &QWebSocket::bytesWritten, &socket_,
                          [this] { reachedServer_ = true; });
-        QObject::connect(&socket_, &QWebSocket::connected, &socket_, [this] { begin(); });
+        QObject::connect(&socket_, &QWebSocket::connected, &socket_, [this] {
+            upgraded_ = true;
+            begin();
+        });
         QObject::connect(&socket_, &QWebSocket::textMessageReceived, &socket_,
                          [this](const QString& message) { receive(message); });
         QObject::connect(&socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error),
@@ -168,6 +172,9 @@ private:
             if (reachedServer_)
                 return fail(std::make_exception_ptr(AIError::server(0)));
         }
+        // Hung up on before the upgrade was answered: the server's doing, as for any request.
+        if (error == QAbstractSocket::RemoteHostClosedError && !upgraded_)
+            return fail(transportFailure(HTTPTransportError::Code::closedByServer));
         const bool dropped = error == QAbstractSocket::RemoteHostClosedError ||
                              (error == QAbstractSocket::NetworkError && reachedServer_);
         if (dropped)
@@ -179,8 +186,11 @@ private:
         // Qt closes the socket itself when a message passes the size limit.
         if (socket_.closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
             return fail(std::make_exception_ptr(AIError(AIError::Kind::malformedResponse)));
-        if (reachedServer_)
+        if (upgraded_) {
             return fail(voiceoverFailure(VoiceoverError::Kind::connectionLost));
+        }
+        if (reachedServer_)
+            return fail(transportFailure(HTTPTransportError::Code::closedByServer));
         // A connection that never stood: the socket's error, which Qt reports right after
         // this, says why.
         QMetaObject::invokeMethod(
@@ -218,6 +228,8 @@ private:
     std::exception_ptr failure_;
     bool finished_ = false;
     bool reachedServer_ = false;
+    // The server accepted the upgrade: the socket stands.
+    bool upgraded_ = false;
     QEventLoop loop_;
     QTimer stall_;
     // Last, so it goes first: its closing signals find the rest still there.

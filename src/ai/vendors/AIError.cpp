@@ -35,6 +35,8 @@ QString AIError::message() const {
     case Kind::noInternet:
         return QStringLiteral("Internet connection is required for AI analysis. You can continue "
                               "editing manually.");
+    case Kind::connectionClosed:
+        return QStringLiteral("The AI provider closed the connection. Try again.");
     case Kind::regionUnsupported:
         return QStringLiteral(
             "OpenAI doesn’t serve your country or region. You can continue editing manually.");

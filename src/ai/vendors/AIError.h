@@ -17,6 +17,8 @@ public:
         insufficientCredits,
         rateLimited,
         noInternet,
+        // The server was reached, then closed the connection without a whole answer.
+        connectionClosed,
         // OpenAI does not serve the country or region the request came from.
         regionUnsupported,
         refused,

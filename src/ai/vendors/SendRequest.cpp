@@ -46,6 +46,9 @@ std::optional<AIError> aiError(std::exception_ptr error) {
     } catch (const HTTPTransportError& transportError) {
         if (isConnectivityFailure(transportError.code()))
             return AIError(AIError::Kind::noInternet);
+        // The internet worked: the server, or a proxy on the way, hung up.
+        if (transportError.code() == HTTPTransportError::Code::closedByServer)
+            return AIError(AIError::Kind::connectionClosed);
         return std::nullopt;
     } catch (...) {
         return std::nullopt;

@@ -14,8 +14,9 @@ namespace tavrin {
 // AIError.
 HTTPResponse sendRequest(const HTTPRequest& request, HTTPClient& http, std::stop_token token);
 
-// The AIError a failure stands for: an AIError as it is, a connectivity failure as
-// noInternet; nothing for any other error.
+// The AIError a failure stands for: an AIError as it is, a server never reached (or a path
+// to it lost) as noInternet, a connection the server closed as connectionClosed; nothing for
+// any other error.
 std::optional<AIError> aiError(std::exception_ptr error);
 
 } // namespace tavrin

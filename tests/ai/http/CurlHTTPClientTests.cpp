@@ -227,6 +227,38 @@ TEST_F(CurlHTTPClientTest, SortsTransportFailures) {
     EXPECT_EQ(sortedFailure(http, requestTo(server.url("/garbage"))), AIError::server(0));
 }
 
+TEST_F(CurlHTTPClientTest, AServerThatHangsUpWasReachedAndSaysItClosedTheConnection) {
+    using HangUp = FakeHTTPServer::HangUp;
+    const struct {
+        const char* name;
+        Reply reply;
+    } cases[] = {
+        {"closed before any answer", Reply::hungUp(HangUp::close)},
+        {"reset before any answer", Reply::hungUp(HangUp::reset)},
+        {"closed in the middle of the answer",
+         Reply::rawBytes("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"output\":")},
+    };
+    for (const auto& c : cases) {
+        for (const char* method : {"GET", "POST"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + method);
+            server.on(QString::fromLatin1(method), QStringLiteral("/v1/responses"), c.reply);
+            HTTPRequest request =
+                requestTo(appendingPath(server.baseURL(), QStringLiteral("responses")), method);
+            if (request.method == QLatin1String("POST"))
+                request.body = QByteArray(2'000'000, 'a');
+            EXPECT_EQ(sortedFailure(http, request), AIError(AIError::Kind::connectionClosed));
+        }
+    }
+    EXPECT_EQ(server.requests().size(), 6);
+
+    // A server never reached still means no internet.
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.number(), 0);
+    QUrl closed = server.baseURL();
+    closed.setPort(refusing.number());
+    EXPECT_EQ(sortedFailure(http, requestTo(closed)), AIError(AIError::Kind::noInternet));
+}
+
 TEST_F(CurlHTTPClientTest, RefusesSchemesOutsideThePolicyBeforeSending) {
     QUrl ftp = server.baseURL();
     ftp.setScheme(QStringLiteral("ftp"));

@@ -400,6 +400,12 @@ TEST_F(OpenAIRealtimeVoiceoverServiceTest, OnlyAServerOutOfReachMeansNoInternet)
     EXPECT_EQ(
         failureOf(synthesizeOnWorker(service(refusing.baseURL()), QStringLiteral("coral"), output)),
         Failure(AIError::server(0)));
+    // So did one the server hung up on without answering.
+    RefusingUpgradeServer hangingUp(RefusingUpgradeServer::kHangUp);
+    EXPECT_EQ(failureOf(synthesizeOnWorker(service(hangingUp.baseURL()), QStringLiteral("coral"),
+                                           output)),
+              Failure(AIError(AIError::Kind::connectionClosed)));
+    EXPECT_TRUE(hangingUp.requestHead().startsWith("GET /v1/realtime?model="));
     EXPECT_EQ(outputContents(), kOldFile);
 }
 

@@ -196,6 +196,13 @@ struct FakeHTTPServer::State {
             }
             return;
         }
+        if (reply.hangUp != HangUp::none) {
+            if (reply.hangUp == HangUp::reset) {
+                const linger abortive{1, 0};
+                ::setsockopt(connection.get(), SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+            }
+            return; // closing the descriptor ends the connection
+        }
         if (!reply.raw.isEmpty()) {
             sendAll(connection.get(), reply.raw);
         } else if (reply.trickleGap.count() > 0) {
@@ -233,6 +240,12 @@ FakeHTTPServer::Reply FakeHTTPServer::Reply::trickled(const QByteArray& body,
     Reply reply;
     reply.body = body;
     reply.trickleGap = gap;
+    return reply;
+}
+
+FakeHTTPServer::Reply FakeHTTPServer::Reply::hungUp(HangUp how) {
+    Reply reply;
+    reply.hangUp = how;
     return reply;
 }
 

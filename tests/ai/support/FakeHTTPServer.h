@@ -19,6 +19,13 @@ namespace tavrin::testing {
 // stops cleanly when destroyed. Unscripted requests get 404.
 class FakeHTTPServer {
 public:
+    // How a connection ends without any answer, once the request has come.
+    enum class HangUp {
+        none,  // answer as scripted
+        close, // an orderly close
+        reset, // a reset, as a server that aborts the connection
+    };
+
     struct Reply {
         int status = 200;
         QList<HTTPHeader> headers;
@@ -27,11 +34,13 @@ public:
         // When not zero: the body goes out in a few pieces with this pause before each.
         std::chrono::milliseconds trickleGap{0};
         QByteArray raw; // when not empty: these bytes instead of an HTTP answer
+        HangUp hangUp = HangUp::none;
 
         static Reply json(int status, const QByteArray& body);
         static Reply stalled();
         static Reply rawBytes(const QByteArray& bytes);
         static Reply trickled(const QByteArray& body, std::chrono::milliseconds gap);
+        static Reply hungUp(HangUp how);
     };
 
     FakeHTTPServer();

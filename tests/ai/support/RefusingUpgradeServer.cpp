@@ -26,6 +26,10 @@ void RefusingUpgradeServer::answer(QTcpSocket* client) {
     head_ += client->readAll();
     if (!head_.contains("\r\n\r\n"))
         return;
+    if (status_ == kHangUp) {
+        client->disconnectFromHost();
+        return;
+    }
     const QByteArray body = R"({"error":{"type":"invalid_request_error","code":"refused"}})";
     client->write("HTTP/1.1 " + QByteArray::number(status_) +
                   " Refused\r\nContent-Type: application/json\r\nContent-Length: " +

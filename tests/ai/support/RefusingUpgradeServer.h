@@ -10,6 +10,9 @@ namespace tavrin::testing {
 // server does that turns a client away, and records the request's head.
 class RefusingUpgradeServer {
 public:
+    // In place of a status: no answer at all, the connection closed once the request has come.
+    static constexpr int kHangUp = 0;
+
     explicit RefusingUpgradeServer(int status);
 
     // "http://127.0.0.1:<port>/v1/".

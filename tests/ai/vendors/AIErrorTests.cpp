@@ -28,6 +28,8 @@ TEST(AIErrorTest, EachCaseGivesItsSentence) {
         {AIError(Kind::noInternet),
          QStringLiteral("Internet connection is required for AI analysis. You can continue "
                         "editing manually.")},
+        {AIError(Kind::connectionClosed),
+         QStringLiteral("The AI provider closed the connection. Try again.")},
         {AIError(Kind::regionUnsupported),
          QStringLiteral("OpenAI doesn’t serve your country or region. You can continue editing "
                         "manually.")},

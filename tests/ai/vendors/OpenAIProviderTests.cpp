@@ -245,6 +245,18 @@ TEST_F(OpenAIProviderTest, MapsEveryFailingStatusAndLogsOneLine) {
     });
 }
 
+TEST_F(OpenAIProviderTest, AServerThatHangsUpClosedTheConnectionRatherThanTheInternet) {
+    using HangUp = testing::FakeHTTPServer::HangUp;
+    using Reply = testing::FakeHTTPServer::Reply;
+    for (const HangUp how : {HangUp::close, HangUp::reset}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        server.on(QStringLiteral("POST"), QStringLiteral("/v1/responses"), Reply::hungUp(how));
+        server.on(QStringLiteral("GET"), QStringLiteral("/v1/models"), Reply::hungUp(how));
+        EXPECT_EQ(thrownAIError([&] { send(); }), AIError(Kind::connectionClosed));
+        EXPECT_EQ(thrownAIError([&] { openAI.listModels({}); }), AIError(Kind::connectionClosed));
+    }
+}
+
 TEST_F(OpenAIProviderTest, ReadsResponsesReplies) {
     expectReplyCases({
         {"parts joined, usage", R"({"model":"gpt-test-2025","output":[{"type":"message",

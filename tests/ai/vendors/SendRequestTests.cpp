@@ -42,6 +42,8 @@ TEST(SendRequestTest, SortsEveryFailure) {
          AIError(AIError::Kind::noInternet)},
         {"timed out", std::make_exception_ptr(HTTPTransportError(Code::timedOut)),
          AIError(AIError::Kind::noInternet)},
+        {"closed by the server", std::make_exception_ptr(HTTPTransportError(Code::closedByServer)),
+         AIError(AIError::Kind::connectionClosed)},
         {"bad reply", std::make_exception_ptr(HTTPTransportError(Code::badServerResponse)),
          AIError::server(0)},
         {"tls", std::make_exception_ptr(HTTPTransportError(Code::secureConnectionFailed)),
