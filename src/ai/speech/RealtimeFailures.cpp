@@ -16,6 +16,8 @@ const QString kInvalidKey = QStringLiteral("invalid_api_key");
 const QString kRateLimited = QStringLiteral("rate_limit_exceeded");
 const QString kModelNotFound = QStringLiteral("model_not_found");
 constexpr int kNotFound = 404;
+// Close codes from here on are the application's own, not the WebSocket protocol's.
+constexpr int kFirstApplicationCloseCode = 3000;
 
 const QString kIncomplete = QStringLiteral("incomplete");
 const QString kFailed = QStringLiteral("failed");
@@ -32,7 +34,8 @@ std::exception_ptr modelNotFound(const QString& model) {
     return std::make_exception_ptr(AIError::modelUnavailable(model));
 }
 
-std::exception_ptr errorForCode(const QString& code, const QString& type, const QString& model) {
+// Nothing for a code and type that name none of the failures the statuses tell apart.
+std::exception_ptr knownError(const QString& code, const QString& type, const QString& model) {
     const auto either = [&code, &type](const QString& word) {
         return code == word || type == word;
     };
@@ -47,7 +50,13 @@ std::exception_ptr errorForCode(const QString& code, const QString& type, const 
         return thrown(AIError(AIError::Kind::rateLimited));
     if (either(kModelNotFound))
         return modelNotFound(model);
-    return thrown(AIError::server(0));
+    return nullptr;
+}
+
+std::exception_ptr errorForCode(const QString& code, const QString& type, const QString& model) {
+    if (std::exception_ptr known = knownError(code, type, model))
+        return known;
+    return std::make_exception_ptr(AIError::server(0));
 }
 
 } // namespace
@@ -79,6 +88,18 @@ std::exception_ptr fromUnfinishedResponse(const QJsonObject& response, const QSt
         return errorForCode(code, type, model);
     // Cancelled by the server, or a status it has not told us of: no voiceover came.
     return std::make_exception_ptr(VoiceoverError(VoiceoverError::Kind::synthesisFailed));
+}
+
+std::exception_ptr fromClose(int closeCode, const QString& reason, const QString& model) {
+    if (closeCode < kFirstApplicationCloseCode)
+        return nullptr;
+    // "type.code", as in "invalid_request_error.invalid_api_key".
+    const qsizetype dot = reason.indexOf(QLatin1Char('.'));
+    const QString type = dot < 0 ? QString() : reason.left(dot);
+    const QString code = reason.mid(dot + 1);
+    logError(QStringLiteral("OpenAI Realtime closed status=%1 code=%2 type=%3")
+                 .arg(QString::number(closeCode), loggable(code), loggable(type)));
+    return knownError(code, type, model);
 }
 
 std::exception_ptr fromRefusedHandshake(int status, const QString& model) {

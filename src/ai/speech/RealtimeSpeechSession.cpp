@@ -183,10 +183,15 @@ private:
     }
 
     void closed() {
+        if (finished_)
+            return;
         // Qt closes the socket itself when a message passes the size limit.
         if (socket_.closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
             return fail(std::make_exception_ptr(AIError(AIError::Kind::malformedResponse)));
         if (upgraded_) {
+            if (std::exception_ptr reported = realtimefailures::fromClose(
+                    socket_.closeCode(), socket_.closeReason(), setup_.model))
+                return fail(reported);
             return fail(voiceoverFailure(VoiceoverError::Kind::connectionLost));
         }
         if (reachedServer_)

@@ -33,10 +33,11 @@ public:
 
     // Gives the transcript of what was spoken, empty when the server sent none. Throws
     // Cancelled at once when the token is triggered (the socket is closed); AIError for a
-    // server out of reach, a refused handshake, an error the server reports or a message
-    // too large to be audio; VoiceoverError for a dropped connection, a server gone silent,
-    // a handshake refused for the account's limits, a retired model, or an answer that
-    // ends some other way; and whatever the sink throws.
+    // server out of reach, a refused or hung-up handshake, an error the server reports (in an
+    // event, or as its reason for closing the socket) or a message too large to be audio;
+    // VoiceoverError for a dropped connection, a server gone silent, a handshake refused for the
+    // account's limits, a retired model, or an answer that ends some other way; and whatever the
+    // sink throws.
     QString run(std::stop_token token);
 
 private:

@@ -356,6 +356,60 @@ TEST_F(OpenAIRealtimeVoiceoverServiceTest, EachFailureKeepsTheOldFileAndSaysWhat
     }
 }
 
+TEST_F(OpenAIRealtimeVoiceoverServiceTest, AClosingReasonIsReadLikeTheHTTPAnswer) {
+    const Failure lost = VoiceoverError(VoiceoverError::Kind::connectionLost);
+    const struct {
+        int code;
+        const char* reason;
+        const char* model;
+        Failure expected;
+    } cases[] = {
+        {4000, "invalid_request_error.invalid_api_key", "gpt-realtime-2.1-mini",
+         AIError(AIError::Kind::invalidKey)},
+        {3000, "insufficient_quota.insufficient_quota", "gpt-realtime-2.1-mini",
+         AIError(AIError::Kind::insufficientCredits)},
+        {4000, "invalid_request_error.credit_balance_exhausted", "gpt-realtime-2.1-mini",
+         AIError(AIError::Kind::insufficientCredits)},
+        {4000, "rate_limit_error.rate_limit_exceeded", "gpt-realtime-2.1-mini",
+         AIError(AIError::Kind::rateLimited)},
+        {4000, "invalid_request_error.model_not_found", "gpt-realtime-mini",
+         VoiceoverError::modelRetired(QStringLiteral("gpt-realtime-mini"))},
+        {4000, "invalid_request_error.model_not_found", "gpt-realtime-2.1-mini",
+         AIError::modelUnavailable(kModel)},
+        {4999, "invalid_request_error.unsupported_country_region_territory",
+         "gpt-realtime-2.1-mini", AIError(AIError::Kind::regionUnsupported)},
+        // Reasons that name nothing known, or the protocol's own codes, keep their words.
+        {4000, "server_error.internal_error", "gpt-realtime-2.1-mini", lost},
+        {4000, "", "gpt-realtime-2.1-mini", lost},
+        {1000, "invalid_request_error.invalid_api_key", "gpt-realtime-2.1-mini", lost},
+        {1011, "invalid_request_error.invalid_api_key", "gpt-realtime-2.1-mini", lost},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.code << " " << c.reason << " " << c.model);
+        server.setReply({{FakeRealtimeServer::audioDelta(pcm.left(4800))},
+                         FakeRealtimeServer::Ending::closeWithReason,
+                         c.code,
+                         QString::fromLatin1(c.reason)});
+        const OpenAIRealtimeVoiceoverService closing(kKey, QString::fromLatin1(c.model),
+                                                     server.baseURL(), 30s);
+        EXPECT_EQ(failureOf(synthesizeOnWorker(closing, QStringLiteral("coral"), output)),
+                  c.expected);
+        EXPECT_EQ(outputContents(), kOldFile);
+    }
+}
+
+TEST_F(OpenAIRealtimeVoiceoverServiceTest, AClosingReasonIsLoggedAsCodeAndTypeOnly) {
+    DiagnosticsCapture log;
+    server.setReply({{},
+                     FakeRealtimeServer::Ending::closeWithReason,
+                     4000,
+                     QStringLiteral("invalid_request_error.invalid_api_key\nforged")});
+    synthesize();
+    EXPECT_EQ(log.errorLines(), QList<QString>{QStringLiteral("OpenAI Realtime closed status=4000 "
+                                                              "code=invalid_api_keyforged "
+                                                              "type=invalid_request_error")});
+}
+
 TEST_F(OpenAIRealtimeVoiceoverServiceTest, ARefusedHandshakeIsReadLikeTheHTTPStatus) {
     const struct {
         int status;

@@ -53,6 +53,8 @@ void FakeRealtimeServer::receive(QWebSocket* client, const QString& message) {
     client->flush();
     if (reply_.ending == Ending::dropConnection)
         client->abort();
+    if (reply_.ending == Ending::closeWithReason)
+        client->close(QWebSocketProtocol::CloseCode(reply_.closeCode), reply_.closeReason);
     if (afterReply_)
         afterReply_();
 }

@@ -23,10 +23,13 @@ public:
     enum class Ending {
         stayOpen, // send nothing more: the client sees a stall
         dropConnection,
+        closeWithReason, // close the socket with closeCode and closeReason
     };
     struct Reply {
         QList<QJsonObject> events;
         Ending ending = Ending::stayOpen;
+        int closeCode = 1000;
+        QString closeReason = QString();
     };
 
     FakeRealtimeServer();
