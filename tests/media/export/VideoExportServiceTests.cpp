@@ -222,8 +222,9 @@ TEST_F(VideoExportServiceTest, NeverReplacesWhatStandsAtTheNameAndTakesTheNextFr
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name.toStdString());
         const QString first = destination.filePath(each.name + QStringLiteral(".mp4"));
-        if (each.taken == Taken::folderFromTheStart)
+        if (each.taken == Taken::folderFromTheStart) {
             ASSERT_TRUE(QDir().mkpath(first + QStringLiteral("/inside")));
+        }
         if (each.taken == Taken::fileFromTheStart)
             writeEarlierFile(first);
         const ExportResult result = withUnknownFreeSpace().exportVideo(
