@@ -269,9 +269,11 @@ int runOurs(const QString& dir, const Sources& sources) {
     QElapsedTimer timer;
     timer.start();
     const RenderedProject rendered = timeline(dir, sources);
+    // A kept folder holds the last run's file; an export never replaces one.
+    QFile::remove(in(dir, QStringLiteral("ours.mp4")));
     const ExportResult result = VideoExportService().exportVideo(
-        rendered, in(dir, QStringLiteral("ours.mp4")), ExportResolution::p1080, ExportQuality::high,
-        [](double) {});
+        rendered, ExportDestination(dir, QStringLiteral("ours")), ExportResolution::p1080,
+        ExportQuality::high, [](double) {});
     std::printf("ours_export_seconds %.3f\n", timer.elapsed() / 1000.0);
     std::printf("ours_file %dx%d %.3f s %lld bytes\n", result.width, result.height, result.duration,
                 static_cast<long long>(result.fileSizeBytes));

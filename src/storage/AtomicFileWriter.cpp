@@ -44,9 +44,19 @@ AtomicFileWriter::AtomicFileWriter(std::shared_ptr<const FileSystemCalls> calls)
     : calls_(std::move(calls)) {}
 
 void AtomicFileWriter::write(const QString& path, QByteArrayView content) const {
+    write(path, content, AtTheName::replace);
+}
+
+void AtomicFileWriter::writeNew(const QString& path, QByteArrayView content) const {
+    write(path, content, AtTheName::keep);
+}
+
+void AtomicFileWriter::write(const QString& path, QByteArrayView content,
+                             AtTheName existing) const {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray partial = QFile::encodeName(partialFilePath(path));
-    const std::optional<mode_t> mode = replacedFileMode(target);
+    const bool replacing = existing == AtTheName::replace;
+    const std::optional<mode_t> mode = replacing ? replacedFileMode(target) : std::nullopt;
     FileDescriptor file(::open(partial.constData(),
                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                mode.value_or(kNewFileMode)));
@@ -62,7 +72,9 @@ void AtomicFileWriter::write(const QString& path, QByteArrayView content) const 
         fail(path, -refused);
     if (const int closeError = file.close())
         fail(path, closeError);
-    if (const int refused = calls_->rename(partial.constData(), target.constData()))
+    if (const int refused =
+            replacing ? calls_->rename(partial.constData(), target.constData())
+                      : calls_->renameWithoutReplacing(partial.constData(), target.constData()))
         fail(path, -refused);
     removePartial.dismiss();
     syncFolder(path);

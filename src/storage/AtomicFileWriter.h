@@ -22,8 +22,14 @@ public:
 
     // Throws FileOperationError (writeFile) with the system's error number.
     void write(const QString& path, QByteArrayView content) const;
+    // The same for a file that must be new: when anything stands at the path by the time
+    // the file would take its name, nothing is replaced and the error is EEXIST.
+    void writeNew(const QString& path, QByteArrayView content) const;
 
 private:
+    enum class AtTheName { replace, keep };
+
+    void write(const QString& path, QByteArrayView content, AtTheName existing) const;
     void writeAll(int descriptor, QByteArrayView content, const QString& path) const;
     void syncFolder(const QString& path) const;
 

@@ -19,6 +19,9 @@ public:
     virtual int sync(int descriptor) const = 0;
     // As rename(2): 0 or -errno.
     virtual int rename(const char* from, const char* to) const = 0;
+    // As renameat2(2) with RENAME_NOREPLACE: 0, -EEXIST when anything stands at `to`, or
+    // another -errno.
+    virtual int renameWithoutReplacing(const char* from, const char* to) const = 0;
     // As flock(2): 0 or -errno.
     virtual int lock(int descriptor, int operation) const = 0;
 };

@@ -152,8 +152,9 @@ void removeUnrecorded(const ProjectStore& store, const StudioProject& project,
 } // namespace
 
 void removeSaveLeftovers(const QString& projectFolder) {
+    const QString projectFile = QDir(projectFolder).filePath(QStringLiteral("project.json"));
     for (const QString& name : removableEntries(projectFolder)) {
-        if (isPartialFileNameOf(name, QStringLiteral("project.json")))
+        if (isPartialFileNameOf(name, projectFile))
             removeEntry(QDir(projectFolder).filePath(name));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/AIProviderManager.h"
+#include "media/export/ProjectExport.h"
 #include "media/import/VideoImporter.h"
 #include "storage/ProjectStore.h"
 #include "studio/RunningImports.h"
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <stop_token>
 
 namespace tavrin {
 
@@ -46,6 +48,16 @@ struct StudioServices {
     // Counts each import from its start until what it made is recorded, so that the
     // application waits for it before it ends; may be empty.
     QPointer<RunningImports> runningImports;
+    // Exports a project: the media pipeline's entry, writing through the system's own calls
+    // unless a test stands in calls that fail.
+    std::function<ProjectExportResult(const StudioProject&, const ExportSettings&,
+                                      const std::function<void(double)>&, const ProjectStore&,
+                                      std::stop_token)>
+        exportProject = [](const StudioProject& project, const ExportSettings& settings,
+                           const std::function<void(double)>& progress, const ProjectStore& store,
+                           std::stop_token token) {
+            return tavrin::exportProject(project, settings, progress, store, std::move(token));
+        };
 };
 
 } // namespace tavrin

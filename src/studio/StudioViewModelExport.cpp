@@ -4,6 +4,7 @@
 #include "media/export/ProjectExport.h"
 #include "media/playback/PreviewPlayer.h"
 #include "model/StoredDate.h"
+#include "storage/DiagnosticsLog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -18,6 +19,15 @@ const QString kRenderingLabel = QStringLiteral("Rendering video");
 const QString kWritingLabel = QStringLiteral("Exporting MP4");
 // From here on the picture is rendered and the file is being finished.
 constexpr double kWritingFraction = 0.99;
+
+// The movie is in place and recorded; only the file beside it is missing.
+QString subtitleFailureMessage(const FileOperationError& failure) {
+    const QString said =
+        QStringLiteral("The video was exported, but its subtitle file couldn\u2019t be saved.");
+    if (failure.cause() == FileFailureCause::noSpace)
+        return said + QStringLiteral(" Check available storage.");
+    return said;
+}
 
 ExportRecord exportRecord(const ExportResult& result, const ExportSettings& settings) {
     ExportRecord record;
@@ -58,15 +68,20 @@ Async<void> StudioViewModel::runExport(StudioProject project, ExportSettings set
             },
             Qt::QueuedConnection);
     };
-    auto work = [project, settings, store, progress, token] {
-        return exportProject(project, settings, progress, store, token);
+    auto work = [exporter = services_.exportProject, project, settings, store, progress, token] {
+        return exporter(project, settings, progress, store, token);
     };
-    const ExportResult result = co_await background(work);
+    const ProjectExportResult result = co_await background(work);
     if (!self)
         co_return;
-    changeProject(
-        [&](StudioProject& project) { project.exports.prepend(exportRecord(result, settings)); });
-    setExportResult(result);
+    changeProject([&](StudioProject& project) {
+        project.exports.prepend(exportRecord(result.video, settings));
+    });
+    setExportResult(result.video);
+    if (result.subtitleFailure) {
+        logError(QStringLiteral("Export: subtitle file: ") + result.subtitleFailure->reason());
+        setErrorMessage(subtitleFailureMessage(*result.subtitleFailure));
+    }
 }
 
 void StudioViewModel::showExportProgress(double fraction) {

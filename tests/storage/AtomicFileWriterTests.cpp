@@ -163,12 +163,64 @@ TEST_F(AtomicFileWriterTest, AFolderThatIsGoneOrCannotTakeTheFileFailsWithTheSys
     EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("missing"))));
 }
 
+TEST_F(AtomicFileWriterTest, ANewFileNeverReplacesWhatStandsAtItsName) {
+    const QString fresh = QDir(folder).filePath(QStringLiteral("fresh.srt"));
+    AtomicFileWriter().writeNew(fresh, content);
+    EXPECT_EQ(readFile(fresh), content);
+
+    const QString dangling = QDir(folder).filePath(QStringLiteral("dangling.srt"));
+    ASSERT_TRUE(QFile::link(home.filePath(QStringLiteral("nowhere")), dangling));
+    const QString folderAtName = QDir(folder).filePath(QStringLiteral("folder.srt"));
+    ASSERT_TRUE(QDir().mkpath(folderAtName));
+    for (const QString& taken : {fresh, dangling, folderAtName}) {
+        SCOPED_TRACE(taken.toStdString());
+        try {
+            AtomicFileWriter().writeNew(taken, "new");
+            ADD_FAILURE() << "replaced what stood there";
+        } catch (const FileOperationError& error) {
+            EXPECT_EQ(error.systemError(), EEXIST);
+        }
+    }
+    EXPECT_EQ(readFile(fresh), content);
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_TRUE(QFileInfo(folderAtName).isDir());
+    EXPECT_EQ(folderEntries(), (QStringList{"dangling.srt", "folder.srt", "fresh.srt"}));
+}
+
+TEST_F(AtomicFileWriterTest, AnyNameTheFileSystemTakesCanBeWritten) {
+    // 127 Cyrillic letters and ".srt": 258 bytes would not do; 125 make 254.
+    const QString longest = QDir(folder).filePath(QString(125, QChar(0x0416)) + ".srt");
+    ASSERT_EQ(QFile::encodeName(QFileInfo(longest).fileName()).size(), 254);
+    AtomicFileWriter().write(longest, content);
+    EXPECT_EQ(readFile(longest), content);
+    QFile::remove(longest);
+    AtomicFileWriter().writeNew(longest, content);
+    EXPECT_EQ(readFile(longest), content);
+    EXPECT_EQ(folderEntries(), QStringList{QFileInfo(longest).fileName()});
+}
+
+TEST(PartialFileNameTest, AHiddenNameFitsTheNameLimitAndIsKnownAsTheLongNamesOwn) {
+    // 207 bytes, then a four-byte character that would pass the 209 left for the name.
+    const QString start = u'a' + QString(103, QChar(0x0416));
+    const QString name = start + QString::fromUtf8("\xF0\x9F\x93\xA6") +
+                         QString(20, QChar(0x0416)) + QStringLiteral(".srt");
+    const QString target = QDir::temp().filePath(name);
+    const QString hidden = QFileInfo(partialFilePath(target)).fileName();
+    EXPECT_EQ(QFile::encodeName(hidden).size(), 1 + 207 + 45);
+    EXPECT_TRUE(hidden.startsWith(u'.' + start + QStringLiteral(".partial-")));
+    EXPECT_EQ(QString::fromUtf8(QFile::encodeName(hidden)), hidden) << "a character was split";
+    EXPECT_TRUE(isPartialFileNameOf(hidden, target));
+    EXPECT_FALSE(
+        isPartialFileNameOf(hidden, QDir::temp().filePath(start + QStringLiteral(".srt"))));
+    EXPECT_NE(hidden, QFileInfo(partialFilePath(target)).fileName());
+}
+
 TEST(PartialFileNameTest, NamesAHiddenUniqueFileBesideTheTargetAndKnowsOnlyItsOwnForm) {
     const QString first = partialFilePath(QStringLiteral("/p/project.json"));
     EXPECT_NE(first, partialFilePath(QStringLiteral("/p/project.json")));
     const QFileInfo info(first);
     EXPECT_EQ(info.path(), QStringLiteral("/p"));
-    EXPECT_TRUE(isPartialFileNameOf(info.fileName(), QStringLiteral("project.json")));
+    EXPECT_TRUE(isPartialFileNameOf(info.fileName(), QStringLiteral("/p/project.json")));
     EXPECT_TRUE(info.fileName().startsWith(QStringLiteral(".project.json.partial-")));
 
     const QString uuid = QStringLiteral("0b1c2d3e-4f50-4a6b-8c7d-8e9fa0b1c2d3");
@@ -181,7 +233,8 @@ TEST(PartialFileNameTest, NamesAHiddenUniqueFileBesideTheTargetAndKnowsOnlyItsOw
         {".other.json.partial-" + uuid, false},  {"x.project.json.partial-" + uuid, false},
     };
     for (const auto& testCase : cases)
-        EXPECT_EQ(isPartialFileNameOf(testCase.name, QStringLiteral("project.json")), testCase.ours)
+        EXPECT_EQ(isPartialFileNameOf(testCase.name, QStringLiteral("/p/project.json")),
+                  testCase.ours)
             << testCase.name.toStdString();
 }
 

@@ -1,5 +1,6 @@
 #include "model/UuidText.h"
 #include "model/support/SampleProjects.h"
+#include "storage/PartialFileName.h"
 #include "storage/ProjectLeftovers.h"
 #include "storage/ProjectStore.h"
 #include "storage/support/TemporaryHome.h"
@@ -100,7 +101,11 @@ TEST_F(ProjectLeftoversTest, RemovesFromSourceAndThumbnailsWhatNoRecordNames) {
     store.save(project);
     store.saveKeptCopy(kept, ProjectStore::keptCopyName(testing::utcDate(2025, 1, 1, 0, 0, 0)));
     const QString lowerCase = unrecorded.toLower();
+    // A copy of a long name is made under a hidden name cut to fit the name limit.
+    const QString longCopy = QDir(store.projectFolder(project.id))
+                                 .filePath("source/" + unrecorded + '.' + QString(200, u'm'));
     const QList<Case> cases{
+        {"source/" + QFileInfo(partialFilePath(longCopy)).fileName(), true},
         {"source/" + copied + ".mp4", false},
         {"thumbnails/" + copied + ".jpg", false},
         {"thumbnails/" + referenced + ".jpg", false},

@@ -219,6 +219,12 @@ TEST_F(ClipEditsTest, SubtitlesAreSavedWithoutTheOverlays) {
     EXPECT_FALSE(text.contains(QStringLiteral("On screen")));
     EXPECT_FALSE(vm->errorMessage().has_value());
 
+    // A name as long as the file system takes (254 bytes) is saved as well.
+    const QString longest = env.home.filePath(QString(125, QChar(0x0416)) + QStringLiteral(".srt"));
+    vm->saveSubtitles(longest);
+    EXPECT_TRUE(QFileInfo(longest).isFile());
+    EXPECT_FALSE(vm->errorMessage().has_value());
+
     QFile blocker(env.home.filePath(QStringLiteral("a-file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     vm->saveSubtitles(blocker.fileName() + QStringLiteral("/captions.srt"));

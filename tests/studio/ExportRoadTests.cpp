@@ -1,7 +1,9 @@
 #include "media/export/ExportError.h"
 #include "media/playback/PreviewPlayer.h"
 #include "media/support/MovieFixture.h"
+#include "storage/AtomicFileWriter.h"
 #include "storage/support/DiagnosticsCapture.h"
+#include "storage/support/FullDiskFileSystemCalls.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/StudioTestEnvironment.h"
 
@@ -9,8 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace tavrin {
 namespace {
@@ -67,8 +72,19 @@ protected:
     }
 
     std::unique_ptr<StudioViewModel> open(const StudioProject& project) {
-        return std::make_unique<StudioViewModel>(project, env.studioServices(),
+        return open(project, env.studioServices());
+    }
+    std::unique_ptr<StudioViewModel> open(const StudioProject& project, StudioServices services) {
+        return std::make_unique<StudioViewModel>(project, std::move(services),
                                                  env.services().makePlayer());
+    }
+
+    static void addSubtitle(StudioProject& project) {
+        CaptionSegment subtitle;
+        subtitle.kind = CaptionKind::subtitle;
+        subtitle.text = QStringLiteral("Hello");
+        subtitle.end = 0.4;
+        project.timeline.captions.append(subtitle);
     }
 
     static void waitForTheJob(StudioViewModel& studio) {
@@ -216,6 +232,62 @@ TEST_F(ExportRoadTest, ACancelledExportRecordsNothingAndShowsNothing) {
         EXPECT_EQ(studio->project().lastErrorMessage, project.lastErrorMessage);
         EXPECT_TRUE(exportedFiles().isEmpty()) << exportedFiles().join(u' ').toStdString();
     }
+}
+
+TEST_F(ExportRoadTest, TwoProjectsExportedAtOnceUnderOneNameKeepBothMoviesEachRecordingItsOwn) {
+    // Two "Untitled Project"s give the same default name.
+    std::vector<std::unique_ptr<StudioViewModel>> studios;
+    for (int i = 0; i < 2; ++i)
+        studios.push_back(open(sampleProject()));
+    for (const auto& studio : studios)
+        studio->exportVideo(settings);
+    QSet<QString> recorded;
+    for (const auto& studio : studios) {
+        waitForTheJob(*studio);
+        ASSERT_EQ(studio->project().exports.size(), 1)
+            << studio->errorMessage().value_or(QString()).toStdString();
+        const ExportRecord& record = studio->project().exports.first();
+        EXPECT_EQ(record.fileSizeBytes, QFileInfo(record.filePath).size());
+        EXPECT_EQ(env.store().load(studio->project().id).exports.first(), record);
+        recorded.insert(QFileInfo(record.filePath).fileName());
+    }
+    EXPECT_EQ(recorded,
+              (QSet<QString>{QStringLiteral("Promo.mp4"), QStringLiteral("Promo 2.mp4")}));
+    EXPECT_EQ(exportedFiles(),
+              (QStringList{QStringLiteral("Promo 2.mp4"), QStringLiteral("Promo.mp4")}));
+}
+
+TEST_F(ExportRoadTest, ASubtitleFileThatCannotBeWrittenIsSaidWhileTheMovieIsRecorded) {
+    testing::DiagnosticsCapture diagnostics;
+    StudioProject project = sampleProject();
+    addSubtitle(project);
+    StudioServices services = env.studioServices();
+    services.exportProject = [](const StudioProject& project, const ExportSettings& settings,
+                                const std::function<void(double)>& progress,
+                                const ProjectStore& store, std::stop_token token) {
+        return exportProject(
+            project, settings, progress, store, std::move(token), VideoExportService(),
+            AtomicFileWriter(std::make_shared<testing::FullDiskFileSystemCalls>()));
+    };
+    auto studio = open(project, services);
+    settings.exportSRT = true;
+    studio->exportVideo(settings);
+    waitForTheJob(*studio);
+
+    EXPECT_EQ(studio->errorMessage(),
+              QStringLiteral("The video was exported, but its subtitle file couldn\u2019t be "
+                             "saved. Check available storage."));
+    ASSERT_TRUE(studio->exportResult());
+    EXPECT_EQ(studio->exportResult()->filePath,
+              QDir(destination).filePath(QStringLiteral("Promo.mp4")));
+    ASSERT_EQ(studio->project().exports.size(), 1);
+    EXPECT_EQ(studio->project().exports.first().filePath, studio->exportResult()->filePath);
+    EXPECT_EQ(env.store().load(project.id).exports, studio->project().exports);
+    EXPECT_EQ(studio->project().status, ProjectStatus::completed);
+    EXPECT_FALSE(studio->project().lastErrorMessage);
+    EXPECT_EQ(exportedFiles(), QStringList{QStringLiteral("Promo.mp4")});
+    EXPECT_TRUE(diagnostics.errorLines().contains(
+        QStringLiteral("Export: subtitle file: No space left on device")));
 }
 
 TEST_F(ExportRoadTest, AControllerGoneBeforeTheEndRecordsNothingAndTheFileStays) {

@@ -1,19 +1,13 @@
 #include "media/export/ProjectExport.h"
 
+#include "media/export/ExportDestination.h"
 #include "media/export/SRTWriter.h"
-#include "media/ffmpeg/MediaError.h"
 #include "media/render/ProjectRendering.h"
 #include "model/ExportPreset.h"
-#include "storage/AtomicFileWriter.h"
-#include "storage/FileOperationError.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace tavrin {
 
@@ -24,9 +18,7 @@ constexpr int kMaxNameCharacters = 120;
 // Linux file names hold 255 bytes; a numbered name adds " 999.mp4" (or more, much later).
 constexpr qsizetype kMaxNameBytes = 255 - qsizetype(sizeof(" 999.mp4") - 1);
 constexpr QLatin1StringView kFallbackName("video");
-constexpr QLatin1StringView kVideoExtension(".mp4");
 constexpr QLatin1StringView kCaptionExtension(".srt");
-constexpr int kFirstNumber = 2;
 
 QString trimmedOfFullStops(const QString& text) {
     qsizetype start = 0;
@@ -52,10 +44,13 @@ QString cutToLimits(const QString& text) {
     return text.left(cut);
 }
 
-// A link counts even when it leads nowhere.
-bool somethingStandsAt(const QString& path) {
-    struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+QList<CaptionSegment> subtitleCaptions(const StudioProject& project) {
+    QList<CaptionSegment> subtitles;
+    std::copy_if(project.timeline.captions.cbegin(), project.timeline.captions.cend(),
+                 std::back_inserter(subtitles), [](const CaptionSegment& caption) {
+                     return caption.kind == CaptionKind::subtitle;
+                 });
+    return subtitles;
 }
 
 } // namespace
@@ -80,43 +75,34 @@ QString sanitizedFileName(const QString& text) {
     return cleaned.isEmpty() ? QString(kFallbackName) : cutToLimits(cleaned);
 }
 
-QString freeExportPath(const QString& folder, const QString& name) {
-    const QDir directory(folder);
-    QString candidate = directory.filePath(name + kVideoExtension);
-    for (long long number = kFirstNumber; somethingStandsAt(candidate); ++number)
-        candidate = directory.filePath(name + u' ' + QString::number(number) + kVideoExtension);
-    return candidate;
-}
-
-ExportResult exportProject(const StudioProject& project, const ExportSettings& settings,
-                           const std::function<void(double)>& progress, const ProjectStore& store,
-                           std::stop_token token, const VideoExportService& service) {
+ProjectExportResult exportProject(const StudioProject& project, const ExportSettings& settings,
+                                  const std::function<void(double)>& progress,
+                                  const ProjectStore& store, std::stop_token token,
+                                  const VideoExportService& service,
+                                  const AtomicFileWriter& writer) {
     const ExportPreset preset = ExportPreset::presetForID(settings.presetID);
     const QSize size = exportFrameSize(settings.resolution);
     const RenderedProject rendered =
         renderProject(project, store, QSizeF(size), preset.safeArea, token);
-    const QString videoPath =
-        freeExportPath(settings.destinationFolder, sanitizedFileName(settings.fileName));
-    const ExportResult result = service.exportVideo(rendered, videoPath, settings.resolution,
-                                                    settings.quality, progress, token);
-    if (!settings.exportSRT)
-        return result;
-    QList<CaptionSegment> subtitles;
-    std::copy_if(project.timeline.captions.cbegin(), project.timeline.captions.cend(),
-                 std::back_inserter(subtitles), [](const CaptionSegment& caption) {
-                     return caption.kind == CaptionKind::subtitle;
-                 });
+    const QList<CaptionSegment> subtitles =
+        settings.exportSRT ? subtitleCaptions(project) : QList<CaptionSegment>();
+    QList<QLatin1StringView> beside;
+    if (!subtitles.isEmpty())
+        beside.append(kCaptionExtension);
+    const ExportDestination destination(settings.destinationFolder,
+                                        sanitizedFileName(settings.fileName), beside);
+    const ExportResult video = service.exportVideo(rendered, destination, settings.resolution,
+                                                   settings.quality, progress, token);
     if (subtitles.isEmpty())
-        return result;
+        return {video, std::nullopt};
     // The caption file takes the video's name, numbering included.
-    const QString captionPath =
-        videoPath.left(videoPath.size() - kVideoExtension.size()) + kCaptionExtension;
+    const QString captionPath = ExportDestination::besidePath(video.filePath, kCaptionExtension);
     try {
-        AtomicFileWriter().write(captionPath, makeSRT(subtitles).toUtf8());
+        writer.writeNew(captionPath, makeSRT(subtitles).toUtf8());
     } catch (const FileOperationError& error) {
-        throw MediaError(MediaError::Kind::writeFailed, error.reason());
+        return {video, error};
     }
-    return result;
+    return {video, std::nullopt};
 }
 
 } // namespace tavrin

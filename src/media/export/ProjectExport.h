@@ -4,12 +4,15 @@
 #include "media/export/VideoExportService.h"
 #include "model/ExportSettings.h"
 #include "model/StudioProject.h"
+#include "storage/AtomicFileWriter.h"
+#include "storage/FileOperationError.h"
 #include "storage/ProjectStore.h"
 
 #include <QSize>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <stop_token>
 
 namespace tavrin {
@@ -24,19 +27,23 @@ QSize exportFrameSize(ExportResolution resolution);
 // numbering and the extension (" 999.mp4"). Nothing left gives "video".
 QString sanitizedFileName(const QString& text);
 
-// The first of "<name>.mp4", "<name> 2.mp4", "<name> 3.mp4" ... in the folder at which
-// nothing stands (no file, folder or link).
-QString freeExportPath(const QString& folder, const QString& name);
+// A project's finished export: the movie, and, when its subtitle file was asked for but
+// could not be written, why (the movie stands all the same).
+struct ProjectExportResult {
+    ExportResult video;
+    std::optional<FileOperationError> subtitleFailure;
+};
 
 // The media pipeline's one entry for exporting a project: renders it at the chosen size
-// with the preset's safe area, picks a free file name, has the export service write and
-// verify the MP4, then, when asked and when the timeline has subtitles, writes their SRT
-// file beside it under the same name (replacing a file of that name). Blocking; run it on
-// a worker. Errors of rendering, of the export and of writing the SRT file reach the
-// caller unchanged; after a failed SRT write the MP4 stays.
-ExportResult exportProject(const StudioProject& project, const ExportSettings& settings,
-                           const std::function<void(double)>& progress, const ProjectStore& store,
-                           std::stop_token token = {},
-                           const VideoExportService& service = VideoExportService());
+// with the preset's safe area, has the export service write and verify the MP4 under the
+// first name free for both files, then, when asked and when the timeline has subtitles,
+// writes their SRT file beside it under the same name, never over a file that stands there.
+// Blocking; run it on a worker. Errors of rendering and of the export reach the caller
+// unchanged; once the MP4 is in place, a failed SRT write is told in the result.
+ProjectExportResult exportProject(const StudioProject& project, const ExportSettings& settings,
+                                  const std::function<void(double)>& progress,
+                                  const ProjectStore& store, std::stop_token token = {},
+                                  const VideoExportService& service = VideoExportService(),
+                                  const AtomicFileWriter& writer = AtomicFileWriter());
 
 } // namespace tavrin

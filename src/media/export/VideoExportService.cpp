@@ -7,13 +7,14 @@
 #include "media/ffmpeg/VideoFrameSource.h"
 #include "media/import/MediaSource.h"
 #include "model/Cancellation.h"
+#include "storage/PosixFileSystemCalls.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
-#include <cstdio>
+#include <cerrno>
 #include <unistd.h>
 
 namespace tavrin {
@@ -45,10 +46,22 @@ QString underlyingText(const std::exception& error) {
     return QStringLiteral("std::exception 0: %1").arg(QString::fromLocal8Bit(error.what()));
 }
 
-// Moves the finished file over whatever file stands at the destination, in one step: a
-// rename replaces a file atomically and fails on a folder, which is then left alone.
-bool moveIntoPlace(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+// Moves the finished file in under the first name that is free, in one step that never
+// replaces: a name taken between the look and the move (another copy of the application
+// finishing first) is passed over for the next. Its path, or nothing when it cannot move.
+std::optional<QString> moveIntoPlace(const QString& from, const ExportDestination& destination) {
+    const QByteArray source = QFile::encodeName(from);
+    const PosixFileSystemCalls calls;
+    for (long long number = destination.firstFreeNumber();;
+         number = destination.firstFreeNumber(number + 1)) {
+        const QString target = destination.moviePath(number);
+        const int refused =
+            calls.renameWithoutReplacing(source.constData(), QFile::encodeName(target).constData());
+        if (refused == 0)
+            return target;
+        if (refused != -EEXIST)
+            return std::nullopt;
+    }
 }
 
 } // namespace
@@ -81,11 +94,11 @@ qint64 VideoExportService::estimatedExportBytes(double duration, ExportResolutio
 }
 
 ExportResult VideoExportService::exportVideo(const RenderedProject& rendered,
-                                             const QString& destinationPath,
+                                             const ExportDestination& destination,
                                              ExportResolution resolution, ExportQuality quality,
                                              const std::function<void(double)>& progress,
                                              std::stop_token token) const {
-    const QString folder = QFileInfo(destinationPath).absolutePath();
+    const QString folder = QFileInfo(destination.folder()).absoluteFilePath();
     if (!QDir().mkpath(folder) || !isWritableFolder(folder))
         throw ExportError::destinationNotWritable();
     // Partial files of exports that were killed would otherwise stay there for ever; gone
@@ -119,11 +132,12 @@ ExportResult VideoExportService::exportVideo(const RenderedProject& rendered,
     }
     job.reset();
     throwIfCancelled(token);
-    if (!moveIntoPlace(workFile, destinationPath))
+    const std::optional<QString> destinationPath = moveIntoPlace(workFile, destination);
+    if (!destinationPath)
         throw ExportError::destinationNotWritable();
     if (progress)
         progress(1.0);
-    return verifyExport(destinationPath);
+    return verifyExport(*destinationPath);
 }
 
 ExportResult VideoExportService::verifyExport(const QString& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/export/ExportDestination.h"
 #include "media/export/ExportResult.h"
 #include "media/export/FileSink.h"
 #include "media/render/RenderedProject.h"
@@ -14,12 +15,13 @@
 
 namespace tavrin {
 
-// Turns a rendered project into a finished MP4 at a destination path: checks the folder and
-// the free space, has one ExportJob write the file in a hidden work folder inside the
-// destination folder (the same volume), moves it into place with one atomic rename and
-// reads it back. Every failure is an ExportError in the user's words, or Cancelled; the work
-// folder never outlives the call, and one that a killed export left there goes when the next
-// export into that folder starts.
+// Turns a rendered project into a finished MP4 in a destination folder: checks the folder
+// and the free space, has one ExportJob write the file in a hidden work folder inside the
+// destination folder (the same volume), moves it into place under the first free name with
+// one atomic rename that never replaces anything, and reads it back. Every failure is an
+// ExportError in the user's words, or Cancelled; the work folder never outlives the call,
+// and one that a killed export left there goes when the next export into that folder
+// starts.
 class VideoExportService {
 public:
     // Bytes free for the user on the volume holding a folder; nothing when unknown.
@@ -33,8 +35,10 @@ public:
     // Blocking; run it on a worker. Progress goes from 0 to 0.99 while frames are written
     // (from this thread) and reaches 1.0 exactly once, after the file is in place and
     // before it is verified. The resolution and quality choose the bit rate; the frame
-    // size is the composition's. Throws ExportError or Cancelled.
-    ExportResult exportVideo(const RenderedProject& rendered, const QString& destinationPath,
+    // size is the composition's. The name is chosen as the file moves in, so a file that
+    // another export or the user put there meanwhile stays and the next free name is
+    // taken. Throws ExportError or Cancelled.
+    ExportResult exportVideo(const RenderedProject& rendered, const ExportDestination& destination,
                              ExportResolution resolution, ExportQuality quality,
                              const std::function<void(double)>& progress,
                              std::stop_token token = {}) const;

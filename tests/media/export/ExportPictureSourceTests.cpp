@@ -139,7 +139,7 @@ TEST_F(ExportPictureSourceTest, ACancelledExportOfSeveralCutsLeavesNothingBehind
     const VideoExportService service(openFileSink,
                                      [](const QString&) { return std::optional<qint64>(); });
     EXPECT_THROW(service.exportVideo(
-                     rendered, destination.filePath(QStringLiteral("Cancelled.mp4")),
+                     rendered, ExportDestination(destination.path(), QStringLiteral("Cancelled")),
                      ExportResolution::p720, ExportQuality::high,
                      [&](double fraction) {
                          if (fraction >= 0.4)

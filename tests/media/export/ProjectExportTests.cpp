@@ -1,12 +1,14 @@
 #include "media/export/ProjectExport.h"
-#include "media/ffmpeg/MediaError.h"
 #include "media/support/FixtureFolder.h"
+#include "storage/support/FullDiskFileSystemCalls.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 namespace tavrin {
 namespace {
@@ -93,9 +95,20 @@ protected:
         file.write("old");
     }
 
-    ExportResult exportIt() const {
-        return exportProject(
-            project, settings, [](double) {}, store);
+    ProjectExportResult exportIt(
+        const std::function<void(double)>& progress = [](double) {},
+        const AtomicFileWriter& writer = AtomicFileWriter()) const {
+        return exportProject(project, settings, progress, store, {}, VideoExportService(), writer);
+    }
+
+    QStringList leftInDestination() const {
+        return QDir(destination.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QByteArray bytesAt(const QString& name) const {
+        QFile file(at(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     QTemporaryDir workspace;
@@ -110,8 +123,10 @@ TEST_F(ProjectExportTest, NumbersTheVideoAndItsCaptionFileAlike) {
     touch(QStringLiteral("Promo.mp4"));
     ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("Promo 2.mp4")))); // a folder is taken too
     QList<double> progress;
-    const ExportResult result = exportProject(
-        project, settings, [&](double value) { progress.append(value); }, store);
+    const ExportResult result =
+        exportProject(
+            project, settings, [&](double value) { progress.append(value); }, store)
+            .video;
     EXPECT_EQ(result.filePath, at(QStringLiteral("Promo 3.mp4")));
     EXPECT_EQ(result.width, 720);
     EXPECT_EQ(result.height, 1280);
@@ -122,26 +137,67 @@ TEST_F(ProjectExportTest, NumbersTheVideoAndItsCaptionFileAlike) {
     EXPECT_EQ(srt.readAll(), QByteArray("1\n00:00:00,000 --> 00:00:00,400\nHello\n"));
 }
 
-TEST_F(ProjectExportTest, WritesCaptionFilesOnlyForSubtitlesAndReplacesOldOnes) {
+TEST_F(ProjectExportTest, ACaptionFileOfTheNameTakesItOnlyWhenOneIsToBeWritten) {
+    touch(QStringLiteral("Promo.srt"));
+    touch(QStringLiteral("Second.srt"));
+    ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("Third.srt"))));
     caption(CaptionKind::overlay, QStringLiteral("Hook"));
-    exportIt();
-    EXPECT_TRUE(QFile::exists(at(QStringLiteral("Promo.mp4"))));
-    EXPECT_FALSE(QFile::exists(at(QStringLiteral("Promo.srt"))));
+    // Overlays alone make no caption file: the user's beside the movie is no matter.
+    EXPECT_EQ(exportIt().video.filePath, at(QStringLiteral("Promo.mp4")));
 
     caption(CaptionKind::subtitle, QStringLiteral("Hello"));
-    settings.fileName = QStringLiteral("Second");
-    touch(QStringLiteral("Second.srt"));
-    exportIt();
-    QFile srt(at(QStringLiteral("Second.srt")));
-    ASSERT_TRUE(srt.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(srt.readAll().endsWith("Hello\n"));
+    for (const QString& name : {QStringLiteral("Second"), QStringLiteral("Third")}) {
+        SCOPED_TRACE(name.toStdString());
+        settings.fileName = name;
+        const ProjectExportResult result = exportIt();
+        EXPECT_EQ(result.video.filePath, at(name + QStringLiteral(" 2.mp4")));
+        EXPECT_FALSE(result.subtitleFailure);
+        EXPECT_TRUE(bytesAt(name + QStringLiteral(" 2.srt")).endsWith("Hello\n"));
+    }
+    EXPECT_EQ(bytesAt(QStringLiteral("Promo.srt")), QByteArray("old"));
+    EXPECT_EQ(bytesAt(QStringLiteral("Second.srt")), QByteArray("old"));
+    EXPECT_TRUE(QFileInfo(at(QStringLiteral("Third.srt"))).isDir());
+    EXPECT_EQ(leftInDestination(),
+              (QStringList{QStringLiteral("Promo.mp4"), QStringLiteral("Promo.srt"),
+                           QStringLiteral("Second 2.mp4"), QStringLiteral("Second 2.srt"),
+                           QStringLiteral("Second.srt"), QStringLiteral("Third 2.mp4"),
+                           QStringLiteral("Third 2.srt"), QStringLiteral("Third.srt")}));
 }
 
-TEST_F(ProjectExportTest, ACaptionFileThatCannotBeWrittenFailsAfterTheVideoIsInPlace) {
+TEST_F(ProjectExportTest, ANameAsLongAsTheExportTakesGivesBothFiles) {
     caption(CaptionKind::subtitle, QStringLiteral("Hello"));
-    ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("Promo.srt"))));
-    EXPECT_THROW(exportIt(), MediaError);
-    EXPECT_TRUE(QFileInfo(at(QStringLiteral("Promo.mp4"))).isFile());
+    // 120 Cyrillic letters: 240 bytes, and 244 with an extension.
+    settings.fileName = QString(120, QChar(0x0416));
+    ASSERT_EQ(sanitizedFileName(settings.fileName).toUtf8().size(), 240);
+    const ProjectExportResult result = exportIt();
+    EXPECT_EQ(result.video.filePath, at(settings.fileName + QStringLiteral(".mp4")));
+    EXPECT_FALSE(result.subtitleFailure);
+    EXPECT_TRUE(bytesAt(settings.fileName + QStringLiteral(".srt")).endsWith("Hello\n"));
+    EXPECT_EQ(leftInDestination().size(), 2);
+}
+
+TEST_F(ProjectExportTest, ACaptionFileThatCannotBeWrittenLeavesTheMovieAndIsToldInTheResult) {
+    caption(CaptionKind::subtitle, QStringLiteral("Hello"));
+    const ProjectExportResult full = exportIt(
+        [](double) {}, AtomicFileWriter(std::make_shared<testing::FullDiskFileSystemCalls>()));
+    EXPECT_EQ(full.video.filePath, at(QStringLiteral("Promo.mp4")));
+    EXPECT_TRUE(QFileInfo(full.video.filePath).isFile());
+    ASSERT_TRUE(full.subtitleFailure);
+    EXPECT_EQ(full.subtitleFailure->systemError(), ENOSPC);
+    EXPECT_EQ(leftInDestination(), QStringList{QStringLiteral("Promo.mp4")});
+
+    // A caption file the user saves under the name once the movie is in place stays theirs.
+    const ProjectExportResult late = exportIt([&](double fraction) {
+        if (fraction == 1.0)
+            touch(QStringLiteral("Promo 2.srt"));
+    });
+    EXPECT_EQ(late.video.filePath, at(QStringLiteral("Promo 2.mp4")));
+    ASSERT_TRUE(late.subtitleFailure);
+    EXPECT_EQ(late.subtitleFailure->systemError(), EEXIST);
+    EXPECT_EQ(bytesAt(QStringLiteral("Promo 2.srt")), QByteArray("old"));
+    EXPECT_EQ(leftInDestination(),
+              (QStringList{QStringLiteral("Promo 2.mp4"), QStringLiteral("Promo 2.srt"),
+                           QStringLiteral("Promo.mp4")}));
 }
 
 } // namespace

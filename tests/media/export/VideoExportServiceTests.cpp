@@ -111,6 +111,11 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // The destination of a movie named `name` in the destination folder.
+    ExportDestination named(const QString& name) const {
+        return ExportDestination(destination.path(), name);
+    }
+
     static VideoExportService withUnknownFreeSpace(FileSinkFactory sinks = openFileSink) {
         return VideoExportService(std::move(sinks),
                                   [](const QString&) { return std::optional<qint64>(); });
@@ -132,15 +137,16 @@ TEST_F(VideoExportServiceTest, WritesAnMP4ThatReadsBackAsAsked) {
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         // A folder that does not exist yet is made, with its parents.
-        const QString target =
+        const ExportDestination nested(
             QDir(destination.path())
-                .filePath(
-                    QStringLiteral("%1/nested/Promo.mp4").arg(QString::fromLatin1(each.name)));
+                .filePath(QStringLiteral("%1/nested").arg(QString::fromLatin1(each.name))),
+            QStringLiteral("Promo"));
+        const QString target = nested.moviePath(1);
         const RenderedProject rendered = project(each.withSound, each.size);
         QList<double> progress;
         bool inPlaceBeforeEnd = false;
         const ExportResult result = withUnknownFreeSpace().exportVideo(
-            rendered, target, each.resolution, ExportQuality::standard, [&](double fraction) {
+            rendered, nested, each.resolution, ExportQuality::standard, [&](double fraction) {
                 progress.append(fraction);
                 inPlaceBeforeEnd = inPlaceBeforeEnd || (fraction < 1 && QFile::exists(target));
             });
@@ -201,36 +207,61 @@ TEST_F(VideoExportServiceTest, WritesAnMP4ThatReadsBackAsAsked) {
     }
 }
 
-TEST_F(VideoExportServiceTest, ReplacesAFileButNeverAFolderAtTheDestination) {
+TEST_F(VideoExportServiceTest, NeverReplacesWhatStandsAtTheNameAndTakesTheNextFreeOne) {
     const RenderedProject rendered = project(false);
-    const QString file = destination.filePath(QStringLiteral("Taken.mp4"));
-    {
-        QFile old(file);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
+    enum class Taken { fileFromTheStart, folderFromTheStart, fileWhileTheMovieIsWritten };
+    const struct {
+        Taken taken;
+        QString name;
+    } cases[] = {
+        {Taken::fileFromTheStart, QStringLiteral("Taken")},
+        {Taken::folderFromTheStart, QStringLiteral("Folder")},
+        // Another copy of the application, say, finishes an export of that name first.
+        {Taken::fileWhileTheMovieIsWritten, QStringLiteral("Late")},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name.toStdString());
+        const QString first = destination.filePath(each.name + QStringLiteral(".mp4"));
+        if (each.taken == Taken::folderFromTheStart) {
+            ASSERT_TRUE(QDir().mkpath(first + QStringLiteral("/inside")));
+        }
+        if (each.taken == Taken::fileFromTheStart)
+            writeEarlierFile(first);
+        const ExportResult result = withUnknownFreeSpace().exportVideo(
+            rendered, named(each.name), ExportResolution::p720, ExportQuality::high,
+            [&](double fraction) {
+                if (each.taken == Taken::fileWhileTheMovieIsWritten && fraction >= 0.5 &&
+                    !QFile::exists(first))
+                    writeEarlierFile(first);
+            });
+        EXPECT_EQ(result.filePath, destination.filePath(each.name + QStringLiteral(" 2.mp4")));
+        EXPECT_GT(result.fileSizeBytes, kEarlierBytes.size());
+        if (each.taken == Taken::folderFromTheStart) {
+            EXPECT_TRUE(QFileInfo(first + QStringLiteral("/inside")).isDir());
+        } else {
+            EXPECT_EQ(bytesOf(first), kEarlierBytes);
+        }
     }
-    const ExportResult result = withUnknownFreeSpace().exportVideo(
-        rendered, file, ExportResolution::p720, ExportQuality::high, [](double) {});
-    EXPECT_GT(result.fileSizeBytes, 3);
-
-    const QString folderPath = destination.filePath(QStringLiteral("Folder.mp4"));
-    ASSERT_TRUE(QDir().mkpath(folderPath + QStringLiteral("/inside")));
-    try {
-        withUnknownFreeSpace().exportVideo(rendered, folderPath, ExportResolution::p720,
-                                           ExportQuality::high, [](double) {});
-        FAIL() << "exported over a folder";
-    } catch (const ExportError& error) {
-        EXPECT_EQ(error.kind(), ExportError::Kind::destinationNotWritable);
-    }
-    EXPECT_TRUE(QFileInfo(folderPath + QStringLiteral("/inside")).isDir());
     EXPECT_EQ(leftIn(destination.path()),
-              (QStringList{QStringLiteral("Folder.mp4"), QStringLiteral("Taken.mp4")}));
+              (QStringList{QStringLiteral("Folder 2.mp4"), QStringLiteral("Folder.mp4"),
+                           QStringLiteral("Late 2.mp4"), QStringLiteral("Late.mp4"),
+                           QStringLiteral("Taken 2.mp4"), QStringLiteral("Taken.mp4")}));
+}
+
+TEST_F(VideoExportServiceTest, AFileBesideTheMovieTakesTheNameToo) {
+    writeEarlierFile(destination.filePath(QStringLiteral("Promo.srt")));
+    const ExportResult result = withUnknownFreeSpace().exportVideo(
+        project(false),
+        ExportDestination(destination.path(), QStringLiteral("Promo"), {QLatin1StringView(".srt")}),
+        ExportResolution::p720, ExportQuality::high, [](double) {});
+    EXPECT_EQ(result.filePath, destination.filePath(QStringLiteral("Promo 2.mp4")));
+    EXPECT_EQ(bytesOf(destination.filePath(QStringLiteral("Promo.srt"))), kEarlierBytes);
 }
 
 TEST_F(VideoExportServiceTest, RefusesDestinationsThatCannotBeWritten) {
     const RenderedProject rendered = project(false);
     const QString aFile = folder.file(QStringLiteral("plain"), "x");
-    const auto failure = [&](const VideoExportService& service, const QString& target) {
+    const auto failure = [&](const VideoExportService& service, const ExportDestination& target) {
         try {
             service.exportVideo(rendered, target, ExportResolution::p1080, ExportQuality::high,
                                 [](double) {});
@@ -240,14 +271,15 @@ TEST_F(VideoExportServiceTest, RefusesDestinationsThatCannotBeWritten) {
         return std::optional<ExportError>();
     };
     // A folder whose parent is a file cannot be made, even by root.
-    const auto notWritable = failure(withUnknownFreeSpace(), aFile + QStringLiteral("/x.mp4"));
+    const auto notWritable =
+        failure(withUnknownFreeSpace(), ExportDestination(aFile, QStringLiteral("x")));
     ASSERT_TRUE(notWritable);
     EXPECT_EQ(notWritable->kind(), ExportError::Kind::destinationNotWritable);
 
     // 0.8 s at 10 Mb/s: an estimate of 1,012,800 bytes, so 52,025,600 bytes are needed.
     const VideoExportService nearlyFull(openFileSink,
                                         [](const QString&) { return qint64(52025599); });
-    const auto full = failure(nearlyFull, destination.filePath(QStringLiteral("a.mp4")));
+    const auto full = failure(nearlyFull, named(QStringLiteral("a")));
     ASSERT_TRUE(full);
     EXPECT_EQ(full->kind(), ExportError::Kind::insufficientDiskSpace);
     EXPECT_EQ(full->neededMB(), 52);
@@ -255,7 +287,7 @@ TEST_F(VideoExportServiceTest, RefusesDestinationsThatCannotBeWritten) {
 
     // A recording that can no longer be read: the job cannot be set up.
     QFile::remove(rendered.built.composition->tracks.first().segments.first().source.filePath);
-    const auto unreadable = failure(withUnknownFreeSpace(), destination.filePath("b.mp4"));
+    const auto unreadable = failure(withUnknownFreeSpace(), named(QStringLiteral("b")));
     ASSERT_TRUE(unreadable);
     EXPECT_EQ(unreadable->kind(), ExportError::Kind::cannotCreateSession);
     EXPECT_TRUE(leftIn(destination.path()).isEmpty());
@@ -271,7 +303,8 @@ TEST_F(VideoExportServiceTest, CancellingLeavesNothingBehindAndTheEarlierFileAsI
         const QString target = destination.filePath(QStringLiteral("Cancelled.mp4"));
         writeEarlierFile(target);
         EXPECT_THROW(withUnknownFreeSpace().exportVideo(
-                         rendered, target, ExportResolution::p720, ExportQuality::high,
+                         rendered, named(QStringLiteral("Cancelled")), ExportResolution::p720,
+                         ExportQuality::high,
                          [&](double fraction) {
                              if (fraction >= cancelAt)
                                  stop.request_stop();
@@ -286,12 +319,11 @@ TEST_F(VideoExportServiceTest, CancellingLeavesNothingBehindAndTheEarlierFileAsI
 TEST_F(VideoExportServiceTest,
        AFullDiskAnywhereInTheWriteLeavesNothingBehindAndTheEarlierFileAsItWas) {
     const RenderedProject rendered = project(true);
-    const QString measured = destination.filePath(QStringLiteral("measure.mp4"));
-    const qint64 size = withUnknownFreeSpace()
-                            .exportVideo(rendered, measured, ExportResolution::p720,
-                                         ExportQuality::high, [](double) {})
-                            .fileSizeBytes;
-    QFile::remove(measured);
+    const ExportResult measured = withUnknownFreeSpace().exportVideo(
+        rendered, named(QStringLiteral("measure")), ExportResolution::p720, ExportQuality::high,
+        [](double) {});
+    const qint64 size = measured.fileSizeBytes;
+    QFile::remove(measured.filePath);
     // A budget of a few kilobytes fails while the media is written; one a little over the
     // file's size fails in the pass that moves the index to the front.
     for (const bool inFaststartPass : {false, true}) {
@@ -304,8 +336,8 @@ TEST_F(VideoExportServiceTest,
         const QString target = destination.filePath(QStringLiteral("Full.mp4"));
         writeEarlierFile(target);
         try {
-            service.exportVideo(rendered, target, ExportResolution::p720, ExportQuality::high,
-                                [](double) {});
+            service.exportVideo(rendered, named(QStringLiteral("Full")), ExportResolution::p720,
+                                ExportQuality::high, [](double) {});
             FAIL() << "the export fitted";
         } catch (const ExportError& error) {
             EXPECT_EQ(error.kind(), ExportError::Kind::insufficientDiskSpace);
@@ -332,8 +364,7 @@ TEST_F(VideoExportServiceTest, StartingClearsAwayWorkFoldersThatKilledExportsLef
     const ExportWorkFolder running(destination.path()); // another export, still writing
     ASSERT_TRUE(running.made());
 
-    withUnknownFreeSpace().exportVideo(project(false),
-                                       destination.filePath(QStringLiteral("Promo.mp4")),
+    withUnknownFreeSpace().exportVideo(project(false), named(QStringLiteral("Promo")),
                                        ExportResolution::p720, ExportQuality::high, [](double) {});
     EXPECT_EQ(leftIn(destination.path()), (QStringList{QFileInfo(running.path()).fileName(),
                                                        notOurs, QStringLiteral("Promo.mp4")}));

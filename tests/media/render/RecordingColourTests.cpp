@@ -83,11 +83,15 @@ protected:
         const fixtures::FixtureCut cut{path, 0, 0.2, FramingMode::fit};
         switch (reader) {
         case Reader::exportVideo: {
-            const QString target = QDir(destination.path()).filePath(QStringLiteral("out.mp4"));
             VideoExportService service(openFileSink,
                                        [](const QString&) { return std::optional<qint64>(); });
-            service.exportVideo({fixtures::composeCuts({cut}), {}}, target, ExportResolution::p1080,
-                                ExportQuality::high, [](double) {});
+            // Each export takes a name of its own: "out.mp4", "out 2.mp4" ...
+            const QString target =
+                service
+                    .exportVideo({fixtures::composeCuts({cut}), {}},
+                                 ExportDestination(destination.path(), QStringLiteral("out")),
+                                 ExportResolution::p1080, ExportQuality::high, [](double) {})
+                    .filePath;
             VideoFrameSource written(target);
             return {written.imageAt(kAt, written.track().uprightSize(), QImage::Format_RGB32),
                     fitted(kFrameSize)};
