@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace tavrin::testing {
 namespace {
@@ -279,33 +280,64 @@ TEST(StudioKeyboardTests, AMadeVoiceoverTakesTheFocusToItsPlayButtonInView) {
         StudioTestEnvironment::waitUntil([&] { return isScrolledIntoView(*tab.playButton()); }));
 }
 
-class AnalyzeByKeyboardTest : public AIRoadTest {};
+// The studio screen of an AI project, short enough that the concepts come below the
+// window's edge, shown as the active window.
+class AnalyzeByKeyboardTest : public AIRoadTest {
+protected:
+    void show(StudioViewModel& studio) {
+        view = std::make_unique<StudioView>(studio);
+        view->resize(1100, 600);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    }
+    VideoTab& tab() const {
+        return *qobject_cast<VideoTab*>(
+            qobject_cast<InspectorView*>(view->inspector())->page(Tab::video));
+    }
+    // Once the job has ended: the focus is in the first of the concepts it made, in view.
+    void expectTheFocusOnTheNewConcepts() const {
+        ASSERT_FALSE(tab().conceptCards().isEmpty());
+        QWidget* focused = view->focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(tab().conceptCards().first()->isAncestorOf(focused))
+            << focused->metaObject()->className();
+        EXPECT_TRUE(
+            StudioTestEnvironment::waitUntil([focused] { return isScrolledIntoView(*focused); }));
+    }
+
+    std::unique_ptr<StudioView> view;
+};
 
 TEST_F(AnalyzeByKeyboardTest, TheConceptsItMadeTakeTheFocusScrolledIntoView) {
     answerWith(conceptsAnswer({"Quiet nights", "Cool desk", "Small room"}));
     const auto studio = open(projectWithRecordings(1));
-    StudioView view(*studio);
-    // Short enough that the concepts come below the window's edge.
-    view.resize(1100, 600);
-    view.show();
-    QApplication::setActiveWindow(&view);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    auto& tab =
-        *qobject_cast<VideoTab*>(qobject_cast<InspectorView*>(view.inspector())->page(Tab::video));
+    show(*studio);
 
-    tab.analyzeButton().setFocus(Qt::TabFocusReason);
-    QTest::keyClick(&tab.analyzeButton(), Qt::Key_Space);
-    ASSERT_NE(view.confirmationAlert(), nullptr);
-    view.confirmationAlert()->accept();
+    tab().analyzeButton().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&tab().analyzeButton(), Qt::Key_Space);
+    ASSERT_NE(view->confirmationAlert(), nullptr);
+    view->confirmationAlert()->accept();
     ASSERT_TRUE(waitForIdle(*studio));
 
-    ASSERT_FALSE(tab.conceptCards().isEmpty());
-    QWidget* focused = view.focusWidget();
-    ASSERT_NE(focused, nullptr);
-    EXPECT_TRUE(tab.conceptCards().first()->isAncestorOf(focused))
-        << focused->metaObject()->className();
-    EXPECT_TRUE(
-        StudioTestEnvironment::waitUntil([focused] { return isScrolledIntoView(*focused); }));
+    expectTheFocusOnTheNewConcepts();
+}
+
+TEST_F(AnalyzeByKeyboardTest, TheConceptsGenerateConceptsMadeTakeTheFocusScrolledIntoView) {
+    answerWith(conceptsAnswer({"Quiet nights", "Cool desk", "Small room"}));
+    StudioProject project = projectWithRecordings(1);
+    project.analysis = analysisSaying(QStringLiteral("A fan on a desk."));
+    const auto studio = open(project);
+    show(*studio);
+    ASSERT_TRUE(tab().conceptCards().isEmpty());
+
+    QPushButton& generate = tab().generateConceptsButton();
+    generate.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&generate, Qt::Key_Space);
+    ASSERT_TRUE(waitForIdle(*studio));
+
+    ASSERT_EQ(tab().conceptCards().size(), 3);
+    expectTheFocusOnTheNewConcepts();
 }
 
 } // namespace
