@@ -4,7 +4,9 @@
 #include "studio/support/AIRoadTest.h"
 #include "studio/support/TimelineFixtures.h"
 #include "views/shared/AlertDialog.h"
+#include "views/shared/KeyboardNavigation.h"
 #include "views/shared/ProminentButton.h"
+#include "views/shared/support/ScrolledIntoView.h"
 #include "views/studio/CaptionEditor.h"
 #include "views/studio/CaptionsTab.h"
 #include "views/studio/ConceptCard.h"
@@ -24,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -37,10 +40,13 @@ namespace tavrin::testing {
 namespace {
 
 using Tab = InspectorView::Tab;
+using testing::isScrolledIntoView;
 
-// A studio screen on a controller, shown as the active window with the preview ready.
+// A studio screen on a controller, shown as the active window with the preview ready, with
+// the application's keyboard rules.
 struct KeyboardFixture {
     explicit KeyboardFixture(StudioProject project) : rig(std::move(project)), view(*rig.studio) {
+        QApplication::instance()->installEventFilter(&navigation);
         view.resize(1100, 800);
         view.show();
         QApplication::setActiveWindow(&view);
@@ -61,6 +67,7 @@ struct KeyboardFixture {
         QTest::keyClick(&widget, key);
     }
 
+    KeyboardNavigation navigation;
     StudioScreenRig rig;
     StudioView view;
 };
@@ -81,16 +88,6 @@ QList<QWidget*> tabStops(QWidget& root) {
             stops.append(next);
     }
     return stops;
-}
-
-bool isScrolledIntoView(QWidget& widget) {
-    QScrollArea* area = nullptr;
-    for (QWidget* up = widget.parentWidget(); up && !area; up = up->parentWidget())
-        area = qobject_cast<QScrollArea*>(up);
-    if (!area)
-        return true;
-    const QRect shown(widget.mapTo(area->viewport(), QPoint()), widget.size());
-    return area->viewport()->rect().contains(shown);
 }
 
 StudioProject projectToPress() {
@@ -203,6 +200,24 @@ TEST(StudioKeyboardTests, TabLeavesTheScriptForTheVoiceChoices) {
 
     QTest::keyClick(tab.sourcePicker(), Qt::Key_Backtab);
     EXPECT_EQ(screen.focused(), &script);
+}
+
+TEST(StudioKeyboardTests, TabIntoTheScrolledInspectorScrollsToTheProductName) {
+    KeyboardFixture screen(projectToPress());
+    // Short enough that the inspector scrolls its Video tab a long way.
+    screen.view.resize(1100, 520);
+    auto& tab = screen.showTab<VideoTab>(Tab::video);
+    QApplication::processEvents();
+    QScrollBar* scroll = screen.inspector().currentScrollArea()->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0) << "the inspector scrolls";
+    scroll->setValue(scroll->maximum());
+    ASSERT_FALSE(isScrolledIntoView(tab.productNameField()));
+
+    screen.press(screen.inspector().tabBar(), Qt::Key_Tab);
+
+    ASSERT_EQ(screen.focused(), &tab.productNameField());
+    EXPECT_TRUE(StudioTestEnvironment::waitUntil(
+        [&tab] { return isScrolledIntoView(tab.productNameField()); }));
 }
 
 TEST(StudioKeyboardTests, NewCutsTakeTheirPlaceInTheTabOrderAtOnce) {
