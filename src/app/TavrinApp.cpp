@@ -5,6 +5,7 @@
 #include "model/PreferenceKey.h"
 #include "model/Preferences.h"
 #include "studio/AppState.h"
+#include "views/shared/KeyboardNavigation.h"
 #include "views/shared/WheelGuard.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@ TavrinApp::TavrinApp(AppServices services, bool harness)
     : app_(std::make_unique<AppState>(std::move(services))) {
     // Before any window: the guard sets the focus rule of each control as it is polished.
     QCoreApplication::instance()->installEventFilter(new WheelGuard(this));
+    QCoreApplication::instance()->installEventFilter(new KeyboardNavigation(this));
     applyAppearancePreference();
     connect(&app_->preferences(), &PreferenceStore::changed, this, [this](const QString& key) {
         if (key == PreferenceKey::appearance)

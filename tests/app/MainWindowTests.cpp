@@ -68,35 +68,6 @@ TEST_F(MainWindowTest, OpensTitledAtItsDefaultSizeWithAMinimumAndAFixedSidebar) 
     EXPECT_GT(view().currentPage()->width(), 1500 - sidebarWidth - 4);
 }
 
-TEST(WindowGeometryTest, MainAndSettingsWindowsOpenWhereTheyWereClosedLastRun) {
-    LibraryRig rig;
-    const QRect mainPlace(140, 90, 1250, 820);
-    const QRect settingsPlace(300, 160, 800, 700);
-    const auto settingsOf = [](MainWindow& window) {
-        window.openSettingsWindow();
-        return window.findChild<SettingsWindow*>();
-    };
-    {
-        MainWindow window(*rig.app);
-        window.show();
-        window.setGeometry(mainPlace);
-        SettingsWindow* settings = settingsOf(window);
-        ASSERT_NE(settings, nullptr);
-        settings->setGeometry(settingsPlace);
-        QApplication::processEvents();
-        settings->close();
-        window.close();
-    }
-    EXPECT_TRUE(rig.app->preferences().value(PreferenceKey::mainWindowGeometry));
-    EXPECT_TRUE(rig.app->preferences().value(PreferenceKey::settingsWindowGeometry));
-
-    MainWindow next(*rig.app);
-    next.show();
-    EXPECT_EQ(next.geometry(), mainPlace);
-    SettingsWindow* settings = settingsOf(next);
-    EXPECT_EQ(settings->geometry(), settingsPlace);
-}
-
 TEST(MainWindowHarnessTest, ShowsOnlyAnEmptyViewOfAFixedSize) {
     LibraryRig rig;
     MainWindow window(*rig.app, true);

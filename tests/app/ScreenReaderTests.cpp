@@ -189,6 +189,23 @@ StudioProject fullProject() {
     return project;
 }
 
+// A disclosure is read as a button that expands, and whether it is expanded; never as a
+// check box that is checked.
+void expectReadAsDisclosure(DisclosureGroup& group, const QString& name) {
+    SCOPED_TRACE(name.toStdString());
+    QAccessibleInterface* toggle = QAccessible::queryAccessibleInterface(group.toggle());
+    EXPECT_EQ(toggle->role(), QAccessible::Button);
+    EXPECT_EQ(toggle->text(QAccessible::Name), name);
+    for (bool expanded : {true, false}) {
+        group.toggle()->click();
+        const QAccessible::State state = toggle->state();
+        EXPECT_TRUE(state.expandable);
+        EXPECT_FALSE(state.checkable);
+        EXPECT_EQ(bool(state.expanded), expanded);
+        EXPECT_EQ(bool(state.collapsed), !expanded);
+    }
+}
+
 class ScreenReaderTest : public ::testing::Test {
 protected:
     ScreenReaderTest() {
@@ -269,6 +286,9 @@ TEST_F(ScreenReaderTest, WindowsLinksAndDisclosuresAreReadForWhatTheyAre) {
     QAccessibleInterface* readLink = QAccessible::queryAccessibleInterface(link);
     EXPECT_EQ(readLink->role(), QAccessible::Link);
     EXPECT_EQ(readLink->text(QAccessible::Name), QStringLiteral("Open the OpenAI API console"));
+    auto* speechModels = settings->findChild<DisclosureGroup*>();
+    ASSERT_NE(speechModels, nullptr) << "the speech models are a disclosure";
+    expectReadAsDisclosure(*speechModels, QStringLiteral("Speech models (advanced)"));
 
     rig.app->openProject(rig.add(fullProject()));
     auto* studio = qobject_cast<StudioView*>(view().studioContent());
@@ -276,16 +296,7 @@ TEST_F(ScreenReaderTest, WindowsLinksAndDisclosuresAreReadForWhatTheyAre) {
     studio->showExportSheet();
     auto* advanced = studio->exportSheet()->findChild<DisclosureGroup*>();
     ASSERT_NE(advanced, nullptr);
-    QAccessibleInterface* toggle = QAccessible::queryAccessibleInterface(advanced->toggle());
-    EXPECT_EQ(toggle->role(), QAccessible::Button);
-    EXPECT_EQ(toggle->text(QAccessible::Name), QStringLiteral("Advanced"));
-    for (bool expanded : {true, false}) {
-        advanced->toggle()->click();
-        const QAccessible::State state = toggle->state();
-        EXPECT_TRUE(state.expandable);
-        EXPECT_EQ(bool(state.expanded), expanded);
-        EXPECT_EQ(bool(state.collapsed), !expanded);
-    }
+    expectReadAsDisclosure(*advanced, QStringLiteral("Advanced"));
 }
 
 TEST_F(ScreenReaderTest, SidebarRowsAreButtonsAndAppearanceChoicesRadioButtons) {

@@ -6,6 +6,7 @@
 #include "views/settings/ConnectionStatusLine.h"
 #include "views/settings/PreferenceBinding.h"
 #include "views/settings/SettingsPageLayout.h"
+#include "views/shared/DisclosureGroup.h"
 #include "views/shared/LinkLabel.h"
 #include "views/shared/PickerOptions.h"
 #include "views/shared/Spacing.h"
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -249,21 +249,6 @@ void AIProvidersSettingsPage::addCostSection(QVBoxLayout& page) {
 }
 
 void AIProvidersSettingsPage::addSpeechModels(QVBoxLayout& page) {
-    auto* group = new QWidget;
-    group->setFont(systemFont(TypeScale::body));
-    auto* column = new QVBoxLayout(group);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* disclosure = new QToolButton;
-    disclosure->setText(QStringLiteral("Speech models (advanced)"));
-    disclosure->setCheckable(true);
-    disclosure->setChecked(false);
-    disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    disclosure->setArrowType(Qt::RightArrow);
-    disclosure->setAutoRaise(true);
-    column->addWidget(disclosure);
-
     auto* content = new QWidget;
     auto* fields = new QVBoxLayout(content);
     fields->setContentsMargins(0, Spacing::regular, 0, 0);
@@ -293,13 +278,9 @@ void AIProvidersSettingsPage::addSpeechModels(QVBoxLayout& page) {
                        "default again. "
                        "Only whisper-1 returns caption timing of its own."),
         TypeScale::note));
-    content->setVisible(false);
-    column->addWidget(content);
-
-    connect(disclosure, &QToolButton::toggled, content, [disclosure, content](bool expanded) {
-        disclosure->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
-        content->setVisible(expanded);
-    });
+    auto* group =
+        new DisclosureGroup(QStringLiteral("Speech models (advanced)"), TypeScale::body, content);
+    group->setFont(systemFont(TypeScale::body));
     page.addWidget(group);
 }
 

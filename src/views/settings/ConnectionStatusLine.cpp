@@ -69,6 +69,8 @@ void ConnectionStatusLine::setState(const ConnectionState& state) {
     icon_->setColor(look.color);
     icon_->setVisible(!waiting);
     spinner_->setVisible(waiting);
+    // A busy indicator is read as a progress bar: named for what it waits on.
+    spinner_->setAccessibleName(waiting ? look.text : QString());
     text_->setText(look.text);
     text_->setColor(look.color);
 }

@@ -16,13 +16,4 @@ QString abbreviatedPath(const QString& path) {
     return cleaned;
 }
 
-QString abbreviatedPathInText(const QString& path) {
-    // A word joiner: nothing is seen, and the line breaker keeps the two sides together.
-    static const QString unbroken = QStringLiteral("~/") + QChar(0x2060);
-    QString shown = abbreviatedPath(path);
-    if (shown.startsWith(QStringLiteral("~/")))
-        shown.replace(0, 2, unbroken);
-    return shown;
-}
-
 } // namespace tavrin

@@ -8,8 +8,4 @@ namespace tavrin {
 // showing folders the way the user knows them.
 QString abbreviatedPath(const QString& path);
 
-// abbreviatedPath for a path inside a sentence that wraps: a line never ends at its "~/",
-// which stays with the folder after it.
-QString abbreviatedPathInText(const QString& path);
-
 } // namespace tavrin

@@ -1,8 +1,10 @@
 #include "views/shared/ErrorAlert.h"
 
 #include "model/AppIdentity.h"
+#include "views/shared/HomeFolderWrap.h"
 #include "views/shared/PlainText.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -46,6 +48,9 @@ void ErrorAlert::present(const QString& message) {
     box->setWindowTitle(QString::fromLatin1(kAppName));
     box->setIcon(QMessageBox::Warning);
     showPlainText(*box, message);
+    // A message may say where a file is: its "~/" stays on the line of the folder after it.
+    if (auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        HomeFolderWrap::attach(*text);
     addAlertOKButton(*box);
     connect(box, &QDialog::finished, this, [this] {
         box_ = nullptr;

@@ -12,12 +12,18 @@ namespace tavrin {
 
 namespace {
 
-QScrollArea* enclosingScrollArea(const QWidget& widget) {
+// The columns around a widget in its window, innermost first.
+QList<QPointer<QScrollArea>> enclosingScrollAreas(const QWidget& widget) {
+    QList<QPointer<QScrollArea>> areas;
+    if (widget.isWindow())
+        return areas;
     for (QWidget* ancestor = widget.parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
         if (auto* area = qobject_cast<QScrollArea*>(ancestor))
-            return area;
+            areas.append(area);
+        if (ancestor->isWindow())
+            break;
     }
-    return nullptr;
+    return areas;
 }
 
 void collectInLayoutOrder(QWidget& widget, QList<QWidget*>& found);
@@ -49,15 +55,22 @@ void collectInLayoutOrder(QWidget& widget, QList<QWidget*>& found) {
 
 void focusAndReveal(QWidget& target) {
     target.setFocus(Qt::OtherFocusReason);
-    QScrollArea* area = enclosingScrollArea(target);
-    if (!area)
+    revealInColumns(target);
+}
+
+void revealInColumns(QWidget& target) {
+    QList<QPointer<QScrollArea>> columns = enclosingScrollAreas(target);
+    if (columns.isEmpty())
         return;
-    // A widget just added is shown by the event loop, and laid out after that: the column
-    // scrolls once it is shown, with the pending layouts run first so it knows where it is.
-    QTimer::singleShot(0, &target, [&target, column = QPointer<QScrollArea>(area)] {
+    // The pending layouts run first, so that each column knows where the widget is.
+    QTimer::singleShot(0, &target, [&target, columns = std::move(columns)] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        if (column)
-            column->ensureWidgetVisible(&target);
+        if (!target.isVisible())
+            return;
+        for (const QPointer<QScrollArea>& column : columns) {
+            if (column)
+                column->ensureWidgetVisible(&target);
+        }
     });
 }
 

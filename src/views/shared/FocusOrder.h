@@ -8,6 +8,10 @@ namespace tavrin {
 // column it sits in so that it can be seen.
 void focusAndReveal(QWidget& target);
 
+// Scrolls each column around `target` (innermost first) so that it can be seen, once the
+// event loop has shown it and laid it out: a widget just added has no place before that.
+void revealInColumns(QWidget& target);
+
 // Puts the keyboard focus on the first control inside `root` that Tab would stop on;
 // does nothing when there is none.
 void focusFirstControl(QWidget& root);

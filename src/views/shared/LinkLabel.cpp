@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QFocusEvent>
 
 namespace tavrin {
 
@@ -39,6 +40,22 @@ void LinkLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         showLink();
+}
+
+void LinkLabel::focusInEvent(QFocusEvent* event) {
+    QLabel::focusInEvent(event);
+    // A label stops Tab once on itself, unmarked, and once more on each of its links. Coming
+    // in by Tab either way, the one link is marked at once.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+        return;
+    setSelection(0, 0);
+    QLabel::focusNextPrevChild(true);
+}
+
+bool LinkLabel::focusNextPrevChild(bool next) {
+    // Its one link is already marked: Tab and Shift+Tab leave the label.
+    return QWidget::focusNextPrevChild(next);
 }
 
 void LinkLabel::showLink() {

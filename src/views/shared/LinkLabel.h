@@ -5,8 +5,8 @@
 
 namespace tavrin {
 
-// One web link in the accent colour, opened in the desktop's browser. Tab stops on it and
-// Return opens it; a screen reader hears a link named by its words.
+// One web link in the accent colour, opened in the desktop's browser. Tab stops on it once,
+// with the link marked, and Return opens it; a screen reader hears a link named by its words.
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:
@@ -16,6 +16,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void showLink();

@@ -10,7 +10,7 @@ namespace {
 QString foundIn(const QString& path) {
     const QFileInfo item(path);
     return QStringLiteral("“") + item.fileName() + QStringLiteral("”. It is in the folder ") +
-           abbreviatedPathInText(item.absolutePath()) + QStringLiteral(".");
+           abbreviatedPath(item.absolutePath()) + QStringLiteral(".");
 }
 
 } // namespace

@@ -18,14 +18,12 @@
 #include "views/studio/TransportBar.h"
 #include "views/studio/VoiceoverTab.h"
 
-#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -98,25 +96,12 @@ QWidget* StudioView::makeInspector() {
 }
 
 void StudioView::keyPressEvent(QKeyEvent* event) {
-    const bool plain =
-        event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
     if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
         // Only what takes no space bar of its own gets here: the slider, a cut, the preview.
         SymbolButton* play = transport_->playButton();
         if (!event->isAutoRepeat() && play->isEnabled())
             play->animateClick();
         return event->accept();
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
-        // As in a dialog and on the GNOME desktop, Return presses the button that has the focus;
-        // a check box is left to its space bar.
-        auto* button = qobject_cast<QAbstractButton*>(focusWidget());
-        const bool toggle = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
-        if (button && !toggle && button->isEnabled() && isAncestorOf(button)) {
-            if (!event->isAutoRepeat())
-                button->animateClick();
-            return event->accept();
-        }
     }
     QWidget::keyPressEvent(event);
 }

@@ -53,8 +53,7 @@ public:
     AlertDialog* confirmationAlert() const { return confirmationAlert_; }
 
 protected:
-    // Keys the focused control leaves alone: the space bar plays and pauses, Return presses a
-    // focused button.
+    // The space bar, where the focused control leaves it alone, plays and pauses.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavrin {
 
@@ -99,9 +100,14 @@ bool rowsMatch(const QList<Row*>& rows, const QList<Key>& wanted,
     return true;
 }
 
-// When the analysis shown was made; none without one.
-std::optional<QDateTime> analysisDate(const StudioProject& project) {
-    return project.analysis ? std::optional(project.analysis->date) : std::nullopt;
+// What the concept card shows: when its analysis was made, and which concepts it offers. A
+// job that changes it has made something new.
+QStringList conceptsShown(const StudioProject& project) {
+    QStringList shown{project.analysis ? project.analysis->date.toString(Qt::ISODateWithMs)
+                                       : QString()};
+    for (const VideoConcept& videoConcept : project.concepts)
+        shown.append(videoConcept.id);
+    return shown;
 }
 } // namespace
 
@@ -134,13 +140,13 @@ VideoTab::VideoTab(StudioViewModel& studio, QWidget* parent)
     applySymbolIcons();
     connect(&studio_, &StudioViewModel::projectChanged, this, [this] { refresh(); });
     connect(&studio_, &StudioViewModel::activityChanged, this, &VideoTab::refreshEnabled);
-    connect(&studio_, &StudioViewModel::activityChanged, this, &VideoTab::followAnalysis);
+    connect(&studio_, &StudioViewModel::activityChanged, this, &VideoTab::followConceptsJob);
     // A question answered with Cancel starts no job: nothing is awaited any longer. The job
     // of a confirmed one starts right after the question goes.
     connect(&studio_, &StudioViewModel::confirmationChanged, this, [this] {
         QTimer::singleShot(0, this, [this] {
             if (!studio_.confirmation() && !studio_.activity())
-                analysisAsked_.reset();
+                conceptsAsked_.reset();
         });
     });
     // A search for a moved recording came back: the rows show what it found.
@@ -206,7 +212,8 @@ QWidget* VideoTab::makeConceptCard() {
     analyze_ = new ProminentButton(QStringLiteral("sparkle.magnifyingglass"),
                                    QStringLiteral("Analyze Video"));
     analyze_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(analyze_, &QPushButton::clicked, this, &VideoTab::analyze);
+    connect(analyze_, &QPushButton::clicked, this,
+            [this] { askForConcepts(*analyze_, [this] { studio_.requestAnalysis(); }); });
     card->addWidget(analyze_);
     providerLine_ = makeNote();
     card->addWidget(providerLine_);
@@ -219,7 +226,8 @@ QWidget* VideoTab::makeConceptCard() {
     generateConcepts_ = new SmallButton(QStringLiteral("Generate Concepts"));
     generateConcepts_->setToolTip(QStringLiteral(
         "Ask for three new concepts using the saved analysis. No frames are sent again."));
-    connect(generateConcepts_, &QPushButton::clicked, this, [this] { studio_.generateConcepts(); });
+    connect(generateConcepts_, &QPushButton::clicked, this,
+            [this] { askForConcepts(*generateConcepts_, [this] { studio_.generateConcepts(); }); });
     card->contentLayout()->addWidget(generateConcepts_, 0, Qt::AlignLeft);
     return card;
 }
@@ -415,22 +423,21 @@ void VideoTab::selectConcept(const QString& conceptID) {
     }
 }
 
-void VideoTab::analyze() {
-    analysisAsked_ = analysisDate(studio_.project());
-    studio_.requestAnalysis();
+void VideoTab::askForConcepts(QPushButton& button, const std::function<void()>& request) {
+    conceptsAsked_ = ConceptsJob{&button, conceptsShown(studio_.project())};
+    request();
     if (!studio_.confirmation() && !studio_.activity())
-        analysisAsked_.reset();
+        conceptsAsked_.reset();
 }
 
-void VideoTab::followAnalysis() {
-    if (!analysisAsked_ || studio_.activity())
+void VideoTab::followConceptsJob() {
+    if (!conceptsAsked_ || studio_.activity())
         return;
-    const bool made = analysisDate(studio_.project()) != *analysisAsked_;
-    analysisAsked_.reset();
-    if (made)
+    const ConceptsJob job = *std::exchange(conceptsAsked_, std::nullopt);
+    if (conceptsShown(studio_.project()) != job.shownBefore)
         focusConcepts();
-    else if (analyze_->isEnabled())
-        focusAndReveal(*analyze_);
+    else if (job.button->isEnabled())
+        focusAndReveal(*job.button);
 }
 
 void VideoTab::focusConcepts() {

@@ -4,10 +4,10 @@
 #include "views/shared/RecordingsChooser.h"
 #include "views/shared/WholeFieldText.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -94,9 +94,11 @@ private:
     void refreshAnalysis();
     void refreshConcepts();
     void selectConcept(const QString& conceptID);
-    void analyze();
-    // Once the analysis asked for here has ended, the focus goes to its concepts.
-    void followAnalysis();
+    // Analyze Video and Generate Concepts start a job that may bring new concepts.
+    void askForConcepts(QPushButton& button, const std::function<void()>& request);
+    // Once that job has ended, the focus goes to the concepts it made, else back to the
+    // button that asked for it.
+    void followConceptsJob();
     void focusConcepts();
     void refreshStyle();
     void refreshCreateVideo();
@@ -134,8 +136,12 @@ private:
     ToneLabel* spendLine_;
 
     std::optional<VideoAsset> removing_;
-    // While an analysis asked for here is awaited: when the analysis shown then was made.
-    std::optional<std::optional<QDateTime>> analysisAsked_;
+    struct ConceptsJob {
+        QPushButton* button;
+        QStringList shownBefore;
+    };
+    // While a job asked for here is awaited: its button, and what the concept card showed.
+    std::optional<ConceptsJob> conceptsAsked_;
     QPointer<QMessageBox> removalDialog_;
 };
 

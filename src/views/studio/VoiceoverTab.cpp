@@ -133,14 +133,18 @@ QWidget* VoiceoverTab::makeVoiceCard() {
     source_ = new QComboBox;
     for (const CodeLabel& source : voiceSources())
         codeLabelPickerRow(*source_, source);
-    card->addWidget(makeTitledPicker(QStringLiteral("Source"), source_, TypeScale::body));
+    QWidget* source = makeTitledPicker(QStringLiteral("Source"), source_, TypeScale::body);
+    card->addWidget(source);
     language_ = new QComboBox;
     for (const CodeLabel& language : voiceLanguageTable())
         codeLabelPickerRow(*language_, language);
-    card->addWidget(makeTitledPicker(QStringLiteral("Language"), language_, TypeScale::body));
+    QWidget* language = makeTitledPicker(QStringLiteral("Language"), language_, TypeScale::body);
+    card->addWidget(language);
     // A voice's label with its details is longer than the card is wide.
     voice_ = new ElidingPicker;
-    card->addWidget(makeTitledPicker(QStringLiteral("Voice"), voice_, TypeScale::body));
+    QWidget* voice = makeTitledPicker(QStringLiteral("Voice"), voice_, TypeScale::body);
+    card->addWidget(voice);
+    alignPickerTitles({source, language, voice});
     voiceFallback_ = makeWrappingNote(QString(), TypeScale::note, SystemColor::orange);
     card->addWidget(voiceFallback_);
     noVoices_ = makeWrappingNote(QStringLiteral("No matching voice is installed. Install "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <ostream>
@@ -11,4 +12,8 @@ inline std::ostream& operator<<(std::ostream& out, const QString& text) {
 
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text << '"';
+}
+
+inline void PrintTo(const QRect& rect, std::ostream* out) {
+    *out << rect.x() << ',' << rect.y() << ' ' << rect.width() << 'x' << rect.height();
 }

@@ -147,7 +147,7 @@ TEST_F(ExportsViewTest, ADesktopThatOpensNothingIsToldInTheAlertWithTheFilesFold
                              asked.append(url);
                              return false;
                          }};
-    const QString folder = abbreviatedPathInText(QFileInfo(file).absolutePath());
+    const QString folder = abbreviatedPath(QFileInfo(file).absolutePath());
     struct Case {
         const char* button;
         QString message;

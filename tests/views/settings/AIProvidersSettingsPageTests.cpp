@@ -10,10 +10,12 @@
 #include "views/settings/ConnectionStatusLine.h"
 #include "views/settings/support/SettingsRig.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTest>
 #include <QThreadPool>
 
@@ -387,6 +389,29 @@ TEST_F(AIProvidersSettingsPageTest, TheKeyringAsTheApplicationReadsItIsReadThenS
     EXPECT_EQ(setup().state(), ConnectionState::failed(locked));
     EXPECT_FALSE(button("Remove Key")->isEnabled());
     EXPECT_FALSE(button("Test Connection")->isEnabled());
+}
+
+TEST_F(AIProvidersSettingsPageTest, TheBusyIndicatorIsNamedForWhatItWaitsOn) {
+    const auto keyring = std::make_shared<testing::LockedKeychainBackend>();
+    makePage(AppServices::keyring(keyring));
+    auto* busy = page->findChild<ConnectionStatusLine*>()->findChild<QProgressBar*>();
+    ASSERT_NE(busy, nullptr);
+    ASSERT_FALSE(busy->isHidden()) << "the keyring is being read";
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(busy);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Reading the keyring…"));
+
+    keyring->answer();
+    ASSERT_TRUE(testing::waitUntil([&] { return busy->isHidden(); }));
+
+    makePage(rig.secrets);
+    busy = page->findChild<ConnectionStatusLine*>()->findChild<QProgressBar*>();
+    rig.http->reply(QStringLiteral("models"), 200, R"({"data":[{"id":"gpt-a","created":1}]})");
+    typeKey(QStringLiteral("sk-open"));
+    setup().testConnection();
+    ASSERT_FALSE(busy->isHidden()) << "the test is running";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(busy)->text(QAccessible::Name),
+              QStringLiteral("Testing…"));
 }
 
 TEST_F(AIProvidersSettingsPageTest, SwitchingTheProviderShowsThatProvidersState) {

@@ -153,12 +153,9 @@ TEST(CaptionsTabTests, AppearanceControlsWriteTheCaptionStyle) {
 TEST(CaptionsTabTests, AppearancePickersStartAtOneLine) {
     StudioScreenRig rig(projectWithCaptions({}));
     CaptionsTab tab(*rig.studio);
-    tab.resize(testing::kInspectorColumnWidth, tab.sizeHint().height());
-    tab.show();
-    QApplication::processEvents();
-    const auto left = [&tab](QWidget* picker) { return picker->mapTo(&tab, QPoint()).x(); };
-    EXPECT_EQ(left(tab.positionPicker()), left(tab.stylePicker()));
-    EXPECT_EQ(left(tab.safeAreaPicker()), left(tab.stylePicker()));
+    const QList<int> edges =
+        testing::leftEdges(tab, {tab.stylePicker(), tab.positionPicker(), tab.safeAreaPicker()});
+    EXPECT_EQ(edges, QList<int>(edges.size(), edges.first()));
 }
 
 TEST(CaptionsTabTests, SwatchIsSelectedOnlyForItsExactText) {

@@ -477,7 +477,7 @@ TEST_F(ExportSheetTest, ADesktopThatOpensNothingIsToldInAnAlertOverTheSheet) {
     const QString file = QDir(destination).filePath(QStringLiteral("Lamp.mp4"));
     ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
     studio->setExportResult(ExportResult{file, 10, 1080, 1920, true, 1000});
-    const QString folder = abbreviatedPathInText(destination);
+    const QString folder = abbreviatedPath(destination);
     struct Case {
         const char* button;
         QString message;

@@ -4,7 +4,9 @@
 #include "studio/support/AIRoadTest.h"
 #include "studio/support/TimelineFixtures.h"
 #include "views/shared/AlertDialog.h"
+#include "views/shared/KeyboardNavigation.h"
 #include "views/shared/ProminentButton.h"
+#include "views/shared/support/ScrolledIntoView.h"
 #include "views/studio/CaptionEditor.h"
 #include "views/studio/CaptionsTab.h"
 #include "views/studio/ConceptCard.h"
@@ -24,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -31,15 +34,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace tavrin::testing {
 namespace {
 
 using Tab = InspectorView::Tab;
+using testing::isScrolledIntoView;
 
-// A studio screen on a controller, shown as the active window with the preview ready.
+// A studio screen on a controller, shown as the active window with the preview ready, with
+// the application's keyboard rules.
 struct KeyboardFixture {
     explicit KeyboardFixture(StudioProject project) : rig(std::move(project)), view(*rig.studio) {
+        QApplication::instance()->installEventFilter(&navigation);
         view.resize(1100, 800);
         view.show();
         QApplication::setActiveWindow(&view);
@@ -60,6 +67,7 @@ struct KeyboardFixture {
         QTest::keyClick(&widget, key);
     }
 
+    KeyboardNavigation navigation;
     StudioScreenRig rig;
     StudioView view;
 };
@@ -80,16 +88,6 @@ QList<QWidget*> tabStops(QWidget& root) {
             stops.append(next);
     }
     return stops;
-}
-
-bool isScrolledIntoView(QWidget& widget) {
-    QScrollArea* area = nullptr;
-    for (QWidget* up = widget.parentWidget(); up && !area; up = up->parentWidget())
-        area = qobject_cast<QScrollArea*>(up);
-    if (!area)
-        return true;
-    const QRect shown(widget.mapTo(area->viewport(), QPoint()), widget.size());
-    return area->viewport()->rect().contains(shown);
 }
 
 StudioProject projectToPress() {
@@ -204,6 +202,24 @@ TEST(StudioKeyboardTests, TabLeavesTheScriptForTheVoiceChoices) {
     EXPECT_EQ(screen.focused(), &script);
 }
 
+TEST(StudioKeyboardTests, TabIntoTheScrolledInspectorScrollsToTheProductName) {
+    KeyboardFixture screen(projectToPress());
+    // Short enough that the inspector scrolls its Video tab a long way.
+    screen.view.resize(1100, 520);
+    auto& tab = screen.showTab<VideoTab>(Tab::video);
+    QApplication::processEvents();
+    QScrollBar* scroll = screen.inspector().currentScrollArea()->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0) << "the inspector scrolls";
+    scroll->setValue(scroll->maximum());
+    ASSERT_FALSE(isScrolledIntoView(tab.productNameField()));
+
+    screen.press(screen.inspector().tabBar(), Qt::Key_Tab);
+
+    ASSERT_EQ(screen.focused(), &tab.productNameField());
+    EXPECT_TRUE(StudioTestEnvironment::waitUntil(
+        [&tab] { return isScrolledIntoView(tab.productNameField()); }));
+}
+
 TEST(StudioKeyboardTests, NewCutsTakeTheirPlaceInTheTabOrderAtOnce) {
     StudioProject project = projectWithCuts({3, 4});
     project.timeline.segments.clear();
@@ -279,33 +295,64 @@ TEST(StudioKeyboardTests, AMadeVoiceoverTakesTheFocusToItsPlayButtonInView) {
         StudioTestEnvironment::waitUntil([&] { return isScrolledIntoView(*tab.playButton()); }));
 }
 
-class AnalyzeByKeyboardTest : public AIRoadTest {};
+// The studio screen of an AI project, short enough that the concepts come below the
+// window's edge, shown as the active window.
+class AnalyzeByKeyboardTest : public AIRoadTest {
+protected:
+    void show(StudioViewModel& studio) {
+        view = std::make_unique<StudioView>(studio);
+        view->resize(1100, 600);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    }
+    VideoTab& tab() const {
+        return *qobject_cast<VideoTab*>(
+            qobject_cast<InspectorView*>(view->inspector())->page(Tab::video));
+    }
+    // Once the job has ended: the focus is in the first of the concepts it made, in view.
+    void expectTheFocusOnTheNewConcepts() const {
+        ASSERT_FALSE(tab().conceptCards().isEmpty());
+        QWidget* focused = view->focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(tab().conceptCards().first()->isAncestorOf(focused))
+            << focused->metaObject()->className();
+        EXPECT_TRUE(
+            StudioTestEnvironment::waitUntil([focused] { return isScrolledIntoView(*focused); }));
+    }
+
+    std::unique_ptr<StudioView> view;
+};
 
 TEST_F(AnalyzeByKeyboardTest, TheConceptsItMadeTakeTheFocusScrolledIntoView) {
     answerWith(conceptsAnswer({"Quiet nights", "Cool desk", "Small room"}));
     const auto studio = open(projectWithRecordings(1));
-    StudioView view(*studio);
-    // Short enough that the concepts come below the window's edge.
-    view.resize(1100, 600);
-    view.show();
-    QApplication::setActiveWindow(&view);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    auto& tab =
-        *qobject_cast<VideoTab*>(qobject_cast<InspectorView*>(view.inspector())->page(Tab::video));
+    show(*studio);
 
-    tab.analyzeButton().setFocus(Qt::TabFocusReason);
-    QTest::keyClick(&tab.analyzeButton(), Qt::Key_Space);
-    ASSERT_NE(view.confirmationAlert(), nullptr);
-    view.confirmationAlert()->accept();
+    tab().analyzeButton().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&tab().analyzeButton(), Qt::Key_Space);
+    ASSERT_NE(view->confirmationAlert(), nullptr);
+    view->confirmationAlert()->accept();
     ASSERT_TRUE(waitForIdle(*studio));
 
-    ASSERT_FALSE(tab.conceptCards().isEmpty());
-    QWidget* focused = view.focusWidget();
-    ASSERT_NE(focused, nullptr);
-    EXPECT_TRUE(tab.conceptCards().first()->isAncestorOf(focused))
-        << focused->metaObject()->className();
-    EXPECT_TRUE(
-        StudioTestEnvironment::waitUntil([focused] { return isScrolledIntoView(*focused); }));
+    expectTheFocusOnTheNewConcepts();
+}
+
+TEST_F(AnalyzeByKeyboardTest, TheConceptsGenerateConceptsMadeTakeTheFocusScrolledIntoView) {
+    answerWith(conceptsAnswer({"Quiet nights", "Cool desk", "Small room"}));
+    StudioProject project = projectWithRecordings(1);
+    project.analysis = analysisSaying(QStringLiteral("A fan on a desk."));
+    const auto studio = open(project);
+    show(*studio);
+    ASSERT_TRUE(tab().conceptCards().isEmpty());
+
+    QPushButton& generate = tab().generateConceptsButton();
+    generate.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&generate, Qt::Key_Space);
+    ASSERT_TRUE(waitForIdle(*studio));
+
+    ASSERT_EQ(tab().conceptCards().size(), 3);
+    expectTheFocusOnTheNewConcepts();
 }
 
 } // namespace

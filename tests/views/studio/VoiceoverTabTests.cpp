@@ -437,6 +437,14 @@ TEST(VoiceoverTabTests, AVoiceTooLongForThePickerIsCutShortWithAnEllipsis) {
         << "the choice itself is whole";
 }
 
+TEST(VoiceoverTabTests, VoicePickersStartAtOneLine) {
+    StudioScreenRig rig(projectWithCuts({8}));
+    VoiceoverTab tab(*rig.studio);
+    const QList<int> edges =
+        testing::leftEdges(tab, {tab.sourcePicker(), tab.languagePicker(), tab.voicePicker()});
+    EXPECT_EQ(edges, QList<int>(edges.size(), edges.first()));
+}
+
 TEST(VoiceoverTabTests, FitsTheInspectorColumnWithEveryWarningShown) {
     StudioProject project = projectWithVoiceover(10, 13.24, QStringLiteral("Old words."));
     project.script = QStringLiteral("New words.");

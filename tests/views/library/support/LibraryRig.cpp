@@ -1,7 +1,5 @@
 #include "views/library/support/LibraryRig.h"
 
-#include <QDesktopServices>
-
 namespace tavrin::testing {
 
 LibraryRig::LibraryRig() : app(env.makeAppState()) {}
@@ -48,14 +46,6 @@ StudioProject LibraryRig::add(StudioProject project) {
 
 StudioProject LibraryRig::stored(const QUuid& projectID) const {
     return app->store().load(projectID);
-}
-
-OpenedURLs::OpenedURLs() {
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
-}
-
-OpenedURLs::~OpenedURLs() {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
 } // namespace tavrin::testing

@@ -2,6 +2,7 @@
 
 #include "model/support/QtPrinters.h"
 #include "studio/support/StudioTestEnvironment.h"
+#include "views/shared/support/OpenedURLs.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -30,20 +31,6 @@ public:
 
     StudioTestEnvironment env;
     std::unique_ptr<AppState> app;
-};
-
-// Catches what the application asks the desktop to open (folders, files) instead of
-// opening it, for as long as it lives.
-class OpenedURLs : public QObject {
-    Q_OBJECT
-public:
-    OpenedURLs();
-    ~OpenedURLs() override;
-
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
 };
 
 // The visible dialog of type T that is a child of `parent`, or null.

@@ -2,6 +2,7 @@
 
 #include "views/studio/StudioView.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -39,6 +40,16 @@ void typeAndCommit(QLineEdit& field, const QString& text) {
 
 bool isShown(const QWidget* widget) {
     return widget && widget->isVisibleTo(widget->window());
+}
+
+QList<int> leftEdges(QWidget& tab, const QList<QWidget*>& widgets) {
+    tab.resize(kInspectorColumnWidth, tab.sizeHint().height());
+    tab.show();
+    QApplication::processEvents();
+    QList<int> edges;
+    for (const QWidget* widget : widgets)
+        edges.append(widget->mapTo(&tab, QPoint()).x());
+    return edges;
 }
 
 } // namespace tavrin::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 
 class QComboBox;
@@ -18,5 +19,7 @@ void choose(QComboBox& picker, const QString& label);
 void typeAndCommit(QLineEdit& field, const QString& text);
 // Whether the widget would be shown with its window.
 bool isShown(const QWidget* widget);
+// Where each of the widgets starts across the tab, shown at the inspector's width.
+QList<int> leftEdges(QWidget& tab, const QList<QWidget*>& widgets);
 
 } // namespace tavrin::testing
