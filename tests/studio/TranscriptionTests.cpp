@@ -1,6 +1,4 @@
 #include "ai/AIProviderManager.h"
-#include "ai/analysis/CaptionTiming.h"
-#include "ai/speech/OpenAITranscriptionService.h"
 #include "ai/speech/TranscriptionError.h"
 #include "ai/speech/TranscriptionProvider.h"
 #include "ai/support/ClipFixtures.h"
@@ -17,6 +15,7 @@
 #include "studio/ClipTranscription.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/GeneratedClips.h"
+#include "studio/support/SpokenCaptions.h"
 #include "studio/support/SpokenSentences.h"
 #include "studio/support/StudioTestEnvironment.h"
 #include "studio/support/TimelineFixtures.h"
@@ -29,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <iostream>
 #include <mutex>
@@ -294,61 +292,36 @@ TEST_F(ClipTranscriptionTest, StartingRemovesTheWorkFoldersOfKilledRunsAndNothin
     EXPECT_TRUE(QFileInfo::exists(running.filePath(QStringLiteral("clip.m4a"))));
 }
 
-struct StartErrors {
-    double mean = 0;
-    double worst = 0;
-};
-
-// How far each sentence's caption starts from where its sound starts; every sentence must
-// have a caption of its own.
-StartErrors startErrors(const QList<testing::SpokenSentence>& sentences,
-                        const QList<std::pair<QString, double>>& captionStarts) {
-    StartErrors errors;
-    for (const testing::SpokenSentence& sentence : sentences) {
-        const auto caption = std::find_if(captionStarts.cbegin(), captionStarts.cend(),
-                                          [&](const auto& c) { return c.first == sentence.text; });
-        EXPECT_NE(caption, captionStarts.cend()) << sentence.text.toStdString();
-        if (caption == captionStarts.cend())
-            return {1e9, 1e9};
-        const double error = std::abs(caption->second - sentence.start);
-        errors.mean += error / double(sentences.size());
-        errors.worst = std::max(errors.worst, error);
-    }
-    return errors;
-}
-
-// The captions that appear while no sentence is being spoken. One up to 0.1 s ahead of its
-// sentence still reads as on time.
-qsizetype startsInPauses(const QList<testing::SpokenSentence>& sentences,
-                         const QList<std::pair<QString, double>>& captionStarts) {
-    constexpr double kOnTimeAhead = 0.1;
-    return std::count_if(captionStarts.cbegin(), captionStarts.cend(), [&](const auto& caption) {
-        return std::none_of(sentences.cbegin(), sentences.cend(), [&](const auto& sentence) {
-            return caption.second >= sentence.start - kOnTimeAhead && caption.second < sentence.end;
-        });
-    });
-}
-
-// The same text spread evenly over the clip by sentence length: the captions a single
-// upload of the whole recording gets.
-QList<std::pair<QString, double>> evenlySpread(const QStringList& sentences, double duration) {
-    QList<std::pair<QString, double>> spread;
-    for (const SentenceSpan& span : sentenceSpans(sentences.join(QLatin1Char(' ')), 0, duration))
-        spread.append({span.text, span.start});
-    return spread;
+// Prints a case's caption start errors beside those of the text spread evenly over the clip,
+// and records them in the test report.
+void reportStarts(const std::string& name, const testing::SpokenRecording& recording,
+                  const testing::SpokenCaptions& spoken) {
+    const testing::StartErrors followed =
+        testing::startErrors(recording.sentences, spoken.captions);
+    const testing::CaptionStarts spread =
+        testing::evenlySpread(recording.sentences, recording.duration());
+    const testing::StartErrors even = testing::startErrors(recording.sentences, spread);
+    const qsizetype inPauses = testing::startsInPauses(recording.sentences, spoken.captions);
+    std::cout << name << ": caption starts from the pauses: mean error " << followed.mean
+              << " s, worst " << followed.worst << " s, " << inPauses << " of "
+              << spoken.captions.size() << " captions start in a pause; spread evenly: mean error "
+              << even.mean << " s, worst " << even.worst << " s, "
+              << testing::startsInPauses(recording.sentences, spread) << " of " << spread.size()
+              << " in a pause (" << spoken.uploads << " uploads for " << recording.sentences.size()
+              << " sentences)\n";
+    ::testing::Test::RecordProperty(name + "_mean_error_s", std::to_string(followed.mean));
+    ::testing::Test::RecordProperty(name + "_worst_error_s", std::to_string(followed.worst));
+    ::testing::Test::RecordProperty(name + "_starts_in_pauses", std::to_string(inPauses));
+    ::testing::Test::RecordProperty(name + "_uploads", std::to_string(spoken.uploads));
+    ::testing::Test::RecordProperty(name + "_even_spread_mean_error_s", std::to_string(even.mean));
+    ::testing::Test::RecordProperty(name + "_even_spread_worst_error_s",
+                                    std::to_string(even.worst));
 }
 
 TEST_F(ClipTranscriptionTest, CaptionsFollowTheSpeechWhenTheServiceGivesOnlyText) {
     using fixtures::BackgroundSound;
-    const QStringList sentences{
-        QStringLiteral("Here is the new blender I bought last week."),
-        QStringLiteral("It crushes ice in a few seconds."),
-        QStringLiteral("The jar is glass, so it is easy to clean."),
-        QStringLiteral("Look how smooth this mango shake turned out."),
-        QStringLiteral("Get yours today from the link below."),
-    };
     const testing::SpokenRecording spoken =
-        testing::speakSentences(sentences, {0.7, 0.8, 1.3, 0.9, 1.6}, 0.8);
+        testing::speakSentences(testing::productTalk().first(5), {0.7, 0.8, 1.3, 0.9, 1.6}, 0.8);
     // A steady background fills the pauses; the voice stays 15 to 20 dB above it.
     const struct {
         const char* name;
@@ -366,48 +339,93 @@ TEST_F(ClipTranscriptionTest, CaptionsFollowTheSpeechWhenTheServiceGivesOnlyText
         testing::SpokenRecording recording = spoken;
         if (c.background)
             testing::addBackground(recording, *c.background, c.decibelsBelowVoice);
-        const QString path = files.path(QStringLiteral("%1.wav").arg(QLatin1String(c.name)));
-        testing::writeRecording(recording, path);
-        VideoAsset clip = clipAsset(recording.duration());
-        clip.storage = AssetStorage::reference(*FileBookmark::make(path), path);
-        auto listener = std::make_shared<testing::SentenceListener>(recording);
-        auto service = std::make_shared<OpenAITranscriptionService>(
-            QStringLiteral("openai"), QStringLiteral("sk-test"), QStringLiteral("gpt-transcribe"),
-            listener, QUrl(QStringLiteral("https://api.example.test/v1")));
 
-        const RunOutcome outcome = run({clip}, service);
+        const testing::SpokenCaptions captions = testing::captionSpokenRecording(
+            recording, files.path(QStringLiteral("%1.wav").arg(QLatin1String(c.name))),
+            ProjectStore(env.workspace), scratchParent);
 
-        ASSERT_TRUE(outcome.result.has_value());
-        ASSERT_EQ(outcome.result->transcripts.size(), 1);
-        const QList<CaptionSegment> captions = captionsFromTranscripts(
-            {cutOf(clip, 0, clip.duration)}, {outcome.result->transcripts.first()});
-        QList<std::pair<QString, double>> followed;
-        for (const CaptionSegment& caption : captions)
-            followed.append({caption.text, caption.start});
-        const QList<std::pair<QString, double>> spread = evenlySpread(sentences, clip.duration);
-        const StartErrors speechErrors = startErrors(recording.sentences, followed);
-        const StartErrors spreadErrors = startErrors(recording.sentences, spread);
-        const qsizetype inPauses = startsInPauses(recording.sentences, followed);
-        std::cout << c.name << ": caption starts from the pauses: mean error " << speechErrors.mean
-                  << " s, worst " << speechErrors.worst << " s, " << inPauses << " of "
-                  << followed.size() << " captions start in a pause; spread evenly: mean error "
-                  << spreadErrors.mean << " s, worst " << spreadErrors.worst << " s, "
-                  << startsInPauses(recording.sentences, spread) << " of " << spread.size()
-                  << " in a pause (" << listener->uploads() << " uploads)\n";
-        const std::string key(c.name);
-        RecordProperty(key + "_mean_error_s", std::to_string(speechErrors.mean));
-        RecordProperty(key + "_worst_error_s", std::to_string(speechErrors.worst));
-        RecordProperty(key + "_starts_in_pauses", std::to_string(inPauses));
-        RecordProperty(key + "_even_spread_mean_error_s", std::to_string(spreadErrors.mean));
-        RecordProperty(key + "_even_spread_worst_error_s", std::to_string(spreadErrors.worst));
-
-        EXPECT_LE(speechErrors.mean, 0.3);
-        EXPECT_LE(speechErrors.worst, 0.6);
-        EXPECT_EQ(inPauses, 0);
-        EXPECT_EQ(listener->uploads(), sentences.size()) << "one upload per stretch of speech";
-        EXPECT_LE(listener->mostInFlight(), 3);
-        EXPECT_TRUE(outcome.result->timingIsApproximate);
+        ASSERT_TRUE(captions.transcribed);
+        reportStarts(c.name, recording, captions);
+        const testing::StartErrors errors =
+            testing::startErrors(recording.sentences, captions.captions);
+        EXPECT_EQ(errors.uncaptioned, 0);
+        EXPECT_LE(errors.mean, 0.3);
+        EXPECT_LE(errors.worst, 0.1);
+        EXPECT_EQ(testing::startsInPauses(recording.sentences, captions.captions), 0);
+        EXPECT_EQ(captions.uploads, recording.sentences.size()) << "one upload per sentence";
+        EXPECT_LE(captions.mostInFlight, 3);
+        EXPECT_TRUE(captions.timingIsApproximate);
         EXPECT_TRUE(scratchLeftovers().isEmpty());
+    }
+}
+
+// Captions timed from the pauses: near their sentences, each sentence with a caption of its
+// own, and uploads short, not many more than the sentences.
+void expectCaptionsFollowSentences(const testing::SpokenRecording& recording,
+                                   const testing::SpokenCaptions& captions) {
+    ASSERT_TRUE(captions.transcribed);
+    const testing::StartErrors errors =
+        testing::startErrors(recording.sentences, captions.captions);
+    EXPECT_EQ(errors.uncaptioned, 0);
+    EXPECT_LE(errors.mean, 0.3);
+    EXPECT_LE(errors.worst, 0.6);
+    EXPECT_LE(captions.longestUpload, 6.5);
+    EXPECT_LE(captions.uploads, recording.sentences.size() + 2);
+    EXPECT_LE(captions.mostInFlight, 3);
+}
+
+TEST_F(ClipTranscriptionTest, CaptionsFollowTheSpeechWhenTheBackgroundChanges) {
+    using fixtures::BackgroundSound;
+    const testing::SpokenRecording spoken = testing::speakSentences(
+        testing::productTalk().first(10), {0.6, 0.8, 1.1, 0.7, 0.9, 1.2, 0.8, 1.0, 0.7, 0.9}, 0.8);
+    const double halfway = (spoken.sentences.at(4).end + spoken.sentences.at(5).start) / 2;
+    const std::size_t count = spoken.samples.size();
+    const int rate = spoken.sampleRate;
+    const std::vector<double> room = testing::babble(count);
+    // Quiet in the first half, 15 dB under the voice in the second (or from the start).
+    const struct {
+        const char* name;
+        std::vector<double> background;
+        QList<testing::BackgroundLevel> levels;
+    } cases[] = {
+        {"traffic_starts_halfway",
+         fixtures::backgroundSound(BackgroundSound::pinkNoise, count, rate, 1),
+         {{halfway, 15}}},
+        {"music_fades_in_halfway",
+         fixtures::backgroundSound(BackgroundSound::plucked, count, rate, 1),
+         {{0, 40}, {halfway - 1, 15, 2}}},
+        {"room_fills_halfway", room, {{0, 35}, {halfway, 15}}},
+        {"babble_from_half_a_second", room, {{0.5, 15}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::SpokenRecording recording = spoken;
+        testing::addBackground(recording, c.background, c.levels);
+
+        const testing::SpokenCaptions captions = testing::captionSpokenRecording(
+            recording, files.path(QStringLiteral("%1.wav").arg(QLatin1String(c.name))),
+            ProjectStore(env.workspace), scratchParent);
+
+        reportStarts(c.name, recording, captions);
+        expectCaptionsFollowSentences(recording, captions);
+        EXPECT_TRUE(scratchLeftovers().isEmpty());
+    }
+}
+
+TEST_F(ClipTranscriptionTest, CaptionsFollowASpeakerWhoPausesBriefly) {
+    const QStringList sentences = testing::productTalk().first(10);
+    for (const double pause : {0.15, 0.25}) {
+        const std::string name = "pauses_of_" + std::to_string(int(pause * 1000)) + "ms";
+        SCOPED_TRACE(name);
+        const testing::SpokenRecording recording =
+            testing::speakSentences(sentences, QList<double>(sentences.size(), pause), 0.5);
+
+        const testing::SpokenCaptions captions = testing::captionSpokenRecording(
+            recording, files.path(QString::fromStdString(name + ".wav")),
+            ProjectStore(env.workspace), scratchParent);
+
+        reportStarts(name, recording, captions);
+        expectCaptionsFollowSentences(recording, captions);
     }
 }
 

@@ -13,13 +13,8 @@ extern "C" {
 #include <cstdint>
 
 namespace tavrin {
-namespace {
 
-constexpr std::size_t kBlockSamples = 4096;
-
-} // namespace
-
-void runMonoFilters(const MonoSamples& audio, const char* filters,
+void runMonoFilters(const MonoSamples& audio, const char* filters, std::size_t blockSamples,
                     const std::function<void(const AVFrame*)>& take, const std::stop_token& token) {
     AudioFilterGraph graph({audio.sampleRate, 1, AV_SAMPLE_FMT_S16}, filters);
     Frame block;
@@ -29,9 +24,9 @@ void runMonoFilters(const MonoSamples& audio, const char* filters,
             take(filtered.get());
     };
     const std::span<const qint16> all(audio.samples);
-    for (std::size_t first = 0; first < all.size(); first += kBlockSamples) {
+    for (std::size_t first = 0; first < all.size(); first += blockSamples) {
         throwIfCancelled(token);
-        const std::size_t count = std::min(kBlockSamples, all.size() - first);
+        const std::size_t count = std::min(blockSamples, all.size() - first);
         fillMonoFrame(block, all.subspan(first, count), audio.sampleRate,
                       static_cast<std::int64_t>(first));
         graph.push(block.get());

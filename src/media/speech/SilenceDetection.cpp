@@ -24,7 +24,8 @@ std::optional<double> metadataSeconds(const AVFrame* frame, const char* key) {
     return ok ? std::optional(seconds) : std::nullopt;
 }
 
-// Gathers the pauses the filter marks on the frames it hands out.
+// Gathers the pauses the filter marks on the frames it hands out: one key of each kind a
+// frame, so frames are kept short enough to carry no more than one pause's marks.
 class SilenceCollector {
 public:
     explicit SilenceCollector(double duration) : duration_(duration) {}
@@ -60,9 +61,12 @@ QList<TimeSpan> findSilences(const MonoSamples& audio, double threshold, double 
                                QByteArray::number(threshold, 'f', 6) +
                                ":d=" + QByteArray::number(shortest, 'f', 3);
     SilenceCollector collector(audio.duration());
+    // A frame half as long as the shortest pause cannot hold the end of one and the mark
+    // of the next, which comes a whole pause later.
+    const auto block = std::max<std::size_t>(1, std::size_t(shortest * audio.sampleRate / 2));
     runMonoFilters(
-        audio, filters.constData(), [&collector](const AVFrame* frame) { collector.read(frame); },
-        token);
+        audio, filters.constData(), block,
+        [&collector](const AVFrame* frame) { collector.read(frame); }, token);
     return collector.finish();
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <vector>
 
 namespace tavrin {
 namespace {
@@ -15,12 +14,17 @@ constexpr double kFullScale = 32768.0;
 constexpr double kLoudQuantile = 0.98;
 // A pause is this far (-30 dB) below the loud parts.
 constexpr double kPauseBelowLoud = 0.0316;
-// A steady background (music, a hum, a fan) fills the pauses: a pause may rise to 6 dB
-// above the background's peak in the quietest stretch as long as a pause...
-constexpr double kPauseAboveBackground = 2.0;
+// A background (music, a hum, a fan, a room) fills the pauses: a pause may rise
+// kPauseAboveBackground over the peak the background reaches in the few seconds around it...
+constexpr double kBackgroundReach = 3;
 // ...but stays 12 dB below the loud parts, so a background nearly as loud as the voice does
 // not swallow the speech as well.
 constexpr double kHighestPauseBelowLoud = 0.25;
+// A speaker who never pauses for long still leaves gaps this long between sentences, which
+// show the background as well, though less of its peaks: the background's peak over a pause
+// is taken to be no more than 6 dB above its peak in the quietest such gap.
+constexpr double kGapSeconds = 0.1;
+constexpr double kBackgroundAboveGap = 2.0;
 // Sound that never rises above -55 dB holds no speech; pauses are never taken below -65 dB.
 constexpr double kQuietestSpeech = 0.00178;
 constexpr double kLowestThreshold = 0.00056;
@@ -46,18 +50,56 @@ std::vector<double> windowPeaks(const MonoSamples& audio) {
     return peaks;
 }
 
-// The peak of the quietest run of `span` windows: in a recording with a pause that long, the
-// loudest its background gets; in one with quiet pauses, next to nothing. A recording too
-// short to hold such a pause shows no background.
-double backgroundPeak(const std::vector<double>& peaks, std::size_t span) {
-    if (span == 0 || peaks.size() < span)
-        return 0;
-    double quietest = std::numeric_limits<double>::max();
+// The peak of each run of `span` windows, by the run's first window.
+std::vector<double> runPeaks(const std::vector<double>& peaks, std::size_t span) {
+    std::vector<double> runs;
     for (std::size_t first = 0; first + span <= peaks.size(); ++first) {
         const auto run = peaks.begin() + std::ptrdiff_t(first);
-        quietest = std::min(quietest, *std::max_element(run, run + std::ptrdiff_t(span)));
+        runs.push_back(*std::max_element(run, run + std::ptrdiff_t(span)));
+    }
+    return runs;
+}
+
+double quietestOf(const std::vector<double>& values, std::ptrdiff_t first, std::ptrdiff_t last) {
+    first = std::max<std::ptrdiff_t>(first, 0);
+    last = std::min<std::ptrdiff_t>(last, std::ptrdiff_t(values.size()) - 1);
+    if (first > last)
+        return std::numeric_limits<double>::infinity();
+    return *std::min_element(values.begin() + first, values.begin() + last + 1);
+}
+
+// Around each window, the peak of the quietest run of `span` windows in the few seconds before
+// it and of the quietest in the few seconds after, the louder of the two: so a background that
+// starts, stops or changes its level is followed from the window where it does. Near the
+// ends of the recording the first or last run stands for the side that holds none. Infinite
+// where the recording is too short for one run.
+std::vector<double> quietestRunsAround(const std::vector<double>& peaks, std::size_t span) {
+    const std::vector<double> runs = runPeaks(peaks, span);
+    std::vector<double> quietest(peaks.size(), std::numeric_limits<double>::infinity());
+    if (runs.empty())
+        return quietest;
+    const auto reach = std::ptrdiff_t(kBackgroundReach / kWindowSeconds);
+    const auto lastRun = std::ptrdiff_t(runs.size()) - 1;
+    for (std::ptrdiff_t i = 0; i < std::ptrdiff_t(peaks.size()); ++i) {
+        const std::ptrdiff_t lastBehind = std::max<std::ptrdiff_t>(i - std::ptrdiff_t(span) + 1, 0);
+        const std::ptrdiff_t firstAhead = std::min(i, lastRun);
+        quietest[std::size_t(i)] = std::max(quietestOf(runs, lastBehind - reach, lastBehind),
+                                            quietestOf(runs, firstAhead, firstAhead + reach));
     }
     return quietest;
+}
+
+// The background's peak around each window over a pause of `span` windows: in a stretch
+// with such a pause, the loudest its background gets there; with quiet pauses, next to
+// nothing. A recording too short to hold such a pause shows no background.
+std::vector<double> backgroundPeaks(const std::vector<double>& peaks, std::size_t span) {
+    std::vector<double> background = quietestRunsAround(peaks, span);
+    const auto gapSpan = std::size_t(std::ceil(kGapSeconds / kWindowSeconds));
+    const std::vector<double> gaps = quietestRunsAround(peaks, gapSpan);
+    for (std::size_t i = 0; i < background.size(); ++i)
+        background[i] =
+            std::isinf(background[i]) ? 0 : std::min(background[i], gaps[i] * kBackgroundAboveGap);
+    return background;
 }
 
 double loudPeak(std::vector<double> peaks) {
@@ -68,7 +110,18 @@ double loudPeak(std::vector<double> peaks) {
 
 } // namespace
 
-std::optional<double> pauseThreshold(const MonoSamples& audio, double shortestPause) {
+double PauseLevels::at(double seconds) const {
+    if (levels.empty())
+        return 0;
+    const double position =
+        std::clamp(seconds / windowSeconds - 0.5, 0.0, double(levels.size() - 1));
+    const auto before = std::size_t(position);
+    const std::size_t after = std::min(before + 1, levels.size() - 1);
+    const double share = position - double(before);
+    return levels[before] * (1 - share) + levels[after] * share;
+}
+
+std::optional<PauseLevels> pauseLevels(const MonoSamples& audio, double shortestPause) {
     const std::vector<double> peaks = windowPeaks(audio);
     if (peaks.empty())
         return std::nullopt;
@@ -76,9 +129,24 @@ std::optional<double> pauseThreshold(const MonoSamples& audio, double shortestPa
     if (loud < kQuietestSpeech)
         return std::nullopt;
     const auto span = std::size_t(std::ceil(shortestPause / kWindowSeconds));
-    const double aboveBackground = std::min(backgroundPeak(peaks, span) * kPauseAboveBackground,
-                                            loud * kHighestPauseBelowLoud);
-    return std::max({loud * kPauseBelowLoud, aboveBackground, kLowestThreshold});
+    PauseLevels result{kWindowSeconds, backgroundPeaks(peaks, span)};
+    for (double& level : result.levels) {
+        const double aboveBackground =
+            std::min(level * kPauseAboveBackground, loud * kHighestPauseBelowLoud);
+        level = std::max({loud * kPauseBelowLoud, aboveBackground, kLowestThreshold});
+    }
+    return result;
+}
+
+MonoSamples againstPauseLevels(const MonoSamples& audio, const PauseLevels& levels,
+                               double pauseLevel) {
+    MonoSamples relative{audio.sampleRate, std::vector<qint16>(audio.samples.size())};
+    for (std::size_t i = 0; i < audio.samples.size(); ++i) {
+        const double gain = pauseLevel / levels.at(double(i) / audio.sampleRate);
+        relative.samples[i] =
+            qint16(std::clamp(std::lround(audio.samples[i] * gain), -32768L, 32767L));
+    }
+    return relative;
 }
 
 std::optional<TimeSpan> loudSpan(const MonoSamples& audio, double threshold) {

@@ -26,18 +26,21 @@ struct Burst {
     double end;
 };
 
-// A steady sound under the bursts, `decibelsBelow` their RMS.
+// A steady sound under the bursts, `decibelsBelow` their RMS, from `from` seconds on.
 struct Background {
     fixtures::BackgroundSound kind;
     double decibelsBelow;
+    double from = 0;
 };
 
 // A 440 Hz tone in bursts at `level` (a fraction of full scale) over a faint hiss 50 dB
-// below it, and over a background when one is given, written as a WAV file.
+// below it, and over a background when one is given, written as a WAV file `duration`
+// seconds long.
 QString writeBursts(const fixtures::FixtureFolder& folder, const QString& name,
                     const QList<Burst>& bursts, double level,
-                    std::optional<Background> background = std::nullopt) {
-    std::vector<qint16> samples(std::size_t(kDuration * kRate));
+                    std::optional<Background> background = std::nullopt,
+                    double duration = kDuration) {
+    std::vector<qint16> samples(std::size_t(duration * kRate));
     const std::vector<double> under =
         background ? fixtures::backgroundSound(background->kind, samples.size(), kRate,
                                                fixtures::levelBelow(level / std::numbers::sqrt2,
@@ -47,7 +50,9 @@ QString writeBursts(const fixtures::FixtureFolder& folder, const QString& name,
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double t = double(i) / kRate;
         noise = noise * 1103515245u + 12345u;
-        double value = level * 0.003 * (double(noise >> 16 & 0x7fff) / 0x3fff - 1) + under[i];
+        const double backgroundShare = background && t < background->from ? 0 : 1;
+        double value = level * 0.003 * (double(noise >> 16 & 0x7fff) / 0x3fff - 1) +
+                       backgroundShare * under[i];
         for (const Burst& burst : bursts) {
             if (t >= burst.start && t < burst.end)
                 value += level * std::sin(2 * std::numbers::pi * 440 * t);
@@ -97,6 +102,52 @@ TEST(SpeechExcerptsTest, EachStretchOfSoundBetweenPausesBecomesAFileOfItsOwn) {
             EXPECT_NEAR(written.duration(), fileLengths[i], kTolerance);
         }
     }
+}
+
+void expectExcerpts(const QList<SpeechExcerpt>& excerpts, const QList<Burst>& expected) {
+    ASSERT_EQ(excerpts.size(), expected.size());
+    for (qsizetype i = 0; i < excerpts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(excerpts[i].start, expected[i].start, kTolerance);
+        EXPECT_NEAR(excerpts[i].end, expected[i].end, kTolerance);
+    }
+}
+
+TEST(SpeechExcerptsTest, ABackgroundThatStartsInTheMiddleIsFollowed) {
+    fixtures::FixtureFolder folder;
+    const QList<Burst> bursts{{0.3, 0.8}, {1.4, 1.9}, {2.5, 3.0}, {3.6, 4.0}};
+    using fixtures::BackgroundSound;
+    const struct {
+        const char* name;
+        Background background;
+    } cases[] = {
+        {"pink noise 15 dB under from 1.6 s", {BackgroundSound::pinkNoise, 15, 1.6}},
+        {"a two-tone bed 15 dB under from 1.6 s", {BackgroundSound::twoToneBed, 15, 1.6}},
+        {"pink noise 15 dB under from 0.1 s", {BackgroundSound::pinkNoise, 15, 0.1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString audio =
+            writeBursts(folder, QStringLiteral("late.wav"), bursts, 0.5, c.background);
+        expectExcerpts(splitSpeech(audio, folder.path(QStringLiteral("late")), {}), bursts);
+    }
+}
+
+TEST(SpeechExcerptsTest, SpeechWithoutLongPausesIsSplitAtItsShortOnes) {
+    fixtures::FixtureFolder folder;
+    // Nine bursts of 0.8 s with no pause of half a second between them: split at the longest
+    // short pause in the middle of the whole (0.3 s), then of each piece longer than 3 s.
+    const double gaps[] = {0.15, 0.2, 0.15, 0.15, 0.3, 0.15, 0.2, 0.15};
+    QList<Burst> bursts{{0.3, 1.1}};
+    for (const double gap : gaps)
+        bursts.append({bursts.last().end + gap, bursts.last().end + gap + 0.8});
+    const QList<Burst> expected{{bursts[0].start, bursts[1].end},
+                                {bursts[2].start, bursts[4].end},
+                                {bursts[5].start, bursts[6].end},
+                                {bursts[7].start, bursts[8].end}};
+    const QString audio = writeBursts(folder, QStringLiteral("brief.wav"), bursts, 0.5,
+                                      std::nullopt, bursts.last().end + 0.5);
+    expectExcerpts(splitSpeech(audio, folder.path(QStringLiteral("brief")), {}), expected);
 }
 
 TEST(SpeechExcerptsTest, ABackgroundAsLoudAsTheSpeechLeavesTheSoundWhole) {

@@ -10,6 +10,15 @@ double middleOf(double from, double to) {
     return (from + to) / 2;
 }
 
+void expectStretches(const QList<TimeSpan>& found, const QList<TimeSpan>& expected) {
+    ASSERT_EQ(found.size(), expected.size());
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(found[i].start, expected[i].start, 1e-9);
+        EXPECT_NEAR(found[i].end, expected[i].end, 1e-9);
+    }
+}
+
 TEST(SpeechStretchesTest, TheSoundBetweenThePausesIsSpeech) {
     SpeechStretchRules rules;
     rules.shortest = 0.1;
@@ -39,13 +48,39 @@ TEST(SpeechStretchesTest, TheSoundBetweenThePausesIsSpeech) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QList<TimeSpan> found = speechStretches(c.silences, c.duration, rules, middleOf);
-        ASSERT_EQ(found.size(), c.stretches.size());
-        for (qsizetype i = 0; i < found.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_NEAR(found[i].start, c.stretches[i].start, 1e-9);
-            EXPECT_NEAR(found[i].end, c.stretches[i].end, 1e-9);
-        }
+        expectStretches(speechStretches(c.silences, {}, c.duration, rules, middleOf), c.stretches);
+    }
+}
+
+TEST(SpeechStretchesTest, LongSpeechIsSplitAtTheLongestShortPauseNearItsMiddle) {
+    SpeechStretchRules rules;
+    rules.splitLongerThan = 6;
+    rules.splitPiecesLongerThan = 3;
+    const QList<TimeSpan> shortPauses{{1.0, 1.1}, {2.9, 3.1}, {4.0, 4.15}, {5.0, 5.3}, {7.0, 7.1}};
+    const struct {
+        const char* name;
+        QList<TimeSpan> silences;
+        double duration;
+        QList<TimeSpan> shortPauses;
+        QList<TimeSpan> stretches;
+    } cases[] = {
+        {"split at 5 s, the longest in 2 to 6 s; the first piece again at 3 s",
+         {{8, 9}},
+         9,
+         shortPauses,
+         {{0, 2.9}, {3.1, 5.0}, {5.3, 8}}},
+        {"no longer than a sentence or two: whole", {{5.5, 6}}, 6, shortPauses, {{0, 5.5}}},
+        {"short pauses only near its ends: whole", {{8, 9}}, 9, {{0.5, 0.7}, {7.2, 7.5}}, {{0, 8}}},
+        {"each stretch split on its own",
+         {{0, 1}, {9, 10}},
+         18,
+         {{4.9, 5.1}, {13.8, 14.0}},
+         {{1, 4.9}, {5.1, 9}, {10, 13.8}, {14.0, 18}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectStretches(speechStretches(c.silences, c.shortPauses, c.duration, rules, middleOf),
+                        c.stretches);
     }
 }
 
@@ -53,7 +88,7 @@ TEST(SpeechStretchesTest, ACutPointOutsideItsWindowIsKeptInside) {
     SpeechStretchRules rules;
     rules.longest = 10;
     const QList<TimeSpan> found =
-        speechStretches({}, 15, rules, [](double, double) { return 100.0; });
+        speechStretches({}, {}, 15, rules, [](double, double) { return 100.0; });
     ASSERT_EQ(found.size(), 2);
     EXPECT_DOUBLE_EQ(found[0].end, 10);
     EXPECT_DOUBLE_EQ(found[1].start, 10);

@@ -44,6 +44,25 @@ std::vector<double> pinkNoise(std::size_t count) {
     return sound;
 }
 
+// A figure of eight notes in the voice's band, played over and over, each note struck and
+// left to fade with its first two harmonics.
+std::vector<double> pluckedTune(std::size_t count, int sampleRate) {
+    constexpr double kNotes[] = {392.0, 493.88, 587.33, 783.99, 659.25, 587.33, 493.88, 440.0};
+    constexpr double kNoteSeconds = 0.25;
+    constexpr double kDecayPerSecond = 9;
+    std::vector<double> sound(count);
+    const auto noteLength = std::size_t(kNoteSeconds * sampleRate);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t note = i / noteLength;
+        const double frequency = kNotes[note % std::size(kNotes)];
+        const double t = double(i - note * noteLength) / sampleRate;
+        const double phase = 2 * std::numbers::pi * frequency * t;
+        sound[i] = std::exp(-kDecayPerSecond * t) *
+                   (std::sin(phase) + 0.5 * std::sin(2 * phase) + 0.25 * std::sin(3 * phase));
+    }
+    return sound;
+}
+
 void scaleTo(std::vector<double>& sound, double rms) {
     double sum = 0;
     for (const double sample : sound)
@@ -63,6 +82,8 @@ const char* backgroundName(BackgroundSound kind) {
         return "pink noise";
     case BackgroundSound::mainsHum:
         return "mains hum";
+    case BackgroundSound::plucked:
+        return "plucked tune";
     }
     return "?";
 }
@@ -73,6 +94,7 @@ std::vector<double> backgroundSound(BackgroundSound kind, std::size_t count, int
     constexpr Partial kBed[] = {{392.0, 1}, {587.33, 1}};
     constexpr Partial kHum[] = {{100, 1}, {200, 0.5}, {300, 0.25}};
     std::vector<double> sound = kind == BackgroundSound::pinkNoise ? pinkNoise(count)
+                                : kind == BackgroundSound::plucked ? pluckedTune(count, sampleRate)
                                 : kind == BackgroundSound::twoToneBed
                                     ? partials(kBed, count, sampleRate)
                                     : partials(kHum, count, sampleRate);

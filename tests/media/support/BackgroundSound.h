@@ -10,6 +10,7 @@ enum class BackgroundSound {
     twoToneBed, // two held notes inside the voice's band, as a music bed does
     pinkNoise,  // the broad hiss of a fan or an air conditioner
     mainsHum,   // 100 Hz and its first harmonics
+    plucked,    // a tune of plucked notes, four a second, each dying away: music that moves
 };
 
 const char* backgroundName(BackgroundSound kind);
