@@ -26,6 +26,32 @@ PictureColour::Transfer transferOf(const AVFrame* frame) {
     }
 }
 
+bool isUnspecified(AVColorPrimaries primaries) {
+    switch (primaries) {
+    case AVCOL_PRI_RESERVED0:
+    case AVCOL_PRI_UNSPECIFIED:
+    case AVCOL_PRI_RESERVED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isUnspecified(AVColorSpace matrix) {
+    switch (matrix) {
+    case AVCOL_SPC_UNSPECIFIED:
+    case AVCOL_SPC_RESERVED:
+    case AVCOL_SPC_RGB:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isHighDynamicRange(PictureColour::Transfer transfer) {
+    return transfer != PictureColour::Transfer::standard;
+}
+
 // The mastering display's peak where the stream gives it, kept between reference white
 // (a smaller one would leave no room to roll highlights off) and PQ's ceiling.
 double masteringPeak(const AVFrame* frame) {
@@ -45,10 +71,18 @@ double masteringPeak(const AVFrame* frame) {
 PictureColour PictureColour::of(const AVFrame* frame) {
     PictureColour colour;
     colour.transfer = transferOf(frame);
-    colour.wideGamut = frame->color_primaries == AVCOL_PRI_BT2020;
+    colour.wideGamut =
+        frame->color_primaries == AVCOL_PRI_BT2020 ||
+        (isHighDynamicRange(colour.transfer) && isUnspecified(frame->color_primaries));
     if (colour.transfer == Transfer::pq)
         colour.peakNits = masteringPeak(frame);
     return colour;
+}
+
+int PictureColour::matrixOf(const AVFrame* frame) {
+    if (!isUnspecified(frame->colorspace))
+        return frame->colorspace;
+    return isHighDynamicRange(transferOf(frame)) ? AVCOL_SPC_BT2020_NCL : AVCOL_SPC_UNSPECIFIED;
 }
 
 void PictureColour::copy(const AVFrame* from, AVFrame* to) {

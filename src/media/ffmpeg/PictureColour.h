@@ -7,7 +7,9 @@ namespace tavrin {
 // How a decoded picture's colours are encoded, as far as showing them in BT.709 goes: its
 // transfer function, whether its primaries are BT.2020's, and for PQ the peak its
 // mastering display showed. Pictures in BT.709 (or untagged) need nothing more than their
-// Y'CbCr matrix; the others are mapped into BT.709 standard dynamic range.
+// Y'CbCr matrix; the others are mapped into BT.709 standard dynamic range. BT.2100 defines
+// HLG and PQ with BT.2020's primaries and matrix alone, so those are what such a picture
+// that leaves its primaries or matrix unspecified has.
 struct PictureColour {
     enum class Transfer { standard, hlg, pq };
 
@@ -26,6 +28,10 @@ struct PictureColour {
     bool isBT709() const { return transfer == Transfer::standard && !wideGamut; }
 
     static PictureColour of(const AVFrame* frame);
+    // The picture's Y'CbCr matrix as an AVColorSpace: its tag, or where that is unspecified
+    // (or says nothing usable for Y'CbCr), BT.2020 non-constant luminance for HLG and PQ and
+    // AVCOL_SPC_UNSPECIFIED for the others, whose matrix the caller guesses.
+    static int matrixOf(const AVFrame* frame);
     // Gives `to` the colour description of `from`: its tags and its mastering display.
     static void copy(const AVFrame* from, AVFrame* to);
 

@@ -104,14 +104,10 @@ bool isFullRange(const AVFrame* frame) {
 }
 
 int colourMatrixOf(const AVFrame* frame) {
-    switch (frame->colorspace) {
-    case AVCOL_SPC_UNSPECIFIED:
-    case AVCOL_SPC_RESERVED:
-    case AVCOL_SPC_RGB:
-        return frame->height >= kHDHeight ? SWS_CS_ITU709 : SWS_CS_ITU601;
-    default:
-        return frame->colorspace;
-    }
+    const int matrix = PictureColour::matrixOf(frame);
+    if (matrix != AVCOL_SPC_UNSPECIFIED)
+        return matrix;
+    return frame->height >= kHDHeight ? SWS_CS_ITU709 : SWS_CS_ITU601;
 }
 
 // The legacy full-range formats are announced to swscale as their plain counterparts,

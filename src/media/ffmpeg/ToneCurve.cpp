@@ -10,22 +10,42 @@ namespace {
 // BT.1886's display gamma, which takes code values to light and back.
 constexpr double kGamma = 2.4;
 
+// A peak this close to white leaves nothing to roll off.
+constexpr double kLeastHeadroom = 1e-9;
+constexpr int kHalvings = 100;
+
+double rise(double scale, double above) {
+    return scale * std::log1p(above / scale);
+}
+
+// The roll-off's scale, found by halving: s ln(1 + span / s) grows with s from 0 toward the
+// span (the identity), so one s reaches white at the peak.
+double scaleFor(double knee, double peak) {
+    const double span = peak - knee;
+    const double wanted = 1 - knee;
+    double low = 0;
+    double high = 1;
+    while (rise(high, span) < wanted)
+        high *= 2;
+    for (int step = 0; step < kHalvings; ++step) {
+        const double middle = (low + high) / 2;
+        (rise(middle, span) < wanted ? low : high) = middle;
+    }
+    return high;
+}
+
 } // namespace
 
-// Above the knee the code value is k + (1 - k) (1 - (1 - t)^n), t going from 0 at the knee
-// to 1 at the peak: n = (peak - k) / (1 - k) makes its slope 1 at the knee, and it is flat
-// at the peak. With the peak at white (n = 1) it is the identity, clipped.
 ToneCurve::ToneCurve(double peak)
-    : peakCode_(std::pow(std::max(peak, 1.0), 1 / kGamma)),
-      exponent_((peakCode_ - kKnee) / (1 - kKnee)) {}
+    : knee_(std::pow(kKnee, kGamma)), peak_(std::max(peak, 1.0)),
+      scale_(peak_ - 1 > kLeastHeadroom ? scaleFor(knee_, peak_) : 0) {}
 
 double ToneCurve::operator()(double light) const {
-    const double code = std::pow(std::max(light, 0.0), 1 / kGamma);
-    if (code <= kKnee)
+    if (light <= knee_)
         return light;
-    const double t = std::min((code - kKnee) / (peakCode_ - kKnee), 1.0);
-    const double mapped = kKnee + (1 - kKnee) * (1 - std::pow(1 - t, exponent_));
-    return std::pow(mapped, kGamma);
+    if (light >= peak_ || scale_ == 0)
+        return std::min(light, 1.0);
+    return std::min(knee_ + rise(scale_, light - knee_), 1.0);
 }
 
 } // namespace tavrin

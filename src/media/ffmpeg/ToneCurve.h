@@ -3,27 +3,31 @@
 namespace tavrin {
 
 // How light beyond standard range is brought into it: the identity up to a knee, then a
-// smooth roll-off that reaches standard white exactly at the picture's peak, with no kink
-// at the knee and none at the peak. Light is relative, 1 being reference white in and
-// white out. The curve is shaped on the output's code values (light to the power 1/2.4):
-// there equal steps look alike, so the knee sits at one visible level whatever the peak.
+// logarithmic roll-off that leaves the knee with no kink and reaches standard white exactly
+// at the picture's peak. Light is relative, 1 being reference white in and white out.
+//
+// The roll-off is ITU-R BT.2446 method C's, k2 ln(light / knee - k3) + k4, its constants set
+// by the picture's own peak (no kink at the knee, white at the peak): it keeps a slope up to
+// the peak, so highlights keep their order and steps all the way to white. BT.2390's spline
+// ends flat (600 to 1000 cd/m² within one code value), and its knee falls as the peak rises.
 class ToneCurve {
 public:
-    // Below this code value (about 137 cd/m² of a reference white at 203) light comes back
-    // as it went in: well above the 75 % bars and skin, yet it leaves reference white at
-    // some 95 % of white, with highlights in the steps above it.
+    // The knee's code value (BT.1886, light to the power 1/2.4): about 137 cd/m² of a
+    // reference white at 203, well above the 75 % bars and skin.
     static constexpr double kKnee = 0.85;
 
     // peak: the brightest light of the picture, relative; at least 1.
     explicit ToneCurve(double peak);
 
-    // Light out (0 to 1) for light in; beyond the peak, white.
+    // Light out (0 to 1) for light in; from the peak on, white.
     double operator()(double light) const;
 
 private:
-    // The peak and the roll-off's exponent, on code values.
-    double peakCode_;
-    double exponent_;
+    double knee_;
+    double peak_;
+    // The roll-off is knee + scale ln(1 + (light - knee) / scale): its slope halves at
+    // `scale` above the knee. 0: no room to roll off.
+    double scale_;
 };
 
 } // namespace tavrin

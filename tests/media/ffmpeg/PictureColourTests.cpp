@@ -74,5 +74,44 @@ TEST(PictureColourTest, ReadsTheTagsAndTheMasteringPeak) {
     }
 }
 
+// BT.2100 defines HLG and PQ with BT.2020's primaries and matrix alone: where such a picture
+// leaves a tag unspecified, it has BT.2020's. Standard range keeps its tags as they are.
+TEST(PictureColourTest, HLGAndPQWithATagLeftOutAreBT2020) {
+    const struct {
+        const char* name;
+        AVColorTransferCharacteristic transfer;
+        AVColorPrimaries primaries;
+        AVColorSpace matrix;
+        bool wideGamut;
+        int expectedMatrix;
+    } cases[] = {
+        {"HLG, primaries unspecified", AVCOL_TRC_ARIB_STD_B67, AVCOL_PRI_UNSPECIFIED,
+         AVCOL_SPC_BT2020_NCL, true, AVCOL_SPC_BT2020_NCL},
+        {"PQ, matrix unspecified", AVCOL_TRC_SMPTE2084, AVCOL_PRI_BT2020, AVCOL_SPC_UNSPECIFIED,
+         true, AVCOL_SPC_BT2020_NCL},
+        {"HLG, both unspecified", AVCOL_TRC_ARIB_STD_B67, AVCOL_PRI_UNSPECIFIED,
+         AVCOL_SPC_UNSPECIFIED, true, AVCOL_SPC_BT2020_NCL},
+        {"PQ, both reserved", AVCOL_TRC_SMPTE2084, AVCOL_PRI_RESERVED, AVCOL_SPC_RESERVED, true,
+         AVCOL_SPC_BT2020_NCL},
+        {"HLG tagged BT.709", AVCOL_TRC_ARIB_STD_B67, AVCOL_PRI_BT709, AVCOL_SPC_BT709, false,
+         AVCOL_SPC_BT709},
+        {"untagged", AVCOL_TRC_UNSPECIFIED, AVCOL_PRI_UNSPECIFIED, AVCOL_SPC_UNSPECIFIED, false,
+         AVCOL_SPC_UNSPECIFIED},
+        {"BT.709, primaries and matrix unspecified", AVCOL_TRC_BT709, AVCOL_PRI_UNSPECIFIED,
+         AVCOL_SPC_UNSPECIFIED, false, AVCOL_SPC_UNSPECIFIED},
+        {"BT.2020 standard range, matrix unspecified", AVCOL_TRC_BT2020_10, AVCOL_PRI_BT2020,
+         AVCOL_SPC_UNSPECIFIED, true, AVCOL_SPC_UNSPECIFIED},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        Frame frame;
+        frame->color_trc = each.transfer;
+        frame->color_primaries = each.primaries;
+        frame->colorspace = each.matrix;
+        EXPECT_EQ(PictureColour::of(frame.get()).wideGamut, each.wideGamut);
+        EXPECT_EQ(PictureColour::matrixOf(frame.get()), each.expectedMatrix);
+    }
+}
+
 } // namespace
 } // namespace tavrin

@@ -12,6 +12,7 @@ namespace tavrin::fixtures {
 namespace {
 
 constexpr int kToolTimeoutMs = 60000;
+// The reference pattern's size.
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
 // 0.2 s at 30 frames a second.
@@ -43,8 +44,16 @@ std::optional<QByteArray> runTool(const QStringList& arguments, const QByteArray
     return process.readAllStandardOutput();
 }
 
-QString pattern() {
-    return QStringLiteral("smptehdbars=s=%1x%2:d=0.2:r=30").arg(kWidth).arg(kHeight);
+QString pattern(QSize size) {
+    return QStringLiteral("smptehdbars=s=%1x%2:d=0.2:r=30").arg(size.width()).arg(size.height());
+}
+
+QString sizeText(QSize size) {
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+qsizetype pixelsOf(QSize size) {
+    return qsizetype(size.width()) * size.height();
 }
 
 QString transferOf(BarsEncoding encoding) {
@@ -75,6 +84,10 @@ QString filterOf(const BarsRecording& recording) {
 QString encoderParameters(const BarsRecording& recording);
 QStringList hevcOutput(const BarsRecording& recording, const QString& path);
 
+// ITU-R BT.2408's reference white: linear light 1 for zscale when it is told this
+// luminance (npl), in HLG and PQ alike.
+constexpr double kReferenceWhiteNits = 203;
+
 // ITU-R BT.2100 HLG: the display's luminance sets the system gamma's gain (the OOTF);
 // the ffmpeg tool's zscale (zimg 3.0.4) applies the gamma to each component instead, which
 // shifts saturated colours, so HLG bars are encoded here from zscale's linear light.
@@ -88,10 +101,9 @@ double hlgOETF(double scene) {
 }
 
 // Planar G, B, R floats of linear BT.2020 display light (1 = `whiteNits`) into HLG signals.
-QByteArray hlgSignals(const QByteArray& light, double whiteNits) {
+QByteArray hlgSignals(const QByteArray& light, double whiteNits, qsizetype pixels) {
     QByteArray encoded = light;
     auto* planes = reinterpret_cast<float*>(encoded.data());
-    const qsizetype pixels = kWidth * kHeight;
     for (qsizetype i = 0; i < pixels; ++i) {
         float& g = planes[i];
         float& b = planes[pixels + i];
@@ -108,38 +120,51 @@ QByteArray hlgSignals(const QByteArray& light, double whiteNits) {
     return encoded;
 }
 
+// Raw planar G, B, R floats of `size` on the tool's input.
+QStringList rawLightInput(QSize size) {
+    return {QStringLiteral("-v"),        QStringLiteral("error"),    QStringLiteral("-y"),
+            QStringLiteral("-f"),        QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"),
+            QStringLiteral("gbrpf32le"), QStringLiteral("-s"),       sizeText(size),
+            QStringLiteral("-r"),        QStringLiteral("30"),       QStringLiteral("-i"),
+            QStringLiteral("-")};
+}
+
 bool writeHlgBars(const QString& path, const BarsRecording& recording) {
+    const QSize size = recording.size;
     const auto light = runTool(
         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
-         QStringLiteral("lavfi"), QStringLiteral("-i"), pattern(), QStringLiteral("-frames:v"),
+         QStringLiteral("lavfi"), QStringLiteral("-i"), pattern(size), QStringLiteral("-frames:v"),
          QStringLiteral("1"), QStringLiteral("-vf"),
          QStringLiteral("zscale=tin=bt709:min=bt709:pin=bt709:rin=tv:t=linear:p=bt709:npl=203,"
                         "format=gbrpf32le,zscale=p=bt2020:t=linear:npl=203,format=gbrpf32le"),
          QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-")});
-    if (!light || light->size() != kWidth * kHeight * 3 * qsizetype(sizeof(float)))
+    if (!light || light->size() != pixelsOf(size) * 3 * qsizetype(sizeof(float)))
         return false;
     // The signals as they are (the same transfer in and out): zscale only turns them to
     // Y'CbCr.
-    const QStringList input{
-        QStringLiteral("-v"),
-        QStringLiteral("error"),
-        QStringLiteral("-y"),
-        QStringLiteral("-f"),
-        QStringLiteral("rawvideo"),
-        QStringLiteral("-pix_fmt"),
-        QStringLiteral("gbrpf32le"),
-        QStringLiteral("-s"),
-        QStringLiteral("%1x%2").arg(kWidth).arg(kHeight),
-        QStringLiteral("-r"),
-        QStringLiteral("30"),
-        QStringLiteral("-i"),
-        QStringLiteral("-"),
+    const QStringList filter{
         QStringLiteral("-vf"),
         QStringLiteral("zscale=tin=arib-std-b67:pin=bt2020:min=gbr:t=arib-std-b67:p=bt2020:"
                        "m=bt2020nc:r=tv,format=yuv420p10le")};
-    return runTool(input + hevcOutput(recording, path),
-                   hlgSignals(*light, recording.whiteNits).repeated(kFrames))
+    return runTool(rawLightInput(size) + filter + hevcOutput(recording, path),
+                   hlgSignals(*light, recording.whiteNits, pixelsOf(size)).repeated(kFrames))
         .has_value();
+}
+
+// Planar G, B, R floats of linear light (1 = reference white), the steps side by side.
+QByteArray greySteps(QSize size, const QList<double>& nits) {
+    const qsizetype pixels = pixelsOf(size);
+    QByteArray light(pixels * 3 * qsizetype(sizeof(float)), Qt::Uninitialized);
+    auto* planes = reinterpret_cast<float*>(light.data());
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const auto step = qsizetype(x) * nits.size() / size.width();
+            const auto value = float(nits[step] / kReferenceWhiteNits);
+            for (int plane = 0; plane < 3; ++plane)
+                planes[plane * pixels + qsizetype(y) * size.width() + x] = value;
+        }
+    }
+    return light;
 }
 
 QString encoderParameters(const BarsRecording& recording) {
@@ -151,18 +176,19 @@ QString encoderParameters(const BarsRecording& recording) {
     return parameters;
 }
 
-// libx265, lossless, tagged BT.2020 with the recording's transfer, into `path`.
+// libx265, lossless, tagged BT.2020 (or unspecified) with the recording's transfer, into
+// `path`.
 QStringList hevcOutput(const BarsRecording& recording, const QString& path) {
     return {QStringLiteral("-c:v"),
             QStringLiteral("libx265"),
             QStringLiteral("-x265-params"),
             encoderParameters(recording),
             QStringLiteral("-color_primaries"),
-            QStringLiteral("bt2020"),
+            recording.primariesTagged ? QStringLiteral("bt2020") : QStringLiteral("unspecified"),
             QStringLiteral("-color_trc"),
             transferOf(recording.encoding),
             QStringLiteral("-colorspace"),
-            QStringLiteral("bt2020nc"),
+            recording.matrixTagged ? QStringLiteral("bt2020nc") : QStringLiteral("unspecified"),
             QStringLiteral("-color_range"),
             QStringLiteral("tv"),
             path};
@@ -200,7 +226,7 @@ double barX(int bar) {
 std::optional<QImage> referencePattern() {
     const auto pixels =
         runTool({QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
-                 QStringLiteral("lavfi"), QStringLiteral("-i"), pattern(),
+                 QStringLiteral("lavfi"), QStringLiteral("-i"), pattern(QSize(kWidth, kHeight)),
                  QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-vf"),
                  QStringLiteral("zscale=min=bt709:rin=tv:r=pc,format=gbrp"), QStringLiteral("-f"),
                  QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"),
@@ -246,15 +272,9 @@ double radians(double degrees) {
 bool writeBars(const QString& path, const BarsRecording& recording) {
     if (recording.encoding == BarsEncoding::hlg)
         return writeHlgBars(path, recording);
-    const QStringList input{QStringLiteral("-v"),
-                            QStringLiteral("error"),
-                            QStringLiteral("-y"),
-                            QStringLiteral("-f"),
-                            QStringLiteral("lavfi"),
-                            QStringLiteral("-i"),
-                            pattern(),
-                            QStringLiteral("-vf"),
-                            filterOf(recording)};
+    const QStringList input{QStringLiteral("-v"),    QStringLiteral("error"), QStringLiteral("-y"),
+                            QStringLiteral("-f"),    QStringLiteral("lavfi"), QStringLiteral("-i"),
+                            pattern(recording.size), QStringLiteral("-vf"),   filterOf(recording)};
     return runTool(input + hevcOutput(recording, path)).has_value();
 }
 
@@ -273,21 +293,43 @@ bool writeTenBitBars(const QString& path, const QString& encoder, QSize size) {
         .has_value();
 }
 
-std::optional<BarsDifference> differenceFromPattern(const QImage& picture, const QRectF& area) {
-    static const std::optional<QImage> reference = referencePattern();
-    if (!reference)
-        return std::nullopt;
-    const QRectF referenceArea(0, 0, kWidth, kHeight);
+bool writeGreySteps(const QString& path, const BarsRecording& recording,
+                    const QList<double>& nits) {
+    // zscale's own PQ and HLG, linear 1 being reference white; HLG's gamma, which zscale
+    // applies per component, is BT.2100's own on neutral light.
+    const QStringList filter{
+        QStringLiteral("-vf"),
+        QStringLiteral("zscale=tin=linear:pin=bt2020:min=gbr:t=%1:p=bt2020:m=bt2020nc:r=tv:npl=%2,"
+                       "format=yuv420p10le")
+            .arg(transferOf(recording.encoding))
+            .arg(kReferenceWhiteNits)};
+    return runTool(rawLightInput(recording.size) + filter + hevcOutput(recording, path),
+                   greySteps(recording.size, nits).repeated(kFrames))
+        .has_value();
+}
+
+QColor stepColour(const QImage& picture, const QRectF& area, int index, int count) {
+    return average(picture, pointIn(area, (index + 0.5) / count, 0.5), radiusIn(area));
+}
+
+BarsDifference differenceBetween(const QImage& picture, const QRectF& area, const QImage& other,
+                                 const QRectF& otherArea) {
     BarsDifference difference;
     for (int bar = 0; bar < kBars; ++bar) {
         const double delta =
             ciede2000(average(picture, pointIn(area, barX(bar), kBarsRow), radiusIn(area)),
-                      average(*reference, pointIn(referenceArea, barX(bar), kBarsRow),
-                              radiusIn(referenceArea)));
+                      average(other, pointIn(otherArea, barX(bar), kBarsRow), radiusIn(otherArea)));
         difference.mean += delta / kBars;
         difference.worst = std::max(difference.worst, delta);
     }
     return difference;
+}
+
+std::optional<BarsDifference> differenceFromPattern(const QImage& picture, const QRectF& area) {
+    static const std::optional<QImage> reference = referencePattern();
+    if (!reference)
+        return std::nullopt;
+    return differenceBetween(picture, area, *reference, QRectF(0, 0, kWidth, kHeight));
 }
 
 QColor whitePatch(const QImage& picture, const QRectF& area) {
