@@ -20,6 +20,8 @@
 
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace tavrin {
 namespace {
 
@@ -257,6 +259,27 @@ TEST_F(VoiceoverRoadTest, ANewVoiceoverReplacesTheOldFileOnlyOnceItIsMade) {
     EXPECT_TRUE(QFile::exists(audioPath(studio->project())));
     EXPECT_FALSE(QFile::exists(firstFile));
     EXPECT_FALSE(studio->project().lastErrorMessage) << "a job that ends well clears it";
+}
+
+// A voiceover file may be read by whoever may read the project's other files.
+TEST_F(VoiceoverRoadTest, AVoiceoverFileGetsTheModeOfTheProjectsOtherFiles) {
+    for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(002), mode_t(077)}) {
+        SCOPED_TRACE("umask " + QString::number(mask, 8).toStdString());
+        const mode_t previous = ::umask(mask);
+        auto studio = open(sampleProject());
+        generate(*studio);
+        studio->saveNow();
+        ::umask(previous);
+
+        const QString projectFile = env.store().projectFile(studio->project().id);
+        const auto modeOf = [](const QString& path) {
+            struct stat info {};
+            return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777
+                                                                           : mode_t(-1);
+        };
+        EXPECT_EQ(modeOf(audioPath(studio->project())), 0666 & ~mask);
+        EXPECT_EQ(modeOf(audioPath(studio->project())), modeOf(projectFile));
+    }
 }
 
 TEST_F(VoiceoverRoadTest, ACancelledVoiceoverKeepsNeitherTheRecordNorItsFile) {
