@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace tavrin {
 
@@ -109,6 +110,15 @@ void StudioViewModel::removeVoiceoverFile(const QString& audioFolder,
         QFile::remove(*path);
 }
 
+void StudioViewModel::removeReplacedVoiceovers(const StudioProject& saved) {
+    for (const QString& name : std::exchange(replacedVoiceovers_, {})) {
+        if (saved.voiceover.audioFile == name)
+            replacedVoiceovers_.append(name);
+        else
+            removeVoiceoverFile(voiceoverFolder(), name);
+    }
+}
+
 QString StudioViewModel::voiceoverFolder() const {
     return QDir(services_.store.projectFolder(project_.id)).filePath(kAudioFolderName);
 }
@@ -161,7 +171,10 @@ Async<void> StudioViewModel::runVoiceover(std::shared_ptr<const VoiceoverProvide
     if (!self)
         co_return;
 
-    removeVoiceoverFile(audioFolder, project_.voiceover.audioFile);
+    // The file it replaces goes once a saved project file names the new one: until then a
+    // process killed, or a save that fails, leaves the recorded voiceover in place.
+    if (const std::optional<QString>& replaced = project_.voiceover.audioFile)
+        replacedVoiceovers_.append(*replaced);
     changeProject([&](StudioProject& p) {
         p.voiceover.audioFile = fileName;
         p.voiceover.duration = duration;

@@ -7,6 +7,8 @@
 #include "media/support/FixtureFolder.h"
 #include "model/PreferenceKey.h"
 #include "model/support/QtPrinters.h"
+#include "storage/support/FileSizeLimit.h"
+#include "studio/AppState.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/StudioTestEnvironment.h"
 
@@ -89,6 +91,11 @@ protected:
 
     QString audioPath(const StudioProject& project) const {
         return QDir(audioFolder(project)).filePath(project.voiceover.audioFile.value_or(QString()));
+    }
+
+    // The voiceover file the project file on disk names.
+    std::optional<QString> recordedVoiceover(const StudioProject& project) const {
+        return env.store().load(project.id).voiceover.audioFile;
     }
 
     // Starts a voiceover and waits for its job to end.
@@ -259,6 +266,62 @@ TEST_F(VoiceoverRoadTest, ANewVoiceoverReplacesTheOldFileOnlyOnceItIsMade) {
     EXPECT_TRUE(QFile::exists(audioPath(studio->project())));
     EXPECT_FALSE(QFile::exists(firstFile));
     EXPECT_FALSE(studio->project().lastErrorMessage) << "a job that ends well clears it";
+}
+
+// A process killed at any moment before the project file names the new voiceover, or a save
+// that fails, leaves the file the project file names in place; the next opening of the project
+// removes the new file that nothing records.
+TEST_F(VoiceoverRoadTest, AReplacedVoiceoverFileStaysUntilASavedProjectFileNamesTheNewOne) {
+    auto studio = open(sampleProject());
+    generate(*studio);
+    const StudioProject first = studio->project();
+    const QString firstFile = audioPath(first);
+    ASSERT_EQ(recordedVoiceover(first), first.voiceover.audioFile);
+
+    // What a kill between the new voiceover's record and its save would leave on disk.
+    bool firstKeptUntilSaved = true;
+    QObject::connect(studio.get(), &StudioViewModel::projectChanged, [&] {
+        if (studio->project().voiceover.audioFile != first.voiceover.audioFile &&
+            recordedVoiceover(first) == first.voiceover.audioFile)
+            firstKeptUntilSaved &= QFile::exists(firstFile);
+    });
+    // A script longer than the file-size limit below: the project file cannot be written, the
+    // new voiceover can.
+    studio->setScript(QString(64 * 1024, QLatin1Char('x')));
+    env.speech->chunks = {FakeSpeechEngine::audio(100), FakeSpeechEngine::end()};
+    {
+        const testing::FileSizeLimit full(16 * 1024);
+        ASSERT_TRUE(full.isSet());
+        generate(*studio);
+    }
+    const StudioProject second = studio->project();
+    ASSERT_NE(second.voiceover.audioFile, first.voiceover.audioFile);
+    EXPECT_TRUE(firstKeptUntilSaved);
+    EXPECT_EQ(studio->errorMessage(),
+              QStringLiteral("Your changes couldn\u2019t be saved. Check available storage."));
+    EXPECT_EQ(recordedVoiceover(first), first.voiceover.audioFile);
+    EXPECT_TRUE(QFile::exists(firstFile)) << "the recorded voiceover stays";
+    EXPECT_TRUE(QFile::exists(audioPath(second)));
+
+    // Killed now, and opened again: the recorded voiceover is the one that plays.
+    studio.reset();
+    {
+        const std::unique_ptr<AppState> app = env.makeAppState();
+        app->openProject(first);
+        ASSERT_NE(app->studio(), nullptr);
+        EXPECT_EQ(app->studio()->project().voiceover, first.voiceover);
+        EXPECT_TRUE(QFile::exists(firstFile));
+        EXPECT_FALSE(QFile::exists(audioPath(second))) << "nothing records it";
+        app->closeStudio();
+    }
+
+    // A save that names the new voiceover lets the one it replaced go.
+    studio = open(first);
+    generate(*studio);
+    const StudioProject third = studio->project();
+    EXPECT_EQ(recordedVoiceover(third), third.voiceover.audioFile);
+    EXPECT_TRUE(QFile::exists(audioPath(third)));
+    EXPECT_FALSE(QFile::exists(firstFile));
 }
 
 // A voiceover file may be read by whoever may read the project's other files.
