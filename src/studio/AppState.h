@@ -87,6 +87,8 @@ public:
     void recordLateImport(const ProjectStore& store, const QUuid& projectID,
                           const ImportOutcome& outcome);
     qint64 previewCacheSize() const;
+    // Empties the "previews" folder of each listed project and removes the scratch folder. A
+    // project folder that is gone is not made again: errorMessage names those projects.
     void clearPreviewCaches();
 
 signals:

@@ -10,7 +10,7 @@
 #include "model/Cancellation.h"
 #include "model/ContainedPath.h"
 #include "model/Preferences.h"
-#include "storage/FileOperationError.h"
+#include "storage/Subfolder.h"
 #include "studio/AutomaticSubtitles.h"
 #include "studio/SelectedConcept.h"
 
@@ -54,14 +54,13 @@ QString newVoiceoverFileName(const QString& extension) {
     return QStringLiteral("voiceover-") + id.left(kFileNameIDLength) + u'.' + extension;
 }
 
-// Makes the folder, speaks the script into the file and measures it. Runs on a worker.
+// Makes the "audio" folder inside the project folder, never that folder itself, then speaks
+// the script into the file and measures it. Runs on a worker.
 double synthesizeVoiceover(const VoiceoverProvider& provider, const QString& script,
                            const QString& voiceID, const QString& languageCode,
                            const QString& audioFolder, const QString& filePath,
                            std::stop_token token) {
-    if (!QDir().mkpath(audioFolder))
-        throw FileOperationError(FileOperationError::Kind::createFolder, audioFolder,
-                                 QStringLiteral("cannot make the folder"));
+    makeSubfolder(audioFolder);
     provider.synthesize(script, voiceID, languageCode, filePath, token);
     return audioFileDuration(filePath);
 }

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -511,6 +512,34 @@ TEST_F(AppStateTest, PreviewCachesCountAndClearOnlyPreviewsAndTheScratchFolder) 
     EXPECT_TRUE(QFileInfo::exists(unreadableFolder.filePath("previews/frame.bin")));
     EXPECT_TRUE(QFileInfo::exists(outside));
     EXPECT_EQ(app->previewCacheSize(), 0);
+}
+
+// A listed project whose folder went (deleted, or on a drive no longer there) gets no folder
+// made again for its previews, and the alert names it.
+TEST_F(AppStateTest, CleanUpMakesNoProjectFolderThatIsGoneAndSaysSo) {
+    const StudioProject kept = savedProject(QStringLiteral("Kept"));
+    const StudioProject deleted = savedProject(QStringLiteral("Deleted"));
+    const StudioProject replaced = savedProject(QStringLiteral("Replaced"));
+    app->reloadProjects();
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
+    const QString deletedFolder = diskStore.projectFolder(deleted.id);
+    ASSERT_TRUE(QDir(deletedFolder).removeRecursively());
+    // A file in the folder's place: nothing can be made below it, even as root.
+    const QString replacedFolder = diskStore.projectFolder(replaced.id);
+    ASSERT_TRUE(QDir(replacedFolder).removeRecursively());
+    writeFile(replacedFolder, 1);
+
+    app->clearPreviewCaches();
+
+    EXPECT_FALSE(QFileInfo::exists(deletedFolder));
+    EXPECT_TRUE(QFileInfo(replacedFolder).isFile());
+    EXPECT_TRUE(QFileInfo(QDir(diskStore.projectFolder(kept.id)).filePath("previews")).isDir());
+    const QStringList lines = app->errorMessage().value_or(QString()).split(u'\n');
+    EXPECT_EQ(QSet<QString>(lines.cbegin(), lines.cend()),
+              (QSet<QString>{QStringLiteral("Clean Up skipped \u201CDeleted\u201D. The project "
+                                            "folder may have been moved or deleted."),
+                             QStringLiteral("Clean Up skipped \u201CReplaced\u201D. The project "
+                                            "folder may have been moved or deleted.")}));
 }
 
 TEST_F(AppStateTest, ClearingAPreviewsFolderThatIsALinkRemovesOnlyTheLink) {

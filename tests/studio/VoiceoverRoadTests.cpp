@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -80,7 +81,9 @@ protected:
         return project;
     }
 
+    // The studio opens a project whose folder is there.
     std::unique_ptr<StudioViewModel> open(const StudioProject& project) {
+        env.store().ensureProjectFolders(project.id);
         return std::make_unique<StudioViewModel>(project, env.studioServices(),
                                                  env.services().makePlayer());
     }
@@ -322,6 +325,27 @@ TEST_F(VoiceoverRoadTest, AReplacedVoiceoverFileStaysUntilASavedProjectFileNames
     EXPECT_EQ(recordedVoiceover(third), third.voiceover.audioFile);
     EXPECT_TRUE(QFile::exists(audioPath(third)));
     EXPECT_FALSE(QFile::exists(firstFile));
+}
+
+// The project folder went while the studio had it open: the voiceover makes no folder again,
+// and the save at the job's end says why.
+TEST_F(VoiceoverRoadTest, AProjectFolderThatIsGoneIsNotMadeAgain) {
+    const StudioProject project = sampleProject();
+    auto studio = open(project);
+    const QString folder = env.store().projectFolder(project.id);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QStringList shown;
+    QObject::connect(studio.get(), &StudioViewModel::errorMessageChanged,
+                     [&] { shown.append(studio->errorMessage().value_or(QString())); });
+
+    generate(*studio);
+
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(studio->project().voiceover.audioFile);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), QStringLiteral("Your changes couldn\u2019t be saved. The project "
+                                           "folder may have been moved or deleted."));
+    EXPECT_TRUE(env.speech->rendered.isEmpty()) << "nothing was spoken into a folder made again";
 }
 
 // A voiceover file may be read by whoever may read the project's other files.
