@@ -383,7 +383,10 @@ void AppState::clearPreviewCaches() {
         if (!makeFolderInsideProject(folder))
             skipped.append(project.name);
     }
-    removeItem(scratchDirectory());
+    // A transcription running in another copy of the application works in a locked folder
+    // there: only what no running job holds goes.
+    removeAbandonedTranscriptionWork(services_.scratchParent);
+    ScratchFolder(services_.scratchParent).removeLooseFiles();
     if (!skipped.isEmpty())
         setErrorMessage(cleanUpSkippedMessage(skipped));
 }

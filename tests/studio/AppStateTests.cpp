@@ -7,6 +7,7 @@
 #include "model/support/QtPrinters.h"
 #include "model/support/SampleProjects.h"
 #include "storage/InMemorySecretStore.h"
+#include "storage/LockedWorkFolder.h"
 #include "storage/PosixFileSystemCalls.h"
 #include "storage/ProjectStoreError.h"
 #include "storage/ScratchFolder.h"
@@ -506,12 +507,34 @@ TEST_F(AppStateTest, PreviewCachesCountAndClearOnlyPreviewsAndTheScratchFolder) 
             QDir(folder.filePath("previews"))
                 .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     }
-    EXPECT_FALSE(QFileInfo::exists(scratch));
+    EXPECT_TRUE(QDir(scratch).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot));
     EXPECT_TRUE(QFileInfo::exists(cachedFolder.filePath("source/clip.mov")));
     EXPECT_TRUE(QFileInfo::exists(cachedFolder.filePath("thumbnails/clip.jpg")));
     EXPECT_TRUE(QFileInfo::exists(unreadableFolder.filePath("previews/frame.bin")));
     EXPECT_TRUE(QFileInfo::exists(outside));
     EXPECT_EQ(app->previewCacheSize(), 0);
+}
+
+// A transcription running in another copy of the application works in a locked folder inside
+// the scratch folder: Clean Up leaves it, as the sweep on starting does.
+TEST_F(AppStateTest, CleanUpLeavesTheScratchWorkThatARunningJobHolds) {
+    const QDir scratch(ScratchFolder(env.services().scratchParent).prepare());
+    const LockedWorkFolder running(scratch.path(), QByteArray());
+    ASSERT_TRUE(running.made());
+    writeFile(running.filePath(QStringLiteral("clip.m4a")), 40);
+    const QString killed = scratch.filePath(uuidText(QUuid::createUuid()));
+    writeFile(QDir(killed).filePath(QStringLiteral("clip.m4a")), 20);
+    const QString loose = scratch.filePath(QStringLiteral("upload.m4a"));
+    writeFile(loose, 10);
+
+    app->clearPreviewCaches();
+
+    EXPECT_TRUE(QFileInfo::exists(running.filePath(QStringLiteral("clip.m4a"))));
+    EXPECT_FALSE(QFileInfo::exists(killed)) << "no running job holds it";
+    EXPECT_FALSE(QFileInfo::exists(loose));
+    EXPECT_EQ(app->previewCacheSize(), 40);
+    EXPECT_FALSE(app->errorMessage());
 }
 
 // A listed project whose folder went (deleted, or on a drive no longer there) gets no folder
