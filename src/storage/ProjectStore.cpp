@@ -12,6 +12,7 @@
 #include "storage/ProjectLeftovers.h"
 #include "storage/ProjectStoreError.h"
 #include "storage/RegularFile.h"
+#include "storage/Subfolder.h"
 #include "storage/Trash.h"
 
 #include <QDir>
@@ -25,8 +26,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <sys/stat.h>
-
 namespace tavrin {
 namespace {
 
@@ -37,7 +36,6 @@ const QStringList kProjectSubfolders{QStringLiteral("source"),   QStringLiteral(
 const QString kCopySuffix = QStringLiteral(" copy");
 const QString kKeptCopyDateFormat = QStringLiteral("yyyyMMdd-HHmmss");
 constexpr int kFirstNewerSchemaVersion = 2;
-constexpr mode_t kFolderMode = 0777; // narrowed by the user's umask, as any new folder
 // Far above any real project; a larger document is refused rather than read into memory.
 constexpr qint64 kLargestProjectFile = 16 * 1024 * 1024;
 
@@ -71,18 +69,6 @@ void copyFolder(const QString& from, const QString& to) {
     std::filesystem::remove_all(fsPath(to), ignored);
     throw FileOperationError(FileOperationError::Kind::copyFolder, from,
                              QString::fromStdString(error.message()));
-}
-
-// Makes a project's media folder inside its project folder, never the folders above it: a
-// project folder that went (deleted, or on a drive no longer there) is not made again.
-void makeSubfolder(const QString& path) {
-    if (::mkdir(QFile::encodeName(path).constData(), kFolderMode) == 0)
-        return;
-    const int systemError = errno;
-    if (systemError == EEXIST && QFileInfo(path).isDir())
-        return;
-    throw FileOperationError(FileOperationError::Kind::createFolder, path,
-                             QStringLiteral("cannot make the folder"), systemError);
 }
 
 // Writes the document to the path in one step; throws FileOperationError or

@@ -37,6 +37,10 @@ public:
     // Makes the six media folders (and the project and workspace folders above them);
     // throws FileOperationError at the first that cannot be made.
     void ensureProjectFolders(const QUuid& projectID) const;
+    // The same for a project whose folder exists: a project folder that is gone is not made
+    // again. Throws FileOperationError (createFolder; the system's ENOENT or ENOTDIR when
+    // the project folder is gone).
+    void ensureProjectSubfolders(const QUuid& projectID) const;
 
     // Never throws: a workspace that cannot be listed gives nothing.
     ProjectListing list() const;
@@ -85,8 +89,6 @@ public:
 
 private:
     static StudioProject readDocument(const QString& path, const QUuid& projectID);
-    // The six media folders, inside a project folder that must exist.
-    void ensureProjectSubfolders(const QUuid& projectID) const;
     ProjectFileVersion writeProjectFile(const StudioProject& project) const;
     AssetLocation locateManaged(const VideoAsset& asset, const AssetStorage::Managed& managed,
                                 const QUuid& projectID) const;

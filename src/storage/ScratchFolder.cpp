@@ -3,6 +3,7 @@
 #include "model/AppIdentity.h"
 #include "model/UuidText.h"
 #include "storage/FileDescriptor.h"
+#include "storage/FolderEntries.h"
 #include "storage/ScratchFolderError.h"
 
 #include <QDir>
@@ -21,16 +22,17 @@ namespace {
 
 constexpr mode_t kPrivateMode = 0700;
 
-// Opens the folder itself (never through a link), checks it is this user's and makes it
-// private; checking and changing the same open folder leaves no gap for a swap.
-bool makePrivate(const QByteArray& path) {
-    const FileDescriptor folder(
-        open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!folder.isOpen())
-        return false;
+// The folder itself, never through a link; not open when there is no folder there.
+FileDescriptor openFolderItself(const QByteArray& path) {
+    return FileDescriptor(open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// Checks the open folder is this user's and makes it private; checking and changing the same
+// open folder leaves no gap for a swap.
+bool makePrivate(const FileDescriptor& folder) {
     struct stat info {};
-    return fstat(folder.get(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
-           fchmod(folder.get(), kPrivateMode) == 0;
+    return folder.isOpen() && fstat(folder.get(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == geteuid() && fchmod(folder.get(), kPrivateMode) == 0;
 }
 
 } // namespace
@@ -55,9 +57,21 @@ QString ScratchFolder::prepare() const {
     // mkdir never follows a link at the last component, and fails when anything is there.
     if (mkdir(nativePath.constData(), kPrivateMode) != 0 && errno != EEXIST)
         throw ScratchFolderError(path_);
-    if (!makePrivate(nativePath))
+    if (!makePrivate(openFolderItself(nativePath)))
         throw ScratchFolderError(path_);
     return path_;
+}
+
+void ScratchFolder::removeLooseFiles() const {
+    const FileDescriptor folder = openFolderItself(QFile::encodeName(path_));
+    if (!makePrivate(folder))
+        return;
+    for (const QByteArray& name : folderEntryNames(folder.get())) {
+        struct stat info {};
+        if (fstatat(folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISDIR(info.st_mode))
+            unlinkat(folder.get(), name.constData(), 0);
+    }
 }
 
 QString ScratchFolder::newFilePath(const QString& extension) const {

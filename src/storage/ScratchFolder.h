@@ -26,6 +26,11 @@ public:
     // (without the dot; none when empty).
     QString newFilePath(const QString& extension) const;
 
+    // Removes the files and links directly inside the folder, never a folder in it: jobs
+    // work in folders of their own, which their sweeps remove once no running job holds
+    // them. A folder that is missing, or not a private folder of this user, is not touched.
+    void removeLooseFiles() const;
+
     static QString defaultParent();
 
 private:

@@ -9,8 +9,10 @@
 #include "model/Preferences.h"
 #include "model/StoredDate.h"
 #include "model/UserFacingError.h"
+#include "storage/FileOperationError.h"
 #include "storage/ProjectLeftovers.h"
 #include "storage/ScratchFolder.h"
+#include "storage/Subfolder.h"
 #include "studio/ClipTranscription.h"
 #include "studio/RecordImportOnDisk.h"
 #include "studio/StudioViewModel.h"
@@ -67,6 +69,27 @@ void removeItem(const QString& path) {
         QFile::remove(path);
     else
         QDir(path).removeRecursively();
+}
+
+// Makes the folder inside its project folder, never the folders above it; false when the
+// project folder is gone. Other failures are left for the measuring that follows to show.
+bool makeFolderInsideProject(const QString& path) {
+    try {
+        makeSubfolder(path);
+    } catch (const FileOperationError& failure) {
+        return failure.cause() != FileFailureCause::folderGone;
+    }
+    return true;
+}
+
+// One line for each project whose folder went: Clean Up does not make it again.
+QString cleanUpSkippedMessage(const QStringList& projectNames) {
+    QStringList lines;
+    for (const QString& name : projectNames)
+        lines.append(QStringLiteral("Clean Up skipped \u201C%1\u201D. The project folder may have "
+                                    "been moved or deleted.")
+                         .arg(name));
+    return lines.join(u'\n');
 }
 
 // The entry of the same project takes its place; a project not listed goes first.
@@ -352,13 +375,20 @@ qint64 AppState::previewCacheSize() const {
 }
 
 void AppState::clearPreviewCaches() {
-    // Failures are ignored: the caller measures again and shows what is left.
+    // Other failures are ignored: the caller measures again and shows what is left.
+    QStringList skipped;
     for (const StudioProject& project : projects_) {
         const QString folder = previewsFolder(project.id);
         removeItem(folder);
-        QDir().mkpath(folder);
+        if (!makeFolderInsideProject(folder))
+            skipped.append(project.name);
     }
-    removeItem(scratchDirectory());
+    // A transcription running in another copy of the application works in a locked folder
+    // there: only what no running job holds goes.
+    removeAbandonedTranscriptionWork(services_.scratchParent);
+    ScratchFolder(services_.scratchParent).removeLooseFiles();
+    if (!skipped.isEmpty())
+        setErrorMessage(cleanUpSkippedMessage(skipped));
 }
 
 bool AppState::isOpen(const QUuid& projectID) const {

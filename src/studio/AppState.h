@@ -60,7 +60,7 @@ public:
     // the library, and an import it leaves running is recorded through recordLateImport.
     StudioServices studioServices(std::shared_ptr<const ProjectLock> projectLock = {});
     // The private folder for short-lived work files; it may not exist yet. It is measured
-    // and removed with the preview caches.
+    // and emptied with the preview caches.
     QString scratchDirectory() const;
 
     // Lists the workspace on a worker, so a large or slow workspace never holds the window
@@ -87,6 +87,9 @@ public:
     void recordLateImport(const ProjectStore& store, const QUuid& projectID,
                           const ImportOutcome& outcome);
     qint64 previewCacheSize() const;
+    // Empties the "previews" folder of each listed project and removes the scratch files no
+    // running job holds. A project folder that is gone is not made again: errorMessage
+    // names those projects.
     void clearPreviewCaches();
 
 signals:

@@ -302,6 +302,8 @@ private:
     // the other version on disk names, or a file that cannot be removed, is left alone.
     void removeVoiceoverFile(const QString& audioFolder,
                              const std::optional<QString>& fileName) const;
+    // Deletes the files of replaced voiceovers that the document just saved no longer names.
+    void removeReplacedVoiceovers(const StudioProject& saved);
     Async<void> runVoiceover(std::shared_ptr<const VoiceoverProvider> provider,
                              VoiceoverSettings settings, QString audioFolder, QString script,
                              QString voiceID, std::stop_token token);
@@ -376,8 +378,10 @@ private:
     QMetaObject::Connection timeObserver_;
     QMetaObject::Connection endObserver_;
 
-    // Voiceover.
+    // Voiceover: the player of the last listening, and the files of the voiceovers that new
+    // ones replaced, kept until a saved project file names another.
     std::unique_ptr<AudioFilePlayer> voicePreview_;
+    QStringList replacedVoiceovers_;
 };
 
 } // namespace tavrin

@@ -89,6 +89,7 @@ void StudioViewModel::saveNow() {
         }
         if (keptCopyName_) {
             services_.store.saveKeptCopy(stamped, *keptCopyName_);
+            removeReplacedVoiceovers(stamped);
             return;
         }
         savedVersion_ = services_.store.saveExisting(stamped);
@@ -98,6 +99,7 @@ void StudioViewModel::saveNow() {
         setErrorMessage(saveFailureMessage(failure));
         return;
     }
+    removeReplacedVoiceovers(stamped);
     if (services_.projectSaved)
         services_.projectSaved(stamped);
 }

@@ -10,7 +10,7 @@
 #include "model/Cancellation.h"
 #include "model/ContainedPath.h"
 #include "model/Preferences.h"
-#include "storage/FileOperationError.h"
+#include "storage/Subfolder.h"
 #include "studio/AutomaticSubtitles.h"
 #include "studio/SelectedConcept.h"
 
@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace tavrin {
 
@@ -53,14 +54,13 @@ QString newVoiceoverFileName(const QString& extension) {
     return QStringLiteral("voiceover-") + id.left(kFileNameIDLength) + u'.' + extension;
 }
 
-// Makes the folder, speaks the script into the file and measures it. Runs on a worker.
+// Makes the "audio" folder inside the project folder, never that folder itself, then speaks
+// the script into the file and measures it. Runs on a worker.
 double synthesizeVoiceover(const VoiceoverProvider& provider, const QString& script,
                            const QString& voiceID, const QString& languageCode,
                            const QString& audioFolder, const QString& filePath,
                            std::stop_token token) {
-    if (!QDir().mkpath(audioFolder))
-        throw FileOperationError(FileOperationError::Kind::createFolder, audioFolder,
-                                 QStringLiteral("cannot make the folder"));
+    makeSubfolder(audioFolder);
     provider.synthesize(script, voiceID, languageCode, filePath, token);
     return audioFileDuration(filePath);
 }
@@ -107,6 +107,15 @@ void StudioViewModel::removeVoiceoverFile(const QString& audioFolder,
     const std::optional<QString> path = pathInsideFolder(audioFolder, *fileName);
     if (path && !otherVersionNames(*path))
         QFile::remove(*path);
+}
+
+void StudioViewModel::removeReplacedVoiceovers(const StudioProject& saved) {
+    for (const QString& name : std::exchange(replacedVoiceovers_, {})) {
+        if (saved.voiceover.audioFile == name)
+            replacedVoiceovers_.append(name);
+        else
+            removeVoiceoverFile(voiceoverFolder(), name);
+    }
 }
 
 QString StudioViewModel::voiceoverFolder() const {
@@ -161,7 +170,10 @@ Async<void> StudioViewModel::runVoiceover(std::shared_ptr<const VoiceoverProvide
     if (!self)
         co_return;
 
-    removeVoiceoverFile(audioFolder, project_.voiceover.audioFile);
+    // The file it replaces goes once a saved project file names the new one: until then a
+    // process killed, or a save that fails, leaves the recorded voiceover in place.
+    if (const std::optional<QString>& replaced = project_.voiceover.audioFile)
+        replacedVoiceovers_.append(*replaced);
     changeProject([&](StudioProject& p) {
         p.voiceover.audioFile = fileName;
         p.voiceover.duration = duration;

@@ -7,6 +7,7 @@
 #include "model/support/QtPrinters.h"
 #include "model/support/SampleProjects.h"
 #include "storage/InMemorySecretStore.h"
+#include "storage/LockedWorkFolder.h"
 #include "storage/PosixFileSystemCalls.h"
 #include "storage/ProjectStoreError.h"
 #include "storage/ScratchFolder.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -505,12 +507,62 @@ TEST_F(AppStateTest, PreviewCachesCountAndClearOnlyPreviewsAndTheScratchFolder) 
             QDir(folder.filePath("previews"))
                 .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     }
-    EXPECT_FALSE(QFileInfo::exists(scratch));
+    EXPECT_TRUE(QDir(scratch).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot));
     EXPECT_TRUE(QFileInfo::exists(cachedFolder.filePath("source/clip.mov")));
     EXPECT_TRUE(QFileInfo::exists(cachedFolder.filePath("thumbnails/clip.jpg")));
     EXPECT_TRUE(QFileInfo::exists(unreadableFolder.filePath("previews/frame.bin")));
     EXPECT_TRUE(QFileInfo::exists(outside));
     EXPECT_EQ(app->previewCacheSize(), 0);
+}
+
+// A transcription running in another copy of the application works in a locked folder inside
+// the scratch folder: Clean Up leaves it, as the sweep on starting does.
+TEST_F(AppStateTest, CleanUpLeavesTheScratchWorkThatARunningJobHolds) {
+    const QDir scratch(ScratchFolder(env.services().scratchParent).prepare());
+    const LockedWorkFolder running(scratch.path(), QByteArray());
+    ASSERT_TRUE(running.made());
+    writeFile(running.filePath(QStringLiteral("clip.m4a")), 40);
+    const QString killed = scratch.filePath(uuidText(QUuid::createUuid()));
+    writeFile(QDir(killed).filePath(QStringLiteral("clip.m4a")), 20);
+    const QString loose = scratch.filePath(QStringLiteral("upload.m4a"));
+    writeFile(loose, 10);
+
+    app->clearPreviewCaches();
+
+    EXPECT_TRUE(QFileInfo::exists(running.filePath(QStringLiteral("clip.m4a"))));
+    EXPECT_FALSE(QFileInfo::exists(killed)) << "no running job holds it";
+    EXPECT_FALSE(QFileInfo::exists(loose));
+    EXPECT_EQ(app->previewCacheSize(), 40);
+    EXPECT_FALSE(app->errorMessage());
+}
+
+// A listed project whose folder went (deleted, or on a drive no longer there) gets no folder
+// made again for its previews, and the alert names it.
+TEST_F(AppStateTest, CleanUpMakesNoProjectFolderThatIsGoneAndSaysSo) {
+    const StudioProject kept = savedProject(QStringLiteral("Kept"));
+    const StudioProject deleted = savedProject(QStringLiteral("Deleted"));
+    const StudioProject replaced = savedProject(QStringLiteral("Replaced"));
+    app->reloadProjects();
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
+    const QString deletedFolder = diskStore.projectFolder(deleted.id);
+    ASSERT_TRUE(QDir(deletedFolder).removeRecursively());
+    // A file in the folder's place: nothing can be made below it, even as root.
+    const QString replacedFolder = diskStore.projectFolder(replaced.id);
+    ASSERT_TRUE(QDir(replacedFolder).removeRecursively());
+    writeFile(replacedFolder, 1);
+
+    app->clearPreviewCaches();
+
+    EXPECT_FALSE(QFileInfo::exists(deletedFolder));
+    EXPECT_TRUE(QFileInfo(replacedFolder).isFile());
+    EXPECT_TRUE(QFileInfo(QDir(diskStore.projectFolder(kept.id)).filePath("previews")).isDir());
+    const QStringList lines = app->errorMessage().value_or(QString()).split(u'\n');
+    EXPECT_EQ(QSet<QString>(lines.cbegin(), lines.cend()),
+              (QSet<QString>{QStringLiteral("Clean Up skipped \u201CDeleted\u201D. The project "
+                                            "folder may have been moved or deleted."),
+                             QStringLiteral("Clean Up skipped \u201CReplaced\u201D. The project "
+                                            "folder may have been moved or deleted.")}));
 }
 
 TEST_F(AppStateTest, ClearingAPreviewsFolderThatIsALinkRemovesOnlyTheLink) {

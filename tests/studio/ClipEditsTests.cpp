@@ -526,26 +526,42 @@ TEST_F(ClipFilesTest, ImportWithoutFilesOrWhileAJobRunsDoesNothing) {
     EXPECT_FALSE(vm->errorMessage().has_value());
 }
 
-TEST_F(ClipFilesTest, ImportIntoAProjectWhoseFolderCannotBeMadeAddsNothing) {
+// The project folder went while the studio had it open (deleted, or on a drive that was
+// unplugged): the import makes no folder again, and it and the save after it say so.
+TEST_F(ClipFilesTest, ImportIntoAProjectWhoseFolderIsGoneAddsNothingAndMakesNoFolder) {
     QFile blocker(env.home.filePath(QStringLiteral("not-a-folder")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    StudioServices blocked = env.studioServices();
-    blocked.store = ProjectStore(blocker.fileName() + QStringLiteral("/Projects"));
-    StudioViewModel vm(project, std::move(blocked), env.services().makePlayer());
-    QStringList shown;
-    QObject::connect(&vm, &StudioViewModel::errorMessageChanged,
-                     [&] { shown.append(vm.errorMessage().value_or(QString())); });
+    const struct {
+        const char* name;
+        QString workspace;
+    } cases[] = {
+        {"project folder deleted", env.workspace},
+        {"workspace below a file", blocker.fileName() + QStringLiteral("/Projects")},
+    };
+    // Never made: the folder is gone from the start.
+    ASSERT_FALSE(QFileInfo::exists(env.store().projectFolder(project.id)));
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        StudioServices services = env.studioServices();
+        services.store = ProjectStore(testCase.workspace);
+        StudioViewModel vm(project, services, env.services().makePlayer());
+        QStringList shown;
+        QObject::connect(&vm, &StudioViewModel::errorMessageChanged,
+                         [&] { shown.append(vm.errorMessage().value_or(QString())); });
 
-    finish(vm.importVideos({files.movie(QStringLiteral("one.mp4"), movieOf(1))}));
+        finish(vm.importVideos({files.movie(QStringLiteral("one.mp4"), movieOf(1))}));
 
-    EXPECT_TRUE(vm.project().assets.isEmpty());
-    EXPECT_TRUE(vm.project().timeline.segments.isEmpty());
-    // The save at the end of the import fails as well and says so last.
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("The project folder could not be created. Check "
-                                                 "available storage."),
-                                  QStringLiteral("Your changes couldn\u2019t be saved. The project "
-                                                 "folder may have been moved or deleted.")}));
-    EXPECT_FALSE(vm.activity().has_value());
+        EXPECT_TRUE(vm.project().assets.isEmpty());
+        EXPECT_TRUE(vm.project().timeline.segments.isEmpty());
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("The videos couldn\u2019t be imported. The "
+                                                     "project folder may have been moved or "
+                                                     "deleted."),
+                                      QStringLiteral("Your changes couldn\u2019t be saved. The "
+                                                     "project folder may have been moved or "
+                                                     "deleted.")}));
+        EXPECT_FALSE(vm.activity().has_value());
+        EXPECT_FALSE(QFileInfo::exists(services.store.projectFolder(project.id)));
+    }
 }
 
 } // namespace

@@ -7,11 +7,14 @@
 #include "media/support/FixtureFolder.h"
 #include "model/PreferenceKey.h"
 #include "model/support/QtPrinters.h"
+#include "storage/support/FileSizeLimit.h"
+#include "studio/AppState.h"
 #include "studio/StudioViewModel.h"
 #include "studio/support/StudioTestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -19,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include <sys/stat.h>
 
 namespace tavrin {
 namespace {
@@ -76,7 +81,9 @@ protected:
         return project;
     }
 
+    // The studio opens a project whose folder is there.
     std::unique_ptr<StudioViewModel> open(const StudioProject& project) {
+        env.store().ensureProjectFolders(project.id);
         return std::make_unique<StudioViewModel>(project, env.studioServices(),
                                                  env.services().makePlayer());
     }
@@ -87,6 +94,11 @@ protected:
 
     QString audioPath(const StudioProject& project) const {
         return QDir(audioFolder(project)).filePath(project.voiceover.audioFile.value_or(QString()));
+    }
+
+    // The voiceover file the project file on disk names.
+    std::optional<QString> recordedVoiceover(const StudioProject& project) const {
+        return env.store().load(project.id).voiceover.audioFile;
     }
 
     // Starts a voiceover and waits for its job to end.
@@ -298,6 +310,104 @@ TEST_F(VoiceoverRoadTest, ANewVoiceoverReplacesTheOldFileOnlyOnceItIsMade) {
     EXPECT_TRUE(QFile::exists(audioPath(studio->project())));
     EXPECT_FALSE(QFile::exists(firstFile));
     EXPECT_FALSE(studio->project().lastErrorMessage) << "a job that ends well clears it";
+}
+
+// A process killed at any moment before the project file names the new voiceover, or a save
+// that fails, leaves the file the project file names in place; the next opening of the project
+// removes the new file that nothing records.
+TEST_F(VoiceoverRoadTest, AReplacedVoiceoverFileStaysUntilASavedProjectFileNamesTheNewOne) {
+    auto studio = open(sampleProject());
+    generate(*studio);
+    const StudioProject first = studio->project();
+    const QString firstFile = audioPath(first);
+    ASSERT_EQ(recordedVoiceover(first), first.voiceover.audioFile);
+
+    // What a kill between the new voiceover's record and its save would leave on disk.
+    bool firstKeptUntilSaved = true;
+    QObject::connect(studio.get(), &StudioViewModel::projectChanged, [&] {
+        if (studio->project().voiceover.audioFile != first.voiceover.audioFile &&
+            recordedVoiceover(first) == first.voiceover.audioFile)
+            firstKeptUntilSaved &= QFile::exists(firstFile);
+    });
+    // A script longer than the file-size limit below: the project file cannot be written, the
+    // new voiceover can.
+    studio->setScript(QString(64 * 1024, QLatin1Char('x')));
+    env.speech->chunks = {FakeSpeechEngine::audio(100), FakeSpeechEngine::end()};
+    {
+        const testing::FileSizeLimit full(16 * 1024);
+        ASSERT_TRUE(full.isSet());
+        generate(*studio);
+    }
+    const StudioProject second = studio->project();
+    ASSERT_NE(second.voiceover.audioFile, first.voiceover.audioFile);
+    EXPECT_TRUE(firstKeptUntilSaved);
+    EXPECT_EQ(studio->errorMessage(),
+              QStringLiteral("Your changes couldn\u2019t be saved. Check available storage."));
+    EXPECT_EQ(recordedVoiceover(first), first.voiceover.audioFile);
+    EXPECT_TRUE(QFile::exists(firstFile)) << "the recorded voiceover stays";
+    EXPECT_TRUE(QFile::exists(audioPath(second)));
+
+    // Killed now, and opened again: the recorded voiceover is the one that plays.
+    studio.reset();
+    {
+        const std::unique_ptr<AppState> app = env.makeAppState();
+        app->openProject(first);
+        ASSERT_NE(app->studio(), nullptr);
+        EXPECT_EQ(app->studio()->project().voiceover, first.voiceover);
+        EXPECT_TRUE(QFile::exists(firstFile));
+        EXPECT_FALSE(QFile::exists(audioPath(second))) << "nothing records it";
+        app->closeStudio();
+    }
+
+    // A save that names the new voiceover lets the one it replaced go.
+    studio = open(first);
+    generate(*studio);
+    const StudioProject third = studio->project();
+    EXPECT_EQ(recordedVoiceover(third), third.voiceover.audioFile);
+    EXPECT_TRUE(QFile::exists(audioPath(third)));
+    EXPECT_FALSE(QFile::exists(firstFile));
+}
+
+// The project folder went while the studio had it open: the voiceover makes no folder again,
+// and the save at the job's end says why.
+TEST_F(VoiceoverRoadTest, AProjectFolderThatIsGoneIsNotMadeAgain) {
+    const StudioProject project = sampleProject();
+    auto studio = open(project);
+    const QString folder = env.store().projectFolder(project.id);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QStringList shown;
+    QObject::connect(studio.get(), &StudioViewModel::errorMessageChanged,
+                     [&] { shown.append(studio->errorMessage().value_or(QString())); });
+
+    generate(*studio);
+
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(studio->project().voiceover.audioFile);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), QStringLiteral("Your changes couldn\u2019t be saved. The project "
+                                           "folder may have been moved or deleted."));
+    EXPECT_TRUE(env.speech->rendered.isEmpty()) << "nothing was spoken into a folder made again";
+}
+
+// A voiceover file may be read by whoever may read the project's other files.
+TEST_F(VoiceoverRoadTest, AVoiceoverFileGetsTheModeOfTheProjectsOtherFiles) {
+    for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(002), mode_t(077)}) {
+        SCOPED_TRACE("umask " + QString::number(mask, 8).toStdString());
+        const mode_t previous = ::umask(mask);
+        auto studio = open(sampleProject());
+        generate(*studio);
+        studio->saveNow();
+        ::umask(previous);
+
+        const QString projectFile = env.store().projectFile(studio->project().id);
+        const auto modeOf = [](const QString& path) {
+            struct stat info {};
+            return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777
+                                                                           : mode_t(-1);
+        };
+        EXPECT_EQ(modeOf(audioPath(studio->project())), 0666 & ~mask);
+        EXPECT_EQ(modeOf(audioPath(studio->project())), modeOf(projectFile));
+    }
 }
 
 TEST_F(VoiceoverRoadTest, ACancelledVoiceoverKeepsNeitherTheRecordNorItsFile) {

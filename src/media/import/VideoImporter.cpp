@@ -8,6 +8,7 @@
 #include "model/UserFacingError.h"
 #include "model/UuidText.h"
 #include "storage/FileBookmark.h"
+#include "storage/FileOperationError.h"
 #include "storage/ProjectStore.h"
 
 #include <QDir>
@@ -22,7 +23,11 @@ namespace {
 const QString kSourceFolder = QStringLiteral("source");
 const QString kDefaultExtension = QStringLiteral("mov");
 
-QString folderCreationMessage() {
+QString folderCreationMessage(const std::exception& failure) {
+    const auto* file = dynamic_cast<const FileOperationError*>(&failure);
+    if (file && file->cause() == FileFailureCause::folderGone)
+        return QStringLiteral("The videos couldn\u2019t be imported. The project folder may have "
+                              "been moved or deleted.");
     return QStringLiteral("The project folder could not be created. Check available storage.");
 }
 
@@ -42,9 +47,10 @@ ImportOutcome VideoImporter::importVideos(const QStringList& files, const QUuid&
                                           std::stop_token token) const {
     ImportOutcome outcome;
     try {
-        store.ensureProjectFolders(projectID);
-    } catch (const std::exception&) {
-        outcome.messages.append(folderCreationMessage());
+        // Into the project's own folder only: one that is gone is not made again.
+        store.ensureProjectSubfolders(projectID);
+    } catch (const std::exception& failure) {
+        outcome.messages.append(folderCreationMessage(failure));
         return outcome;
     }
     for (const QString& file : files) {

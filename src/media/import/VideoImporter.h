@@ -31,8 +31,9 @@ public:
     VideoImporter();
     explicit VideoImporter(ThumbnailWriter writeThumbnail);
 
-    // Never throws. Makes the project's folders first (failing that: no clips and one
-    // message); stops before the next file once the token is stopped.
+    // Never throws. Makes the project's media folders first, inside a project folder that
+    // must exist (failing that: no clips and one message); stops before the next file once
+    // the token is stopped.
     ImportOutcome importVideos(const QStringList& files, const QUuid& projectID, bool copy,
                                const ProjectStore& store, std::stop_token token = {}) const;
     // One file. Throws VideoImportError, MediaError (copy, bookmark) or Cancelled; a

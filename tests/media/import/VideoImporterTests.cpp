@@ -21,7 +21,10 @@ using fixtures::MovieFixtureOptions;
 
 class VideoImporterTest : public ::testing::Test {
 protected:
-    VideoImporterTest() : store(picked.path(QStringLiteral("workspace"))) {}
+    // Into a project whose folder is there, as every import of the application is.
+    VideoImporterTest() : store(picked.path(QStringLiteral("workspace"))) {
+        QDir().mkpath(store.projectFolder(projectID));
+    }
 
     QString projectPath(const QString& relative) const {
         return QDir(store.projectFolder(projectID)).filePath(relative);
@@ -150,16 +153,38 @@ TEST_F(VideoImporterTest, AClipWhosePictureCannotBeTakenIsImportedWithoutThumbna
     EXPECT_TRUE(QDir(projectPath(QStringLiteral("thumbnails"))).isEmpty());
 }
 
-TEST_F(VideoImporterTest, AProjectFolderThatCannotBeMadeGivesOneMessageOnly) {
-    // A workspace below a plain file cannot be made, even by root.
-    const ProjectStore blocked(picked.file(QStringLiteral("a file"), "x") + "/workspace");
+// The project folder is never made here: one that is gone (deleted, or on a drive no longer
+// there) stays gone.
+TEST_F(VideoImporterTest, AProjectWhoseFoldersCannotBeMadeGivesOneMessageOnly) {
+    const QString gone = QStringLiteral(
+        "The videos couldn\u2019t be imported. The project folder may have been moved or deleted.");
+    const QString notMade =
+        QStringLiteral("The project folder could not be created. Check available storage.");
+    // Cannot be made even by root: a path below a plain file.
+    const QString plainFile = picked.file(QStringLiteral("a file"), "x");
+    const ProjectStore belowAFile(plainFile + "/workspace");
+    const QUuid takenID = QUuid::createUuid();
+    QDir().mkpath(store.projectFolder(takenID));
+    picked.file(QStringLiteral("workspace/") + uuidText(takenID) + "/source", "x");
+    const struct {
+        const char* name;
+        const ProjectStore& store;
+        QUuid projectID;
+        const QString& message;
+    } cases[] = {
+        {"project folder deleted", store, QUuid::createUuid(), gone},
+        {"workspace below a file", belowAFile, projectID, gone},
+        {"a file where a media folder belongs", store, takenID, notMade},
+    };
     const QStringList files{picked.movie(QStringLiteral("a.mp4"), lasting(0.5)),
                             picked.file(QStringLiteral("b.txt"), "b")};
-    const ImportOutcome outcome = importVideos(files, projectID, true, blocked);
-    EXPECT_TRUE(outcome.clips.isEmpty());
-    EXPECT_EQ(outcome.messages,
-              QStringList{QStringLiteral("The project folder could not be created. Check available "
-                                         "storage.")});
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const ImportOutcome outcome = importVideos(files, testCase.projectID, true, testCase.store);
+        EXPECT_TRUE(outcome.clips.isEmpty());
+        EXPECT_EQ(outcome.messages, QStringList{testCase.message});
+    }
+    EXPECT_FALSE(QFileInfo::exists(store.projectFolder(cases[0].projectID)));
 }
 
 TEST_F(VideoImporterTest, StopsBeforeTheNextFileOnceCancelled) {

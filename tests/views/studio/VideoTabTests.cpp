@@ -90,10 +90,11 @@ protected:
     VideoTabTest() : project(QStringLiteral("Desk lamp"), {}) {}
 
     // Opens the project anew, dropping an inspector and controller opened before; keys are
-    // read from `secrets` when given.
+    // read from `secrets` when given. Its folder is there, as for the application's studio.
     void open(std::shared_ptr<SecretStore> secrets = nullptr) {
         inspector.reset();
         studio.reset();
+        env.store().ensureProjectFolders(project.id);
         StudioServices services = env.studioServices();
         if (secrets)
             services.providers =
