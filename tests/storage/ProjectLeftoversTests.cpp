@@ -158,6 +158,58 @@ TEST_F(ProjectLeftoversTest, RemovesFromAudioOnlyVoiceoversNoRecordNames) {
     expectRemoved(cases);
 }
 
+TEST_F(ProjectLeftoversTest, AFileThatARecordedPathOpensStaysHoweverTheRecordSpellsIt) {
+    // On a drive that ignores letter case the recorded spelling opens the file listed under
+    // another; here a second name of the same file stands in for that, and a link for a
+    // record edited by hand.
+    struct Opening {
+        const char* how;
+        std::function<bool(const QString& file, const QString& recorded)> make;
+    };
+    const QList<Opening> openings{
+        {"a second name of the file",
+         [](const QString& file, const QString& recorded) {
+             return ::link(QFile::encodeName(file).constData(),
+                           QFile::encodeName(recorded).constData()) == 0;
+         }},
+        {"a link to the file", [](const QString& file, const QString& recorded) {
+             return QFile::link(QFileInfo(file).fileName(), recorded);
+         }}};
+    const QString id = uuidText(QUuid::createUuid());
+    const QString voiceover = QStringLiteral("voiceover-0A1B2C3D");
+    struct Spelling {
+        QString file;
+        QString recorded;
+    };
+    const QList<Spelling> spellings{
+        {"source/" + id + ".MOV", "source/" + id + ".mov"},
+        {"source/" + id + ".mp4", "source/" + id.toLower() + ".mp4"},
+        {"audio/" + voiceover + ".WAV", "audio/" + voiceover + ".wav"},
+    };
+    project.assets = {
+        clip(QUuid(id), AssetStorage::managed(spellings.at(0).recorded), false),
+        clip(QUuid::createUuid(), AssetStorage::managed(spellings.at(1).recorded), false)};
+    project.voiceover.audioFile = voiceover + ".wav";
+    store.save(project);
+    for (const Opening& opening : openings) {
+        SCOPED_TRACE(opening.how);
+        for (const Spelling& spelling : spellings) {
+            writeFile(inProject(spelling.file));
+            ASSERT_TRUE(opening.make(inProject(spelling.file), inProject(spelling.recorded)));
+        }
+
+        removeImportLeftovers(store, project);
+        removeVoiceoverLeftovers(store, project);
+
+        for (const Spelling& spelling : spellings) {
+            EXPECT_TRUE(QFileInfo::exists(inProject(spelling.file))) << spelling.file.toStdString();
+            EXPECT_TRUE(QFileInfo(inProject(spelling.recorded)).isFile());
+            QFile::remove(inProject(spelling.file));
+            QFile::remove(inProject(spelling.recorded));
+        }
+    }
+}
+
 TEST_F(ProjectLeftoversTest, AFolderThatIsALinkIsNotEntered) {
     // The user's own folders, linked in place of the project's.
     const QString unrecorded = uuidText(QUuid::createUuid());
