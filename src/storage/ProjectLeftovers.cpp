@@ -94,15 +94,18 @@ bool matchesAny(const QList<QRegularExpression>& patterns, const QString& name) 
 // A file as the file system knows it, whatever name opens it.
 using FileIdentity = std::pair<dev_t, ino_t>;
 
-// The files that the project and the documents kept beside its file name: their paths, and
-// the files those paths open. A name spelt otherwise can open one of them: on a file system
-// that ignores letter case, or through a link.
+// The files that the project and the documents kept beside its file name. A name spelt
+// otherwise can open one of them, on a file system that ignores letter case or through a
+// link; so a file counts as named when it is the file a recorded path opens, or when its
+// path differs from a recorded one in letter case only (a share whose inode numbers do not
+// tell that two spellings are one file).
 struct RecordedFiles {
-    QSet<QString> paths;
+    QSet<QString> foldedPaths;
     std::set<FileIdentity> identities;
 
     bool names(const QString& path, const struct stat& status) const {
-        return paths.contains(path) || identities.count({status.st_dev, status.st_ino}) > 0;
+        return foldedPaths.contains(path.toCaseFolded()) ||
+               identities.count({status.st_dev, status.st_ino}) > 0;
     }
 };
 
@@ -130,8 +133,10 @@ std::optional<RecordedFiles> recordedFiles(const ProjectStore& store,
             return std::nullopt;
         }
     }
-    std::set<FileIdentity> identities = identitiesOf(named);
-    return RecordedFiles{std::move(named), std::move(identities)};
+    QSet<QString> folded;
+    for (const QString& path : std::as_const(named))
+        folded.insert(path.toCaseFolded());
+    return RecordedFiles{std::move(folded), identitiesOf(named)};
 }
 
 // The regular file standing at the name in the folder, a link not followed.

@@ -158,56 +158,64 @@ TEST_F(ProjectLeftoversTest, RemovesFromAudioOnlyVoiceoversNoRecordNames) {
     expectRemoved(cases);
 }
 
-TEST_F(ProjectLeftoversTest, AFileThatARecordedPathOpensStaysHoweverTheRecordSpellsIt) {
+bool makeSecondName(const QString& file, const QString& name) {
+    return ::link(QFile::encodeName(file).constData(), QFile::encodeName(name).constData()) == 0;
+}
+
+bool makeLink(const QString& file, const QString& name) {
+    return QFile::link(QFileInfo(file).fileName(), name);
+}
+
+bool makeNothing(const QString&, const QString&) {
+    return true;
+}
+
+TEST_F(ProjectLeftoversTest, ARecordedFileStaysHoweverTheRecordSpellsItsName) {
     // On a drive that ignores letter case the recorded spelling opens the file listed under
-    // another; here a second name of the same file stands in for that, and a link for a
-    // record edited by hand.
-    struct Opening {
-        const char* how;
-        std::function<bool(const QString& file, const QString& recorded)> make;
-    };
-    const QList<Opening> openings{
-        {"a second name of the file",
-         [](const QString& file, const QString& recorded) {
-             return ::link(QFile::encodeName(file).constData(),
-                           QFile::encodeName(recorded).constData()) == 0;
-         }},
-        {"a link to the file", [](const QString& file, const QString& recorded) {
-             return QFile::link(QFileInfo(file).fileName(), recorded);
-         }}};
-    const QString id = uuidText(QUuid::createUuid());
-    const QString voiceover = QStringLiteral("voiceover-0A1B2C3D");
+    // another. Here a second name of the same file stands in for that; nothing at the
+    // recorded spelling for a share that does not show the two as one file; and a link or a
+    // second name of another spelling for a record edited by hand.
     struct Spelling {
+        const char* how;
         QString file;
         QString recorded;
+        std::function<bool(const QString& file, const QString& recorded)> make;
     };
+    const auto id = [] { return uuidText(QUuid::createUuid()); };
+    const QString upperCaseID = id();
     const QList<Spelling> spellings{
-        {"source/" + id + ".MOV", "source/" + id + ".mov"},
-        {"source/" + id + ".mp4", "source/" + id.toLower() + ".mp4"},
-        {"audio/" + voiceover + ".WAV", "audio/" + voiceover + ".wav"},
+        {"a second name", "source/" + upperCaseID + ".MOV", "source/" + upperCaseID + ".mov",
+         makeSecondName},
+        {"letter case only", "source/" + upperCaseID + ".mp4",
+         "source/" + upperCaseID.toLower() + ".mp4", makeNothing},
+        {"letter case only", "audio/voiceover-0A1B2C3D.WAV", "audio/voiceover-0A1B2C3D.wav",
+         makeNothing},
+        {"a link", "source/" + id() + ".mov", "source/take.mov", makeLink},
+        {"a second name", "source/" + id() + ".mov", "source/take-2.mov", makeSecondName},
+        {"a link", "audio/voiceover-4E5F6A7B.mp3", "audio/narration.mp3", makeLink},
     };
-    project.assets = {
-        clip(QUuid(id), AssetStorage::managed(spellings.at(0).recorded), false),
-        clip(QUuid::createUuid(), AssetStorage::managed(spellings.at(1).recorded), false)};
-    project.voiceover.audioFile = voiceover + ".wav";
-    store.save(project);
-    for (const Opening& opening : openings) {
-        SCOPED_TRACE(opening.how);
-        for (const Spelling& spelling : spellings) {
-            writeFile(inProject(spelling.file));
-            ASSERT_TRUE(opening.make(inProject(spelling.file), inProject(spelling.recorded)));
-        }
-
-        removeImportLeftovers(store, project);
-        removeVoiceoverLeftovers(store, project);
-
-        for (const Spelling& spelling : spellings) {
-            EXPECT_TRUE(QFileInfo::exists(inProject(spelling.file))) << spelling.file.toStdString();
-            EXPECT_TRUE(QFileInfo(inProject(spelling.recorded)).isFile());
-            QFile::remove(inProject(spelling.file));
-            QFile::remove(inProject(spelling.recorded));
-        }
+    for (const Spelling& spelling : spellings) {
+        if (spelling.recorded.startsWith(QStringLiteral("source/")))
+            project.assets.append(
+                clip(QUuid::createUuid(), AssetStorage::managed(spelling.recorded), false));
     }
+    // One voiceover is recorded by the project, the other by a document kept beside it.
+    project.voiceover.audioFile = QStringLiteral("narration.mp3");
+    store.save(project);
+    StudioProject kept = project;
+    kept.voiceover.audioFile = QStringLiteral("voiceover-0A1B2C3D.wav");
+    store.saveKeptCopy(kept, ProjectStore::keptCopyName(testing::utcDate(2025, 1, 1, 0, 0, 0)));
+    for (const Spelling& spelling : spellings) {
+        writeFile(inProject(spelling.file));
+        ASSERT_TRUE(spelling.make(inProject(spelling.file), inProject(spelling.recorded)));
+    }
+
+    removeImportLeftovers(store, project);
+    removeVoiceoverLeftovers(store, project);
+
+    for (const Spelling& spelling : spellings)
+        EXPECT_TRUE(QFileInfo::exists(inProject(spelling.file)))
+            << spelling.how << ": " << spelling.file.toStdString();
 }
 
 TEST_F(ProjectLeftoversTest, AFolderThatIsALinkIsNotEntered) {
