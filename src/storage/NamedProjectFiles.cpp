@@ -8,27 +8,36 @@
 namespace tavrin {
 namespace {
 
+const QString kProjectFolder;
 const QString kThumbnailsFolder = QStringLiteral("thumbnails");
 const QString kAudioFolder = QStringLiteral("audio");
 
-void addInside(const QString& folder, const std::optional<QString>& name, QSet<QString>& named) {
-    if (!name)
-        return;
-    if (const std::optional<QString> path = pathInsideFolder(folder, *name))
-        named.insert(QDir::cleanPath(*path));
-}
-
 } // namespace
 
-QSet<QString> namedProjectFiles(const QString& projectFolder, const StudioProject& document) {
-    const QDir folder(projectFolder);
-    QSet<QString> named;
+QString NamedProjectFile::folderIn(const QString& projectFolder) const {
+    return folder.isEmpty() ? projectFolder : QDir(projectFolder).filePath(folder);
+}
+
+QList<NamedProjectFile> namedFiles(const StudioProject& document) {
+    QList<NamedProjectFile> named;
     for (const VideoAsset& clip : document.assets) {
         if (const AssetStorage::Managed* managed = clip.storage.asManaged())
-            addInside(projectFolder, managed->relativePath, named);
-        addInside(folder.filePath(kThumbnailsFolder), clip.thumbnailFile, named);
+            named.append({kProjectFolder, managed->relativePath});
+        if (clip.thumbnailFile)
+            named.append({kThumbnailsFolder, *clip.thumbnailFile});
     }
-    addInside(folder.filePath(kAudioFolder), document.voiceover.audioFile, named);
+    if (document.voiceover.audioFile)
+        named.append({kAudioFolder, *document.voiceover.audioFile});
+    return named;
+}
+
+QSet<QString> namedProjectFiles(const QString& projectFolder, const StudioProject& document) {
+    QSet<QString> named;
+    for (const NamedProjectFile& file : namedFiles(document)) {
+        if (const std::optional<QString> path =
+                pathInsideFolder(file.folderIn(projectFolder), file.name))
+            named.insert(QDir::cleanPath(*path));
+    }
     return named;
 }
 

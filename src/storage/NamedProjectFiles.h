@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -7,9 +8,21 @@ namespace tavrin {
 
 struct StudioProject;
 
-// The files in the project folder that the document names: its clips' copies, their
-// thumbnails and its voiceover, as clean paths below projectFolder. Names that would lead out
-// of their folder name nothing.
+// A file the document names: the project's folder its name is read in ("" for the project
+// folder itself, "thumbnails", "audio"), and the name as the document holds it.
+struct NamedProjectFile {
+    QString folder;
+    QString name;
+
+    // The folder its name is read in, in the project folder given.
+    QString folderIn(const QString& projectFolder) const;
+};
+
+// Its clips' copies, their thumbnails and its voiceover, in the document's order.
+QList<NamedProjectFile> namedFiles(const StudioProject& document);
+
+// The files in the project folder that the document names, as clean paths below
+// projectFolder. Names that would lead out of their folder name nothing.
 QSet<QString> namedProjectFiles(const QString& projectFolder, const StudioProject& document);
 
 } // namespace tavrin

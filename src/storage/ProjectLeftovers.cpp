@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,9 +91,36 @@ bool matchesAny(const QList<QRegularExpression>& patterns, const QString& name) 
                        [&name](const QRegularExpression& p) { return p.match(name).hasMatch(); });
 }
 
-// The files that the project and the documents kept beside its file name; none when one of
-// those documents cannot be read, as what it names is then unknown.
-std::optional<QSet<QString>> recordedFiles(const ProjectStore& store,
+// A file as the file system knows it, whatever name opens it.
+using FileIdentity = std::pair<dev_t, ino_t>;
+
+// The files that the project and the documents kept beside its file name. A name spelt
+// otherwise can open one of them, on a file system that ignores letter case or through a
+// link; so a file counts as named when it is the file a recorded path opens, or when its
+// path differs from a recorded one in letter case only (a share whose inode numbers do not
+// tell that two spellings are one file).
+struct RecordedFiles {
+    QSet<QString> foldedPaths;
+    std::set<FileIdentity> identities;
+
+    bool names(const QString& path, const struct stat& status) const {
+        return foldedPaths.contains(path.toCaseFolded()) ||
+               identities.count({status.st_dev, status.st_ino}) > 0;
+    }
+};
+
+std::set<FileIdentity> identitiesOf(const QSet<QString>& paths) {
+    std::set<FileIdentity> identities;
+    for (const QString& path : paths) {
+        struct stat status {};
+        if (::stat(QFile::encodeName(path).constData(), &status) == 0)
+            identities.insert({status.st_dev, status.st_ino});
+    }
+    return identities;
+}
+
+// None when one of the kept documents cannot be read, as what it names is then unknown.
+std::optional<RecordedFiles> recordedFiles(const ProjectStore& store,
                                            const StudioProject& project) {
     const QString projectFolder = store.projectFolder(project.id);
     QSet<QString> named = namedProjectFiles(projectFolder, project);
@@ -104,29 +133,36 @@ std::optional<QSet<QString>> recordedFiles(const ProjectStore& store,
             return std::nullopt;
         }
     }
-    return named;
+    QSet<QString> folded;
+    for (const QString& path : std::as_const(named))
+        folded.insert(path.toCaseFolded());
+    return RecordedFiles{std::move(folded), identitiesOf(named)};
 }
 
-bool isRegularFile(int folder, const QByteArray& name) {
-    struct stat info {};
-    return fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISREG(info.st_mode);
+// The regular file standing at the name in the folder, a link not followed.
+std::optional<struct stat> regularFileStatus(int folder, const QByteArray& name) {
+    struct stat status {};
+    if (fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return status;
 }
 
 // Removes the regular files of the folder whose names are of the application's making and
 // that no record names. The folder is entered only as a folder of the project itself: a
 // link in its place leads elsewhere and is left alone.
 void removeUnrecorded(int projectFolder, const QString& projectPath, const QByteArray& folderName,
-                      const QList<QRegularExpression>& ownNames, const QSet<QString>& recorded) {
+                      const QList<QRegularExpression>& ownNames, const RecordedFiles& recorded) {
     const FileDescriptor folder = openSubfolder(projectFolder, folderName);
     if (!folder.isOpen())
         return;
     const QDir folderPath(QDir(projectPath).filePath(QFile::decodeName(folderName)));
     for (const QByteArray& entry : folderEntryNames(folder.get())) {
         const QString name = QFile::decodeName(entry);
-        if (matchesAny(ownNames, name) &&
-            !recorded.contains(QDir::cleanPath(folderPath.filePath(name))) &&
-            isRegularFile(folder.get(), entry))
+        if (!matchesAny(ownNames, name))
+            continue;
+        const std::optional<struct stat> file = regularFileStatus(folder.get(), entry);
+        if (file && !recorded.names(QDir::cleanPath(folderPath.filePath(name)), *file))
             unlinkat(folder.get(), entry.constData(), 0);
     }
 }
@@ -138,7 +174,7 @@ struct OwnFolder {
 
 void removeUnrecorded(const ProjectStore& store, const StudioProject& project,
                       const QList<OwnFolder>& folders) {
-    const std::optional<QSet<QString>> recorded = recordedFiles(store, project);
+    const std::optional<RecordedFiles> recorded = recordedFiles(store, project);
     if (!recorded)
         return;
     const QString projectPath = store.projectFolder(project.id);

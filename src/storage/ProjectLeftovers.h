@@ -17,8 +17,10 @@ void removeSaveLeftovers(const QString& projectFolder);
 // it was making (".<name>.partial-<UUID>"), copies ("<UUID>.<extension>") and thumbnails
 // ("<UUID>.jpg") it made before it could record them, and thumbnail writes cut short. Records
 // are the clips of `project` and of the documents kept beside its file; when one of those
-// cannot be read, nothing is removed. Files of other names stay, and a folder that is a link
-// is not entered. Only for a project that nothing else works on: the caller holds its lock.
+// cannot be read, nothing is removed. A file that a recorded path opens is named, however the
+// record spells it (a file system that ignores letter case, a link). Files of other names
+// stay, and a folder that is a link is not entered. Only for a project that nothing else
+// works on: the caller holds its lock.
 void removeImportLeftovers(const ProjectStore& store, const StudioProject& project);
 
 // The same for the voiceovers in "audio": files of a voiceover's making ("voiceover-" and

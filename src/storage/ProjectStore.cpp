@@ -9,6 +9,7 @@
 #include "storage/AtomicFileWriter.h"
 #include "storage/FileBookmark.h"
 #include "storage/FileOperationError.h"
+#include "storage/ProjectFolderCopy.h"
 #include "storage/ProjectLeftovers.h"
 #include "storage/ProjectStoreError.h"
 #include "storage/RegularFile.h"
@@ -49,26 +50,6 @@ void makeFolder(const QString& path) {
         throw FileOperationError(FileOperationError::Kind::createFolder, path,
                                  QStringLiteral("cannot make the folder"), systemError);
     }
-}
-
-// Copies a folder with everything in it to a path that does not exist yet; symbolic links
-// inside it are copied as links. A folder that is itself a link is copied from its target:
-// a copied link would share the source's files, and saving the copy would overwrite them.
-// Anything it made is removed again when the copy fails.
-void copyFolder(const QString& from, const QString& to) {
-    std::error_code error;
-    const std::filesystem::path source = std::filesystem::canonical(fsPath(from), error);
-    if (!error)
-        std::filesystem::copy(source, fsPath(to),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::copy_symlinks,
-                              error);
-    if (!error)
-        return;
-    std::error_code ignored;
-    std::filesystem::remove_all(fsPath(to), ignored);
-    throw FileOperationError(FileOperationError::Kind::copyFolder, from,
-                             QString::fromStdString(error.message()));
 }
 
 // Writes the document to the path in one step; throws FileOperationError or
@@ -208,22 +189,24 @@ void ProjectStore::saveKeptCopy(const StudioProject& project, const QString& fil
 }
 
 StudioProject ProjectStore::duplicate(const QUuid& projectID) const {
-    StudioProject copy = load(projectID);
+    const StudioProject source = load(projectID);
+    StudioProject copy = source;
     copy.id = QUuid::createUuid();
-    makeFolder(workspace_);
-    copyFolder(projectFolder(projectID), projectFolder(copy.id));
-
     copy.name += kCopySuffix;
     copy.createdAt = currentStoredDate();
     copy.modifiedAt = currentStoredDate();
     copy.exports.clear();
     copy.status = restingStatus(copy);
+    makeFolder(workspace_);
+    const QString copyFolder = projectFolder(copy.id);
     try {
+        copyProjectFolder(projectFolder(projectID), copyFolder, source, kProjectSubfolders);
         save(copy);
     } catch (...) {
-        // The copy still holds the source's document; left behind it would list as unreadable.
+        // Part of a copy, or one that still holds the source's document, would list as
+        // unreadable and hold on to the space it took.
         std::error_code ignored;
-        std::filesystem::remove_all(fsPath(projectFolder(copy.id)), ignored);
+        std::filesystem::remove_all(fsPath(copyFolder), ignored);
         throw;
     }
     return copy;

@@ -78,6 +78,8 @@ public:
 
     // Copies the project's folder under a new id and saves the copy as a new project:
     // " copy" added to the name, new dates, no exports, the status its clips and cuts give.
+    // The copy shares no file with the project through a linked folder (copyProjectFolder);
+    // when it fails, nothing of it is left.
     StudioProject duplicate(const QUuid& projectID) const;
 
     // Moves the project's folder to the Trash; nothing happens when it does not exist.

@@ -163,6 +163,66 @@ TEST_F(ProjectLeftoversTest, RemovesFromAudioOnlyVoiceoversNoRecordNames) {
     expectRemoved(cases);
 }
 
+bool makeSecondName(const QString& file, const QString& name) {
+    return ::link(QFile::encodeName(file).constData(), QFile::encodeName(name).constData()) == 0;
+}
+
+bool makeLink(const QString& file, const QString& name) {
+    return QFile::link(QFileInfo(file).fileName(), name);
+}
+
+bool makeNothing(const QString&, const QString&) {
+    return true;
+}
+
+TEST_F(ProjectLeftoversTest, ARecordedFileStaysHoweverTheRecordSpellsItsName) {
+    // On a drive that ignores letter case the recorded spelling opens the file listed under
+    // another. Here a second name of the same file stands in for that; nothing at the
+    // recorded spelling for a share that does not show the two as one file; and a link or a
+    // second name of another spelling for a record edited by hand.
+    struct Spelling {
+        const char* how;
+        QString file;
+        QString recorded;
+        std::function<bool(const QString& file, const QString& recorded)> make;
+    };
+    const auto id = [] { return uuidText(QUuid::createUuid()); };
+    const QString upperCaseID = id();
+    const QList<Spelling> spellings{
+        {"a second name", "source/" + upperCaseID + ".MOV", "source/" + upperCaseID + ".mov",
+         makeSecondName},
+        {"letter case only", "source/" + upperCaseID + ".mp4",
+         "source/" + upperCaseID.toLower() + ".mp4", makeNothing},
+        {"letter case only", "audio/voiceover-0A1B2C3D.WAV", "audio/voiceover-0A1B2C3D.wav",
+         makeNothing},
+        {"a link", "source/" + id() + ".mov", "source/take.mov", makeLink},
+        {"a second name", "source/" + id() + ".mov", "source/take-2.mov", makeSecondName},
+        {"a link", "audio/voiceover-4E5F6A7B.mp3", "audio/narration.mp3", makeLink},
+    };
+    for (const Spelling& spelling : spellings) {
+        if (spelling.recorded.startsWith(QStringLiteral("source/")))
+            project.assets.append(
+                clip(QUuid::createUuid(), AssetStorage::managed(spelling.recorded), false));
+    }
+    // One voiceover is recorded by the project, the other by a document kept beside it.
+    project.voiceover.audioFile = QStringLiteral("narration.mp3");
+    store.save(project);
+    StudioProject kept = project;
+    kept.voiceover.audioFile = QStringLiteral("voiceover-0A1B2C3D.wav");
+    store.saveKeptCopy(kept, ProjectStore::keptCopyName(testing::utcDate(2025, 1, 1, 0, 0, 0)));
+    for (const Spelling& spelling : spellings) {
+        writeFile(inProject(spelling.file));
+        ASSERT_TRUE(spelling.make(inProject(spelling.file), inProject(spelling.recorded)));
+    }
+
+    removeImportLeftovers(store, project);
+    removeVoiceoverLeftovers(store, project);
+
+    for (const Spelling& spelling : spellings)
+        EXPECT_TRUE(QFileInfo::exists(inProject(spelling.file)))
+            << spelling.how << ": " << spelling.file.toStdString();
+}
+
 TEST_F(ProjectLeftoversTest, AFolderThatIsALinkIsNotEntered) {
     // The user's own folders, linked in place of the project's.
     const QString unrecorded = uuidText(QUuid::createUuid());

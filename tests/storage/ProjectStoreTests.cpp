@@ -3,6 +3,7 @@
 #include "model/support/DocumentPrinters.h"
 #include "model/support/QtPrinters.h"
 #include "model/support/SampleProjects.h"
+#include "storage/AssetLocatorError.h"
 #include "storage/FileOperationError.h"
 #include "storage/ProjectStore.h"
 #include "storage/ProjectStoreError.h"
@@ -20,9 +21,11 @@
 #include <algorithm>
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <limits>
+#include <span>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,6 +45,12 @@ void writeFile(const QString& path, const QByteArray& content) {
 QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What a link holds, as it was written.
+std::string linkText(const QString& path) {
+    std::error_code error;
+    return std::filesystem::read_symlink(QFile::encodeName(path).toStdString(), error).string();
 }
 
 class ProjectStoreTest : public ::testing::Test {
@@ -551,6 +560,89 @@ TEST_F(ProjectStoreTest, DuplicatingALinkedProjectFolderCopiesItsFiles) {
     EXPECT_EQ(readFile(elsewhere.projectFile(source.id)), sourceFile);
     EXPECT_EQ(store.load(source.id), source);
     EXPECT_EQ(store.load(copy.id).name, copy.name);
+}
+
+// The sample project's files, each holding its own name.
+const QString kClip = QStringLiteral("source/11111111-2222-4333-8444-555555555555.mov");
+const QStringList kThumbnailsAndVoiceover{"thumbnails/11111111-2222-4333-8444-555555555555.jpg",
+                                          "thumbnails/AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE.jpg",
+                                          "audio/voiceover-1.wav"};
+
+TEST_F(ProjectStoreTest, ADuplicateGetsFoldersOfItsOwnInPlaceOfLinkedOnes) {
+    // The project keeps its media on another drive, its folders linked in place of its own.
+    const StudioProject source = testing::fullSampleProject();
+    store.save(source);
+    const QDir drive(home.filePath("Drive"));
+    for (const QString& name : kSubfolders) {
+        const QString folder = store.projectFolder(source.id) + "/" + name;
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(drive.filePath(name)));
+        ASSERT_TRUE(QFile::link(drive.filePath(name), folder));
+    }
+    const QStringList unnamed{"source/holiday.mov",  "source/nested/deep.mov",
+                              "thumbnails/mine.jpg", "audio/narration.wav",
+                              "previews/frame.bin",  "captions/notes.txt",
+                              "exports/old.mp4"};
+    for (const QString& name : kThumbnailsAndVoiceover + unnamed + QStringList{kClip})
+        writeFile(drive.filePath(name), name.toUtf8());
+
+    const StudioProject copy = store.duplicate(source.id);
+    const QDir copied(store.projectFolder(copy.id));
+    for (const QString& name : kSubfolders) {
+        EXPECT_FALSE(QFileInfo(copied.filePath(name)).isSymLink()) << name.toStdString();
+        EXPECT_TRUE(QFileInfo(copied.filePath(name)).isDir()) << name.toStdString();
+    }
+    for (const QString& name : kThumbnailsAndVoiceover) {
+        EXPECT_FALSE(QFileInfo(copied.filePath(name)).isSymLink()) << name.toStdString();
+        EXPECT_EQ(readFile(copied.filePath(name)), name.toUtf8()) << name.toStdString();
+    }
+    // Nothing else the links lead to, however much it may be.
+    for (const QString& name : unnamed)
+        EXPECT_FALSE(QFileInfo::exists(copied.filePath(name))) << name.toStdString();
+    // A clip whose folder leads out of the project is not read there: not in the original,
+    // and not through a copy of it either.
+    const VideoAsset clip = source.assets.first();
+    EXPECT_THROW(store.locateAsset(clip, source.id), AssetLocatorError);
+    EXPECT_THROW(store.locateAsset(clip, copy.id), AssetLocatorError);
+    EXPECT_FALSE(QFileInfo::exists(copied.filePath(kClip)));
+
+    for (const QString& name : kThumbnailsAndVoiceover + unnamed + QStringList{kClip})
+        EXPECT_EQ(readFile(drive.filePath(name)), name.toUtf8()) << name.toStdString();
+}
+
+TEST_F(ProjectStoreTest, ADuplicateCopiesANamedFileLinkedIntoTheOriginalAndKeepsOtherLinks) {
+    const StudioProject source = testing::fullSampleProject();
+    store.save(source);
+    const QDir folder(store.projectFolder(source.id));
+    const QString outside = home.filePath("own/voice.wav");
+    writeFile(folder.filePath("source/take.mov"), "take");
+    writeFile(folder.filePath("thumbnails/still.jpg"), "still");
+    writeFile(outside, "voice");
+    const struct {
+        QString name;
+        QString target;
+    } links[] = {
+        // Read by the original; a copy of the link would lead back into it.
+        {kClip, folder.filePath("source/take.mov")},
+        // Read inside the copy as well.
+        {kThumbnailsAndVoiceover.at(0), "still.jpg"},
+        // Read by neither: the link leads out of its folder.
+        {kThumbnailsAndVoiceover.at(1), "../source/take.mov"},
+        {kThumbnailsAndVoiceover.at(2), outside},
+    };
+    for (const auto& link : links)
+        ASSERT_TRUE(QFile::link(link.target, folder.filePath(link.name)));
+
+    const QDir copied(store.projectFolder(store.duplicate(source.id).id));
+
+    const QFileInfo clip(copied.filePath(kClip));
+    EXPECT_FALSE(clip.isSymLink());
+    EXPECT_EQ(readFile(clip.filePath()), "take");
+    for (const auto& link : std::span(links).subspan(1))
+        EXPECT_EQ(linkText(copied.filePath(link.name)), linkText(folder.filePath(link.name)))
+            << link.name.toStdString();
+    EXPECT_EQ(readFile(folder.filePath("source/take.mov")), "take");
+    EXPECT_EQ(readFile(outside), "voice");
 }
 
 TEST_F(ProjectStoreTest, AFailedDuplicateLeavesNoPartialCopy) {

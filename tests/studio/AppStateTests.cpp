@@ -11,6 +11,7 @@
 #include "storage/PosixFileSystemCalls.h"
 #include "storage/ProjectStoreError.h"
 #include "storage/ScratchFolder.h"
+#include "storage/support/FileSizeLimit.h"
 #include "storage/support/LocklessFileSystemCalls.h"
 #include "studio/StudioViewModel.h"
 #include "studio/TestHarness.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QPointer>
 #include <QSet>
 #include <QSignalSpy>
@@ -46,11 +48,20 @@ MainTask runToEnd(Async<void> work, bool* finished) {
     *finished = true;
 }
 
-void writeFile(const QString& path, qint64 size) {
+void writeContents(const QString& path, const QByteArray& contents) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(size, 'x'));
+    file.write(contents);
+}
+
+void writeFile(const QString& path, qint64 size) {
+    writeContents(path, QByteArray(size, 'x'));
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList namesOf(const QList<StudioProject>& projects) {
@@ -398,6 +409,112 @@ TEST_F(AppStateTest, AFailedDuplicateShowsItsMessageWithoutAReload) {
     EXPECT_EQ(app->errorMessage(),
               QStringLiteral("The project could not be duplicated. Check available storage."));
     EXPECT_EQ(reloads.count(), 0);
+}
+
+// A project whose recording and voiceover lie on another drive, its "source" and "audio"
+// folders linked in place of its own; each file on the drive holds its contents here.
+struct LinkedProject {
+    StudioProject project;
+    QString drive;
+    QMap<QString, QByteArray> files;
+};
+
+LinkedProject linkedProject(const ProjectStore& store, const QString& drive) {
+    const QString clipName = uuidText(QUuid::createUuid()) + QStringLiteral(".mov");
+    const QString voiceName = QStringLiteral("voiceover-0A1B2C3D.wav");
+    LinkedProject linked{StudioProject(QStringLiteral("Linked"), {}), drive, {}};
+    StudioProject& project = linked.project;
+    VideoAsset clip;
+    clip.id = QUuid::createUuid();
+    clip.originalFilename = QStringLiteral("unboxing.mov");
+    clip.storage = AssetStorage::managed(QStringLiteral("source/") + clipName);
+    clip.duration = 5;
+    project.assets = {clip};
+    project.script = QStringLiteral("Hello there.");
+    project.voiceover.providerID = QStringLiteral("system");
+    project.voiceover.languageCode = QStringLiteral("fil");
+    project.voiceover.voiceID = QStringLiteral("fil-1");
+    project.voiceover.audioFile = voiceName;
+    project.voiceover.duration = 1;
+    store.save(project);
+    linked.files = {{QStringLiteral("source/") + clipName, QByteArray(4096, 'c')},
+                    {QStringLiteral("audio/") + voiceName, QByteArray(2048, 'v')}};
+    for (const QString& name : {QStringLiteral("source"), QStringLiteral("audio")}) {
+        const QString folder = QDir(store.projectFolder(project.id)).filePath(name);
+        EXPECT_TRUE(QDir(folder).removeRecursively());
+        EXPECT_TRUE(QDir().mkpath(QDir(drive).filePath(name)));
+        EXPECT_TRUE(QFile::link(QDir(drive).filePath(name), folder));
+    }
+    for (auto file = linked.files.cbegin(); file != linked.files.cend(); ++file)
+        writeContents(QDir(drive).filePath(file.key()), file.value());
+    return linked;
+}
+
+TEST_F(AppStateTest, WorkInADuplicateNeverReachesTheFilesOfTheOriginalsLinkedFolders) {
+    const LinkedProject linked = linkedProject(diskStore, env.home.filePath("Drive"));
+    env.speech->voices = {{QStringLiteral("fil-1"), QStringLiteral("Bea"), QStringLiteral("fil"),
+                           SpeechEngine::VoiceQuality::standard}};
+    env.speech->chunks = {testing::FakeSpeechEngine::audio(testing::FakeSpeechEngine::kSampleRate),
+                          testing::FakeSpeechEngine::end()};
+    app->reloadProjects();
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
+
+    app->duplicateProject(linked.project);
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
+    ASSERT_EQ(app->projects().size(), 2);
+    const StudioProject copy =
+        *std::find_if(app->projects().begin(), app->projects().end(),
+                      [&](const StudioProject& p) { return p.id != linked.project.id; });
+    app->openProject(copy);
+    StudioViewModel* studio = app->studio();
+    ASSERT_NE(studio, nullptr);
+    studio->removeAsset(studio->project().assets.first());
+    studio->generateVoiceover();
+    ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return !studio->activity(); }));
+    const std::optional<QString> newVoiceover = studio->project().voiceover.audioFile;
+    app->closeStudio();
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
+
+    ASSERT_TRUE(newVoiceover);
+    EXPECT_NE(newVoiceover, linked.project.voiceover.audioFile);
+    EXPECT_TRUE(QFileInfo(QDir(diskStore.projectFolder(copy.id)).filePath("audio/" + *newVoiceover))
+                    .isFile());
+    // The original's files as they were, and nothing else on its drive or in the Trash.
+    const QDir drive(linked.drive);
+    for (auto file = linked.files.cbegin(); file != linked.files.cend(); ++file)
+        EXPECT_EQ(contentsOf(drive.filePath(file.key())), file.value()) << file.key().toStdString();
+    for (const QString& folder : {QStringLiteral("source"), QStringLiteral("audio")})
+        EXPECT_EQ(
+            QDir(drive.filePath(folder))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .size(),
+            1)
+            << folder.toStdString();
+    EXPECT_TRUE(QDir(env.home.filePath(".local/share/Trash/files")).isEmpty());
+}
+
+TEST_F(AppStateTest, ADuplicateThatRunsOutOfSpaceSaysSoAndLeavesNothingOfItself) {
+    const LinkedProject linked = linkedProject(diskStore, env.home.filePath("Drive"));
+    // The voiceover is the one file too large for the space left.
+    const QString voiceover = QDir(linked.drive).filePath("audio/voiceover-0A1B2C3D.wav");
+    writeFile(voiceover, 256 * 1024);
+    app->reloadProjects();
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
+    QSignalSpy reloads(app.get(), &AppState::projectsChanged);
+
+    {
+        const testing::FileSizeLimit full(64 * 1024);
+        ASSERT_TRUE(full.isSet());
+        app->duplicateProject(linked.project);
+    }
+    ASSERT_TRUE(StudioTestEnvironment::settleWorkers());
+
+    EXPECT_EQ(app->errorMessage(),
+              QStringLiteral("The project could not be duplicated. Check available storage."));
+    EXPECT_EQ(reloads.count(), 0);
+    EXPECT_EQ(QDir(env.workspace).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{uuidText(linked.project.id)});
+    EXPECT_EQ(contentsOf(voiceover), QByteArray(256 * 1024, 'x'));
 }
 
 TEST_F(AppStateTest, TrashingTheOpenProjectClosesTheStudioAndKeepsTheSection) {
