@@ -7,23 +7,21 @@
 namespace tavrin {
 
 // An editable field's value as its text widget holds it. The widget shows at most the start
-// of a long value (laidOutText); the whole value is kept here, and saved unchanged, while the
-// user leaves the field alone. Once the user edits it, the field's value is what it shows.
+// of a long value (laidOutText); the rest, unseen, is kept here and follows whatever the
+// widget shows, so an edit of the start never drops it. Once an edit leaves room for the rest,
+// the widget shows it: a field the user emptied never holds text they cannot see.
 class WholeFieldText {
 public:
     // The text the widget should show for `value`, given what it shows now; nothing when it
-    // shows that already.
+    // shows that already, or shows the start of `value` as the user edited it.
     std::optional<QString> show(const QString& value, const QString& shown);
 
-    // The field's value, given what the widget shows.
-    QString value(const QString& shown) const { return whole_.value_or(shown); }
-
-    // The user changed the shown text: from now on it is the whole value.
-    void edited() { whole_.reset(); }
+    // The field's value, given what the widget shows: that, then the unseen rest.
+    QString value(const QString& shown) const { return shown + unseen_; }
 
 private:
-    // Set only while the widget shows a cut start of it.
-    std::optional<QString> whole_;
+    // What follows the start the widget was given; empty when it was given all.
+    QString unseen_;
 };
 
 } // namespace tavrin

@@ -28,19 +28,26 @@ GrowingTextField::GrowingTextField(const QString& placeholder, int minimumLines,
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (settingText_)
             return;
-        whole_.edited();
-        emit textEdited(toPlainText());
+        emit textEdited(text());
     });
     fitHeight();
 }
 
 void GrowingTextField::setText(const QString& text) {
-    const std::optional<QString> shown = whole_.show(text, toPlainText());
+    const QString before = toPlainText();
+    const std::optional<QString> shown = whole_.show(text, before);
     if (!shown)
         return;
+    const int cursor = textCursor().position();
     settingText_ = true;
     setPlainText(*shown);
     settingText_ = false;
+    // The rest of a long text coming into view after what the user edited.
+    if (!before.isEmpty() && shown->startsWith(before)) {
+        QTextCursor kept = textCursor();
+        kept.setPosition(cursor);
+        setTextCursor(kept);
+    }
 }
 
 int GrowingTextField::visibleLines() const {

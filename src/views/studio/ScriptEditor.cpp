@@ -34,7 +34,6 @@ ScriptEditor::ScriptEditor(QWidget* parent) : QWidget(parent), editor_(new QPlai
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
         if (settingText_)
             return;
-        whole_.edited();
         emit textEdited(text());
     });
 }
@@ -44,12 +43,20 @@ QString ScriptEditor::text() const {
 }
 
 void ScriptEditor::setText(const QString& text) {
-    const std::optional<QString> shown = whole_.show(text, editor_->toPlainText());
+    const QString before = editor_->toPlainText();
+    const std::optional<QString> shown = whole_.show(text, before);
     if (!shown)
         return;
+    const int cursor = editor_->textCursor().position();
     settingText_ = true;
     editor_->setPlainText(*shown);
     settingText_ = false;
+    // The rest of a long script coming into view after what the user edited.
+    if (!before.isEmpty() && shown->startsWith(before)) {
+        QTextCursor kept = editor_->textCursor();
+        kept.setPosition(cursor);
+        editor_->setTextCursor(kept);
+    }
 }
 
 QSize ScriptEditor::sizeHint() const {
