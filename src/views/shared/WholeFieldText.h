@@ -8,8 +8,10 @@ namespace tavrin {
 
 // An editable field's value as its text widget holds it. The widget shows at most the start
 // of a long value (laidOutText); the rest, unseen, is kept here and follows whatever the
-// widget shows, so an edit of the start never drops it. Once an edit leaves room for the rest,
-// the widget shows it: a field the user emptied never holds text they cannot see.
+// widget shows, so an edit of the start never drops it. An edit that makes the start too long
+// to edit (kLongestEditedText: a very long paste) moves its end to the rest; one that leaves
+// room for the rest brings it into view: a field the user emptied never holds text they
+// cannot see.
 class WholeFieldText {
 public:
     // The text the widget should show for `value`, given what it shows now; nothing when it
@@ -18,6 +20,11 @@ public:
 
     // The field's value, given what the widget shows: that, then the unseen rest.
     QString value(const QString& shown) const { return shown + unseen_; }
+
+    // Where the cursor goes once the widget shows `next` in place of `before`, having been
+    // at `cursor`: where it was (at most at the end) while the text before it stays, as when
+    // the rest comes into view or part of the start goes out of it; nothing for another text.
+    static std::optional<int> keptCursor(const QString& before, const QString& next, int cursor);
 
 private:
     // What follows the start the widget was given; empty when it was given all.

@@ -1,5 +1,7 @@
 #include "views/studio/GrowingTextField.h"
 
+#include "views/shared/ShowWholeFieldText.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 
@@ -34,20 +36,9 @@ GrowingTextField::GrowingTextField(const QString& placeholder, int minimumLines,
 }
 
 void GrowingTextField::setText(const QString& text) {
-    const QString before = toPlainText();
-    const std::optional<QString> shown = whole_.show(text, before);
-    if (!shown)
-        return;
-    const int cursor = textCursor().position();
     settingText_ = true;
-    setPlainText(*shown);
+    showWholeFieldText(*this, whole_, text);
     settingText_ = false;
-    // The rest of a long text coming into view after what the user edited.
-    if (!before.isEmpty() && shown->startsWith(before)) {
-        QTextCursor kept = textCursor();
-        kept.setPosition(cursor);
-        setTextCursor(kept);
-    }
 }
 
 int GrowingTextField::visibleLines() const {

@@ -2,6 +2,7 @@
 
 #include "views/shared/CornerRadius.h"
 #include "views/shared/Opacity.h"
+#include "views/shared/ShowWholeFieldText.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/SystemFont.h"
@@ -43,20 +44,9 @@ QString ScriptEditor::text() const {
 }
 
 void ScriptEditor::setText(const QString& text) {
-    const QString before = editor_->toPlainText();
-    const std::optional<QString> shown = whole_.show(text, before);
-    if (!shown)
-        return;
-    const int cursor = editor_->textCursor().position();
     settingText_ = true;
-    editor_->setPlainText(*shown);
+    showWholeFieldText(*editor_, whole_, text);
     settingText_ = false;
-    // The rest of a long script coming into view after what the user edited.
-    if (!before.isEmpty() && shown->startsWith(before)) {
-        QTextCursor kept = editor_->textCursor();
-        kept.setPosition(cursor);
-        editor_->setTextCursor(kept);
-    }
 }
 
 QSize ScriptEditor::sizeHint() const {

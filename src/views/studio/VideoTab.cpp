@@ -67,11 +67,11 @@ void showInLineField(QLineEdit& field, WholeFieldText& whole, const QString& val
     const std::optional<QString> shown = whole.show(value, before);
     if (!shown)
         return;
-    const int cursor = field.cursorPosition();
+    const std::optional<int> cursor =
+        WholeFieldText::keptCursor(before, *shown, field.cursorPosition());
     field.setText(*shown);
-    // The rest of a long text coming into view after what the user edited.
-    if (!before.isEmpty() && shown->startsWith(before))
-        field.setCursorPosition(cursor);
+    if (cursor)
+        field.setCursorPosition(*cursor);
 }
 
 // A pop-up picker with its title shown before it.

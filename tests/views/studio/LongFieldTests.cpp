@@ -247,6 +247,25 @@ TEST(LongFieldTests, TypingIntoALongFieldKeepsEveryCharacter) {
     }
 }
 
+// A paste too long to edit is shown from its start like a long document field, and kept
+// whole; typing goes on at the end of what the field shows, in the order typed.
+TEST(LongFieldTests, AVeryLongPasteIsShownFromItsStartAndKeptWhole) {
+    GrowingTextField field(QStringLiteral("Text"), 2, 5);
+    field.show();
+    // The document takes each edit and hands it back, as the studio does.
+    QObject::connect(&field, &GrowingTextField::textEdited, &field,
+                     [&field](const QString& value) { field.setText(value); });
+    const QString pasted = QString(kLongestEditedText, QLatin1Char('p')) + QStringLiteral("tail");
+    pasteInto(field, pasted);
+    EXPECT_EQ(field.text(), pasted);
+    EXPECT_EQ(field.toPlainText(), pasted.left(kLongestLaidOutText));
+    EXPECT_EQ(field.textCursor().position(), kLongestLaidOutText);
+
+    QTest::keyClicks(&field, QStringLiteral("bc"));
+    EXPECT_EQ(field.text(), pasted.left(kLongestLaidOutText) + QStringLiteral("bc") +
+                                pasted.mid(kLongestLaidOutText));
+}
+
 // Once an edit leaves room for the rest of a long text, the field shows it: emptied, a field
 // never holds text the user cannot see.
 TEST(LongFieldTests, TheRestComesIntoViewOnceItFits) {
