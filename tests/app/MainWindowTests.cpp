@@ -4,7 +4,9 @@
 #include "app/TavrinApp.h"
 #include "async/Background.h"
 #include "media/support/FixtureFolder.h"
+#include "media/support/PipedRecording.h"
 #include "model/PreferenceKey.h"
+#include "storage/ProjectLeftovers.h"
 #include "studio/RunningImports.h"
 #include "studio/StudioViewModel.h"
 #include "views/library/ExportsView.h"
@@ -23,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -294,13 +297,79 @@ TEST_F(MainWindowTest, LeavingTheApplicationSavesTheOpenProjectAndComingBackDoes
     EXPECT_EQ(rig.stored(fan.id).name, QStringLiteral("Renamed before quitting"));
 }
 
-TEST(QuitDuringImportTest, QuittingWaitsUntilTheImportRecordedItsClipsAndTheNextStartKeepsThem) {
-    constexpr int kPatienceMs = 20000;
+constexpr int kPatienceMs = 20000;
+// More openings than any import makes of one file.
+constexpr int kEveryOpening = 100;
+
+// Three recordings to import; the second arrives through a pipe (PipedRecording), as from a
+// network share that may stop sending.
+struct ImportThroughAPipe {
+    // Sends a movie, or `sent`.
+    explicit ImportThroughAPipe(std::optional<int> stallAt = {},
+                                std::optional<QByteArray> sent = {}) {
+        fixtures::MovieFixtureOptions oneSecond;
+        oneSecond.duration = 1;
+        picked = {files.movie(QStringLiteral("one.mp4"), oneSecond),
+                  files.path(QStringLiteral("piped.mp4")),
+                  files.movie(QStringLiteral("three.mp4"), oneSecond)};
+        if (!sent) {
+            fixtures::MovieFixtureOptions streamable = oneSecond;
+            streamable.indexFirst = true;
+            QFile movie(files.movie(QStringLiteral("sent.mp4"), streamable));
+            if (!movie.open(QIODevice::ReadOnly))
+                ADD_FAILURE() << "no movie to send";
+            sent = movie.readAll();
+        }
+        pipe = std::make_unique<fixtures::PipedRecording>(picked[1], *sent, stallAt);
+    }
+
     fixtures::FixtureFolder files;
-    fixtures::MovieFixtureOptions oneSecond;
-    oneSecond.duration = 1;
-    const QStringList picked{files.movie(QStringLiteral("one.mp4"), oneSecond),
-                             files.movie(QStringLiteral("two.mp4"), oneSecond)};
+    QStringList picked;
+    std::unique_ptr<fixtures::PipedRecording> pipe;
+};
+
+// The process ends here: its workers finish, and what they handed to the event loop after its
+// end is never run.
+void endProcess() {
+    abandonableWorkers().waitForDone();
+    studioWorkers().waitForDone();
+    QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
+}
+
+QStringList importedNames(const StudioProject& project) {
+    QStringList names;
+    for (const VideoAsset& clip : project.assets)
+        names.append(clip.originalFilename);
+    return names;
+}
+
+// Every clip of the project has its copy in the project folder.
+void expectCopiesOf(const ProjectStore& store, const StudioProject& project) {
+    const QDir folder(store.projectFolder(project.id));
+    for (const VideoAsset& clip : project.assets) {
+        SCOPED_TRACE(clip.originalFilename.toStdString());
+        ASSERT_NE(clip.storage.asManaged(), nullptr);
+        EXPECT_TRUE(QFileInfo::exists(folder.filePath(clip.storage.asManaged()->relativePath)));
+    }
+}
+
+// The action of the widget that its shortcut triggers there.
+QAction* actionFor(const QWidget& widget, QKeySequence::StandardKey key) {
+    for (QAction* action : widget.actions())
+        if (action->shortcut() == QKeySequence(key))
+            return action;
+    return nullptr;
+}
+
+QAbstractButton* buttonTitled(const QMessageBox& box, const QString& title) {
+    for (QAbstractButton* button : box.buttons())
+        if (button->text() == title)
+            return button;
+    return nullptr;
+}
+
+TEST(QuitDuringImportTest, QuittingStopsTheImportAfterTheFileItIsCopyingAndEndsOnceItIsRecorded) {
+    ImportThroughAPipe source;
     LibraryRig rig;
     rig.env.preferences->setValue(PreferenceKey::copyOnImport, true);
     const StudioProject project = rig.add(LibraryRig::makeProject(QStringLiteral("Quitting")));
@@ -309,20 +378,21 @@ TEST(QuitDuringImportTest, QuittingWaitsUntilTheImportRecordedItsClipsAndTheNext
         window.show();
         rig.app->openProject(project);
         ASSERT_NE(rig.app->studio(), nullptr);
-        startImportVideos(*rig.app->studio(), picked);
+        startImportVideos(*rig.app->studio(), source.picked);
 
         QString shownWhileWaiting;
-        QObject::connect(&rig.app->runningImports(), &RunningImports::allEnded, &window,
-                         [&] { shownWhileWaiting = window.statusBar()->currentMessage(); });
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(0, &window, [&] {
+            // The import has come to the second recording: the user quits, then it arrives.
+            ASSERT_TRUE(source.pipe->waitForOpening(1, kPatienceMs));
+            QCoreApplication::quit();
+            shownWhileWaiting = window.statusBar()->currentMessage();
+            source.pipe->allow(kEveryOpening);
+        });
         QTimer::singleShot(kPatienceMs, qApp, [] { QCoreApplication::exit(1); });
         EXPECT_EQ(QCoreApplication::exec(), 0);
         EXPECT_EQ(shownWhileWaiting, MainWindow::kFinishingImportMessage);
     }
-    // The process ends here: its workers finish, and what they handed to the event loop after
-    // its end is never run.
-    studioWorkers().waitForDone();
-    QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
+    endProcess();
     rig.app.reset();
 
     // The next start takes the project's lock anew, which clears what no record names.
@@ -330,13 +400,150 @@ TEST(QuitDuringImportTest, QuittingWaitsUntilTheImportRecordedItsClipsAndTheNext
     again->openProject(project);
     ASSERT_NE(again->studio(), nullptr);
     const StudioProject reopened = again->studio()->project();
-    ASSERT_EQ(reopened.assets.size(), 2);
-    const QDir folder(again->store().projectFolder(project.id));
-    for (const VideoAsset& clip : reopened.assets) {
-        SCOPED_TRACE(clip.originalFilename.toStdString());
-        ASSERT_NE(clip.storage.asManaged(), nullptr);
-        EXPECT_TRUE(QFileInfo::exists(folder.filePath(clip.storage.asManaged()->relativePath)));
+    EXPECT_EQ(importedNames(reopened), (QStringList{"one.mp4", "piped.mp4"}))
+        << "the third is never read";
+    expectCopiesOf(again->store(), reopened);
+}
+
+TEST(QuitDuringImportTest, WhatTheImportHadToSayIsShownBeforeTheApplicationEnds) {
+    constexpr int kStillOpen = 2;
+    // The piped recording is no movie: the import refuses it.
+    ImportThroughAPipe source({}, QByteArray("plain text"));
+    LibraryRig rig;
+    rig.env.preferences->setValue(PreferenceKey::copyOnImport, true);
+    const StudioProject project = rig.add(LibraryRig::makeProject(QStringLiteral("Told")));
+    MainWindow window(*rig.app);
+    window.show();
+    rig.app->openProject(project);
+    startImportVideos(*rig.app->studio(), source.picked);
+
+    QTimer::singleShot(0, &window, [&] {
+        ASSERT_TRUE(source.pipe->waitForOpening(1, kPatienceMs));
+        window.close();
+        EXPECT_EQ(window.statusBar()->currentMessage(), MainWindow::kFinishingImportMessage);
+        source.pipe->allow(kEveryOpening);
+    });
+    // Once the import has ended and the application has had its turn, the test ends the run.
+    QTimer ended;
+    ended.callOnTimeout([&] {
+        if (rig.app->runningImports().any())
+            return;
+        ended.stop();
+        QTimer::singleShot(100, qApp, [] { QCoreApplication::exit(kStillOpen); });
+    });
+    ended.start(10);
+    QTimer::singleShot(kPatienceMs, qApp, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), kStillOpen);
+
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty());
+    ASSERT_TRUE(rig.app->studio()->errorMessage());
+    EXPECT_TRUE(rig.app->studio()->errorMessage()->contains(QStringLiteral("piped.mp4")));
+    EXPECT_EQ(importedNames(rig.stored(project.id)), QStringList{"one.mp4"});
+    window.close();
+    EXPECT_FALSE(window.isVisible()) << "asked again, with nothing running";
+    endProcess();
+}
+
+TEST(QuitDuringImportTest, AskedAgainWhileAReadHangsTheUserMayQuitAtOnce) {
+    // The copy of the piped recording (its second opening, after the inspection's) stalls.
+    ImportThroughAPipe source(2);
+    source.pipe->allow(kEveryOpening);
+    LibraryRig rig;
+    rig.env.preferences->setValue(PreferenceKey::copyOnImport, true);
+    const StudioProject project = rig.add(LibraryRig::makeProject(QStringLiteral("Hanging")));
+    const QDir copies(QDir(rig.app->store().projectFolder(project.id)).filePath("source"));
+    const auto unfinishedCopies = [&] {
+        return copies.entryList({QStringLiteral(".*.partial-*")}, QDir::Files | QDir::Hidden);
+    };
+    {
+        MainWindow window(*rig.app);
+        window.show();
+        rig.app->openProject(project);
+        startImportVideos(*rig.app->studio(), source.picked);
+
+        QTimer::singleShot(0, &window, [&] {
+            ASSERT_TRUE(source.pipe->waitForStall(kPatienceMs));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !unfinishedCopies().isEmpty(); }));
+            QCoreApplication::quit();
+            EXPECT_EQ(window.statusBar()->currentMessage(), MainWindow::kFinishingImportMessage);
+            EXPECT_EQ(window.quitNowOffer(), nullptr) << "the first time, it only waits";
+
+            window.close();
+            QMessageBox* offer = window.quitNowOffer();
+            ASSERT_NE(offer, nullptr);
+            EXPECT_TRUE(offer->isVisible());
+            EXPECT_EQ(offer->text(), MainWindow::kQuitNowQuestion);
+            EXPECT_EQ(offer->informativeText(), MainWindow::kQuitNowExplanation);
+            ASSERT_NE(offer->defaultButton(), nullptr);
+            EXPECT_EQ(offer->defaultButton()->text(), MainWindow::kKeepWaitingButton);
+            QTest::keyClick(offer, Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(window.quitNowOffer(), nullptr);
+            EXPECT_TRUE(window.isVisible()) << "still waiting";
+
+            QCoreApplication::quit();
+            offer = window.quitNowOffer();
+            ASSERT_NE(offer, nullptr);
+            QAbstractButton* quitNow = buttonTitled(*offer, MainWindow::kQuitNowButton);
+            ASSERT_NE(quitNow, nullptr);
+            quitNow->click();
+        });
+        QTimer::singleShot(kPatienceMs, qApp, [] { QCoreApplication::exit(1); });
+        EXPECT_EQ(QCoreApplication::exec(), 0);
     }
+    const StudioProject stored = rig.stored(project.id);
+    EXPECT_EQ(importedNames(stored), QStringList{"one.mp4"});
+    expectCopiesOf(rig.app->store(), stored);
+    EXPECT_EQ(unfinishedCopies().size(), 1) << "left for the clean-up on opening";
+    // What the next opening does: the unfinished copy goes, the recorded one stays.
+    removeImportLeftovers(rig.app->store(), stored);
+    EXPECT_TRUE(unfinishedCopies().isEmpty());
+    expectCopiesOf(rig.app->store(), stored);
+
+    source.pipe->release();
+    endProcess();
+}
+
+TEST(QuitDuringImportTest, QuitInTheNewProjectSheetWhileItCreatesIsAnswered) {
+    ImportThroughAPipe source;
+    LibraryRig rig;
+    rig.env.preferences->setValue(PreferenceKey::copyOnImport, true);
+    const RecordingsChooser choose = [&](QWidget*, bool) -> std::optional<QStringList> {
+        return source.picked;
+    };
+    {
+        MainWindow window(*rig.app, false, choose);
+        window.show();
+        window.view()->setShowNewProject(true);
+        QPointer<NewProjectSheet> sheet = window.view()->newProjectSheet();
+        ASSERT_NE(sheet, nullptr);
+        sheet->nameField()->setText(QStringLiteral("Made while quitting"));
+        sheet->importButton()->click();
+        sheet->createButton()->click();
+        ASSERT_TRUE(sheet->isCreating());
+
+        QString shownWhileWaiting;
+        QTimer::singleShot(0, &window, [&] {
+            ASSERT_TRUE(source.pipe->waitForOpening(1, kPatienceMs));
+            // Ctrl+Q while the sheet has the keyboard: the offscreen platform maps no keys to
+            // shortcuts, so the sheet's action for it is triggered as the key would.
+            QAction* quit = actionFor(*sheet, QKeySequence::Quit);
+            ASSERT_NE(quit, nullptr);
+            quit->trigger();
+            EXPECT_FALSE(sheet && sheet->isVisible())
+                << "the sheet goes; the window says why it stays";
+            shownWhileWaiting = window.statusBar()->currentMessage();
+            source.pipe->allow(kEveryOpening);
+        });
+        QTimer::singleShot(kPatienceMs, qApp, [] { QCoreApplication::exit(1); });
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+        EXPECT_EQ(shownWhileWaiting, MainWindow::kFinishingImportMessage);
+    }
+    endProcess();
+    const QList<StudioProject> made = rig.env.store().list().projects;
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(importedNames(made[0]), (QStringList{"one.mp4", "piped.mp4"}));
 }
 
 TEST(AppearanceTest, DarkLightAndTheDesktopsOwnPalette) {
