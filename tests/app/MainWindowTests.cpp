@@ -328,6 +328,16 @@ struct ImportThroughAPipe {
     std::unique_ptr<fixtures::PipedRecording> pipe;
 };
 
+// Runs the event loop until the application quits (0) or something ends the loop with its own
+// code; gives up (1) after the patience.
+int runUntilQuit() {
+    QTimer patience;
+    patience.setSingleShot(true);
+    patience.callOnTimeout([] { QCoreApplication::exit(1); });
+    patience.start(kPatienceMs);
+    return QCoreApplication::exec();
+}
+
 // The process ends here: its workers finish, and what they handed to the event loop after its
 // end is never run.
 void endProcess() {
@@ -368,17 +378,33 @@ QAbstractButton* buttonTitled(const QMessageBox& box, const QString& title) {
     return nullptr;
 }
 
-TEST(QuitDuringImportTest, QuittingStopsTheImportAfterTheFileItIsCopyingAndEndsOnceItIsRecorded) {
-    ImportThroughAPipe source;
+// A library whose imports copy the recordings into the project.
+class QuitDuringImportTest : public ::testing::Test {
+protected:
+    QuitDuringImportTest() { rig.env.preferences->setValue(PreferenceKey::copyOnImport, true); }
+
+    // Shows the window, opens a new project of that name in the studio and starts importing
+    // the files into it.
+    StudioProject importInto(MainWindow& window, const QString& name, const QStringList& files) {
+        window.show();
+        const StudioProject project = rig.add(LibraryRig::makeProject(name));
+        rig.app->openProject(project);
+        if (!rig.app->studio())
+            ADD_FAILURE() << "not opened";
+        else
+            startImportVideos(*rig.app->studio(), files);
+        return project;
+    }
+
     LibraryRig rig;
-    rig.env.preferences->setValue(PreferenceKey::copyOnImport, true);
-    const StudioProject project = rig.add(LibraryRig::makeProject(QStringLiteral("Quitting")));
+};
+
+TEST_F(QuitDuringImportTest, QuittingStopsTheImportAfterTheFileItIsCopyingAndEndsOnceItIsRecorded) {
+    ImportThroughAPipe source;
+    StudioProject project;
     {
         MainWindow window(*rig.app);
-        window.show();
-        rig.app->openProject(project);
-        ASSERT_NE(rig.app->studio(), nullptr);
-        startImportVideos(*rig.app->studio(), source.picked);
+        project = importInto(window, QStringLiteral("Quitting"), source.picked);
 
         QString shownWhileWaiting;
         QTimer::singleShot(0, &window, [&] {
@@ -388,8 +414,7 @@ TEST(QuitDuringImportTest, QuittingStopsTheImportAfterTheFileItIsCopyingAndEndsO
             shownWhileWaiting = window.statusBar()->currentMessage();
             source.pipe->allow(kEveryOpening);
         });
-        QTimer::singleShot(kPatienceMs, qApp, [] { QCoreApplication::exit(1); });
-        EXPECT_EQ(QCoreApplication::exec(), 0);
+        EXPECT_EQ(runUntilQuit(), 0);
         EXPECT_EQ(shownWhileWaiting, MainWindow::kFinishingImportMessage);
     }
     endProcess();
@@ -405,17 +430,12 @@ TEST(QuitDuringImportTest, QuittingStopsTheImportAfterTheFileItIsCopyingAndEndsO
     expectCopiesOf(again->store(), reopened);
 }
 
-TEST(QuitDuringImportTest, WhatTheImportHadToSayIsShownBeforeTheApplicationEnds) {
+TEST_F(QuitDuringImportTest, WhatTheImportHadToSayIsShownBeforeTheApplicationEnds) {
     constexpr int kStillOpen = 2;
     // The piped recording is no movie: the import refuses it.
     ImportThroughAPipe source({}, QByteArray("plain text"));
-    LibraryRig rig;
-    rig.env.preferences->setValue(PreferenceKey::copyOnImport, true);
-    const StudioProject project = rig.add(LibraryRig::makeProject(QStringLiteral("Told")));
     MainWindow window(*rig.app);
-    window.show();
-    rig.app->openProject(project);
-    startImportVideos(*rig.app->studio(), source.picked);
+    const StudioProject project = importInto(window, QStringLiteral("Told"), source.picked);
 
     QTimer::singleShot(0, &window, [&] {
         ASSERT_TRUE(source.pipe->waitForOpening(1, kPatienceMs));
@@ -432,8 +452,7 @@ TEST(QuitDuringImportTest, WhatTheImportHadToSayIsShownBeforeTheApplicationEnds)
         QTimer::singleShot(100, qApp, [] { QCoreApplication::exit(kStillOpen); });
     });
     ended.start(10);
-    QTimer::singleShot(kPatienceMs, qApp, [] { QCoreApplication::exit(1); });
-    EXPECT_EQ(QCoreApplication::exec(), kStillOpen);
+    EXPECT_EQ(runUntilQuit(), kStillOpen);
 
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty());
@@ -445,22 +464,19 @@ TEST(QuitDuringImportTest, WhatTheImportHadToSayIsShownBeforeTheApplicationEnds)
     endProcess();
 }
 
-TEST(QuitDuringImportTest, AskedAgainWhileAReadHangsTheUserMayQuitAtOnce) {
+TEST_F(QuitDuringImportTest, AskedAgainWhileAReadHangsTheUserMayQuitAtOnce) {
     // The copy of the piped recording (its second opening, after the inspection's) stalls.
     ImportThroughAPipe source(2);
     source.pipe->allow(kEveryOpening);
-    LibraryRig rig;
-    rig.env.preferences->setValue(PreferenceKey::copyOnImport, true);
-    const StudioProject project = rig.add(LibraryRig::makeProject(QStringLiteral("Hanging")));
-    const QDir copies(QDir(rig.app->store().projectFolder(project.id)).filePath("source"));
+    StudioProject project;
+    QDir copies;
     const auto unfinishedCopies = [&] {
         return copies.entryList({QStringLiteral(".*.partial-*")}, QDir::Files | QDir::Hidden);
     };
     {
         MainWindow window(*rig.app);
-        window.show();
-        rig.app->openProject(project);
-        startImportVideos(*rig.app->studio(), source.picked);
+        project = importInto(window, QStringLiteral("Hanging"), source.picked);
+        copies.setPath(QDir(rig.app->store().projectFolder(project.id)).filePath("source"));
 
         QTimer::singleShot(0, &window, [&] {
             ASSERT_TRUE(source.pipe->waitForStall(kPatienceMs));
@@ -489,8 +505,7 @@ TEST(QuitDuringImportTest, AskedAgainWhileAReadHangsTheUserMayQuitAtOnce) {
             ASSERT_NE(quitNow, nullptr);
             quitNow->click();
         });
-        QTimer::singleShot(kPatienceMs, qApp, [] { QCoreApplication::exit(1); });
-        EXPECT_EQ(QCoreApplication::exec(), 0);
+        EXPECT_EQ(runUntilQuit(), 0);
     }
     const StudioProject stored = rig.stored(project.id);
     EXPECT_EQ(importedNames(stored), QStringList{"one.mp4"});
@@ -505,10 +520,8 @@ TEST(QuitDuringImportTest, AskedAgainWhileAReadHangsTheUserMayQuitAtOnce) {
     endProcess();
 }
 
-TEST(QuitDuringImportTest, QuitInTheNewProjectSheetWhileItCreatesIsAnswered) {
+TEST_F(QuitDuringImportTest, QuitInTheNewProjectSheetWhileItCreatesIsAnswered) {
     ImportThroughAPipe source;
-    LibraryRig rig;
-    rig.env.preferences->setValue(PreferenceKey::copyOnImport, true);
     const RecordingsChooser choose = [&](QWidget*, bool) -> std::optional<QStringList> {
         return source.picked;
     };
@@ -536,8 +549,7 @@ TEST(QuitDuringImportTest, QuitInTheNewProjectSheetWhileItCreatesIsAnswered) {
             shownWhileWaiting = window.statusBar()->currentMessage();
             source.pipe->allow(kEveryOpening);
         });
-        QTimer::singleShot(kPatienceMs, qApp, [] { QCoreApplication::exit(1); });
-        EXPECT_EQ(QCoreApplication::exec(), 0);
+        EXPECT_EQ(runUntilQuit(), 0);
         EXPECT_EQ(shownWhileWaiting, MainWindow::kFinishingImportMessage);
     }
     endProcess();

@@ -62,6 +62,15 @@ VideoConcept conceptOf(const QString& text) {
         QStringLiteral("C0000000-0000-4000-8000-000000000001"), text, text, text, text, 30, text};
 }
 
+// The project's one caption: text on screen for its first two seconds.
+void setOverlayCaption(StudioProject& project, const QString& text) {
+    CaptionSegment caption;
+    caption.kind = CaptionKind::overlay;
+    caption.text = text;
+    caption.end = 2;
+    project.timeline.captions = {caption};
+}
+
 // A document field as long as the document may hold: the screen lays out only its start on
 // every tab, and the document keeps all of it.
 TEST(LongFieldTests, EveryTabLaysOutTheStartAndTheDocumentKeepsAll) {
@@ -95,14 +104,7 @@ TEST(LongFieldTests, EveryTabLaysOutTheStartAndTheDocumentKeepsAll) {
              analysis.frameCount = 12;
              p.analysis = analysis;
          }},
-        {"caption",
-         [](StudioProject& p, const QString& text) {
-             CaptionSegment caption;
-             caption.kind = CaptionKind::overlay;
-             caption.text = text;
-             caption.end = 2;
-             p.timeline.captions = {caption};
-         }},
+        {"caption", setOverlayCaption},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.field);
@@ -197,13 +199,7 @@ TEST(LongFieldTests, TypingIntoALongFieldKeepsEveryCharacter) {
          [](StudioProject& p, const QString& text) { p.script = text; },
          [](const StudioProject& p) { return p.script; }},
         {"caption text", InspectorView::Tab::captions, QStringLiteral("Text, caption 1"),
-         [](StudioProject& p, const QString& text) {
-             CaptionSegment caption;
-             caption.kind = CaptionKind::overlay;
-             caption.text = text;
-             caption.end = 2;
-             p.timeline.captions = {caption};
-         },
+         setOverlayCaption,
          [](const StudioProject& p) { return p.timeline.captions.value(0).text; }},
     };
     // Longer than a field shows, with words and an end of its own, and no letter "b".
