@@ -8,19 +8,30 @@ namespace tavrin {
 
 std::optional<QString> WholeFieldText::show(const QString& value, const QString& shown) {
     // The value the user's own edit made: shown again only when the start has grown too long
-    // to lay out, or the rest now fits.
-    const QStringView whole(value);
-    const bool editedHere = whole.size() == shown.size() + unseen_.size() &&
-                            whole.startsWith(shown) && whole.endsWith(unseen_);
+    // to edit, or the rest now fits.
+    const QStringView rest = unseen();
+    const bool editedHere = value.size() == shown.size() + rest.size() &&
+                            QStringView(value).startsWith(shown) &&
+                            QStringView(value).endsWith(rest);
     const bool cutRight = shown.size() <= kLongestEditedText &&
-                          (unseen_.isEmpty() || whole.size() > kLongestLaidOutText);
-    if (editedHere && cutRight)
+                          (rest.isEmpty() || value.size() > kLongestLaidOutText);
+    if (editedHere && cutRight) {
+        whole_ = value;
+        restStart_ = shown.size();
         return std::nullopt;
+    }
     QString start = laidOutText(value);
-    unseen_ = value.mid(start.size());
+    whole_ = value;
+    restStart_ = start.size();
     if (start == shown)
         return std::nullopt;
     return start;
+}
+
+QString WholeFieldText::value(const QString& shown) const {
+    QString value = shown;
+    value.append(unseen());
+    return value;
 }
 
 std::optional<int> WholeFieldText::keptCursor(const QString& before, const QString& next,

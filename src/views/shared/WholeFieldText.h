@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -19,7 +20,7 @@ public:
     std::optional<QString> show(const QString& value, const QString& shown);
 
     // The field's value, given what the widget shows: that, then the unseen rest.
-    QString value(const QString& shown) const { return shown + unseen_; }
+    QString value(const QString& shown) const;
 
     // Where the cursor goes once the widget shows `next` in place of `before`, having been
     // at `cursor`: where it was (at most at the end) while the text before it stays, as when
@@ -27,8 +28,13 @@ public:
     static std::optional<int> keptCursor(const QString& before, const QString& next, int cursor);
 
 private:
-    // What follows the start the widget was given; empty when it was given all.
-    QString unseen_;
+    // What follows the start the widget shows; empty when it shows all.
+    QStringView unseen() const { return QStringView(whole_).mid(restStart_); }
+
+    // The field's value as last shown or edited, shared with the document rather than copied:
+    // a field may be as long as the document.
+    QString whole_;
+    qsizetype restStart_ = 0;
 };
 
 } // namespace tavrin
