@@ -516,8 +516,12 @@ TEST_F(QuitDuringImportTest, AskedAgainWhileAReadHangsTheUserMayQuitAtOnce) {
     EXPECT_TRUE(unfinishedCopies().isEmpty());
     expectCopiesOf(rig.app->store(), stored);
 
+    // The process that quit ends with the read; here the share sends on, and the import ends,
+    // its copy gone from under it.
     source.pipe->release();
-    endProcess();
+    EXPECT_TRUE(testing::StudioTestEnvironment::waitUntil(
+        [&] { return !rig.app->runningImports().any(); }, kPatienceMs));
+    EXPECT_EQ(importedNames(rig.stored(project.id)), QStringList{"one.mp4"});
 }
 
 TEST_F(QuitDuringImportTest, QuitInTheNewProjectSheetWhileItCreatesIsAnswered) {
@@ -552,7 +556,8 @@ TEST_F(QuitDuringImportTest, QuitInTheNewProjectSheetWhileItCreatesIsAnswered) {
         EXPECT_EQ(runUntilQuit(), 0);
         EXPECT_EQ(shownWhileWaiting, MainWindow::kFinishingImportMessage);
     }
-    endProcess();
+    // The library's listing after the creation lands.
+    EXPECT_TRUE(testing::StudioTestEnvironment::settleWorkers());
     const QList<StudioProject> made = rig.env.store().list().projects;
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(importedNames(made[0]), (QStringList{"one.mp4", "piped.mp4"}));
