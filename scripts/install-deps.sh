@@ -11,6 +11,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format git
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-websockets-dev qt6-qpa-plugins libgl-dev
+  # X11's close requests, which Qt drops for a window a dialog blocks
+  libxcb1-dev
   # FFmpeg libraries
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavfilter-dev
   # network, keyring, speech

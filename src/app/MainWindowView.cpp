@@ -210,6 +210,7 @@ void MainWindowView::setShowNewProject(bool show) {
     auto* sheet = new NewProjectSheet(app_, chooseRecordings_, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
+    sheet->addActions(sheetActions_);
     connect(sheet, &QDialog::finished, this, [this] { sheet_ = nullptr; });
     sheet_ = sheet;
     sheet->open();

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QAction;
 class QStackedWidget;
 
 namespace tavrin {
@@ -48,6 +49,9 @@ public:
     QWidget* studioContent() const { return studioContent_; }
     NewProjectSheet* newProjectSheet() const;
     ErrorAlert* errorAlert() const { return alert_; }
+    // Actions of the window whose shortcuts also work in the New Project sheet, which blocks
+    // the window while it shows (Quit).
+    void addSheetAction(QAction* action) { sheetActions_.append(action); }
 
 private:
     QWidget* makeSidebar();
@@ -69,6 +73,7 @@ private:
     bool showsStudioScreen_ = false;
     ExportsView* exports_ = nullptr;
     QPointer<NewProjectSheet> sheet_;
+    QList<QAction*> sheetActions_;
     ErrorAlert* alert_ = nullptr;
 };
 

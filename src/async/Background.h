@@ -20,6 +20,11 @@ namespace tavrin {
 // long export never takes the threads the rest of the application counts on.
 QThreadPool& studioWorkers();
 
+// Workers whose jobs the application's end does not wait for: a read that hangs on a dead
+// network share must not keep a user who chose to quit from quitting. Only for a job whose
+// owner waits for it in all other cases.
+QThreadPool& abandonableWorkers();
+
 namespace detail {
 
 // Resumes a coroutine on the main thread from any thread. When the application is gone
@@ -30,11 +35,12 @@ template <typename Work> class BackgroundAwaiter {
 public:
     using Result = std::invoke_result_t<Work&>;
 
-    explicit BackgroundAwaiter(Work work) : work_(std::move(work)) {}
+    BackgroundAwaiter(Work work, QThreadPool& workers)
+        : work_(std::move(work)), workers_(workers) {}
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> awaiting) {
-        studioWorkers().start([this, awaiting] {
+        workers_.start([this, awaiting] {
             try {
                 if constexpr (std::is_void_v<Result>)
                     work_();
@@ -56,6 +62,7 @@ public:
 private:
     struct Empty {};
     Work work_;
+    QThreadPool& workers_;
     std::conditional_t<std::is_void_v<Result>, Empty, std::optional<Result>> result_;
     std::exception_ptr error_;
 };
@@ -72,8 +79,9 @@ struct DelayAwaiter {
 
 } // namespace detail
 
-// `co_await background(work)` runs `work` (a callable taking nothing) on a studio worker and
-// continues on the main thread with its result, or its exception rethrown. The work gets
+// `co_await background(work)` runs `work` (a callable taking nothing) on a studio worker, or
+// one of `workers`, and continues on the main thread with its result, or its exception
+// rethrown. The work gets
 // copies of what it needs, never the controller: the controller may be gone when it ends.
 //
 // Name work that captures anything with a destructor before awaiting it:
@@ -81,11 +89,11 @@ struct DelayAwaiter {
 //     auto result = co_await background(work);
 // GCC 12 miscompiles a lambda (or any aggregate) with such members when it is built inside
 // a co_await expression: it copies it from the wrong address and destroys it twice.
-template <typename Work> auto background(Work&& work) {
+template <typename Work> auto background(Work&& work, QThreadPool& workers = studioWorkers()) {
     using Stored = std::decay_t<Work>;
     static_assert(std::is_lvalue_reference_v<Work> || std::is_trivially_copyable_v<Stored>,
                   "name the work in a variable before co_await background(work)");
-    return detail::BackgroundAwaiter<Stored>(Stored(std::forward<Work>(work)));
+    return detail::BackgroundAwaiter<Stored>(Stored(std::forward<Work>(work)), workers);
 }
 
 // `co_await delay(timer, duration)` continues on the main thread once `timer` has let the

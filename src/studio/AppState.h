@@ -50,6 +50,7 @@ public:
     void setErrorMessage(std::optional<QString> message);
 
     // The imports still copying or not recorded yet; the application waits for them to end.
+    RunningImports& runningImports() { return runningImports_; }
     const RunningImports& runningImports() const { return runningImports_; }
     ProjectStore& store() { return *store_; }
     const ProjectStore& store() const { return *store_; }

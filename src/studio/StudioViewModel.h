@@ -268,6 +268,7 @@ private:
     void settleProject(const std::optional<QString>& lastError, ProjectStatus status);
 
     // Clips and their recordings.
+    struct ImportRecorder;
     void appendImportedClips(const QList<VideoAsset>& clips);
     void reportImportAndSave(const QStringList& messages);
     // One assignment changing the cut with this id; none when no cut has it.

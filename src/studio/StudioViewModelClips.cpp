@@ -18,6 +18,7 @@
 #include "studio/AutoCutSegments.h"
 #include "studio/AutomaticSubtitles.h"
 #include "studio/ErrorDescription.h"
+#include "studio/ImportProgress.h"
 #include "studio/RecordImportOnDisk.h"
 
 #include <QFileInfo>
@@ -80,38 +81,83 @@ std::optional<QString> managedRecordingPath(const ProjectStore& store, const QUu
 
 } // namespace
 
+// Records what an import made wherever its project is by then: in the controller that
+// started it while that has it open, else as StudioServices::importOutlived says.
+struct StudioViewModel::ImportRecorder {
+    QPointer<StudioViewModel> studio;
+    ProjectStore store;
+    QUuid projectID;
+    std::function<void(const ProjectStore&, const QUuid&, const ImportOutcome&)> outlived;
+
+    // The end of the import: its clips, its messages, and the studio free again.
+    void finish(const ImportOutcome& outcome) const {
+        if (studio && !studio->isClosed_) {
+            studio->appendImportedClips(outcome.clips);
+            studio->setActivity(std::nullopt);
+            studio->reportImportAndSave(outcome.messages);
+            return;
+        }
+        // Closed meanwhile: another controller may have the project open by now.
+        if (studio)
+            studio->setActivity(std::nullopt);
+        recordElsewhere(outcome);
+    }
+
+    // The clips made so far, while the import runs on: the application quits without it.
+    void recordSoFar(const QList<VideoAsset>& clips) const {
+        if (clips.isEmpty())
+            return;
+        if (studio && !studio->isClosed_) {
+            studio->appendImportedClips(clips);
+            studio->saveNow();
+            return;
+        }
+        recordElsewhere(ImportOutcome{clips, {}});
+    }
+
+private:
+    void recordElsewhere(const ImportOutcome& outcome) const {
+        if (outlived)
+            outlived(store, projectID, outcome);
+        else if (studio)
+            studio->recordImport(outcome);
+        else
+            recordImportOnDisk(store, projectID, outcome.clips);
+    }
+};
+
 Async<void> StudioViewModel::importVideos(QStringList filePaths) {
     if (filePaths.isEmpty() || activity_)
         co_return;
-    QPointer<StudioViewModel> self(this);
+    const ImportRecorder recorder{this, services_.store, project_.id, services_.importOutlived};
+    const auto progress = std::make_shared<ImportProgress>();
+    std::stop_source stop;
+    RunningImports::Controls controls{
+        .stop = [stop]() mutable { stop.request_stop(); },
+        .recordFinished = [recorder,
+                           progress] { recorder.recordSoFar(progress->takeUnrecorded()); },
+    };
     // Counted until what it made is recorded, below, even when the controller is gone.
-    const RunningImports::Entry running(services_.runningImports);
+    RunningImports::Entry running(services_.runningImports, std::move(controls));
     setActivity(StudioActivity{kImportingLabel, std::nullopt});
     const bool copy = Preferences::copyOnImport(*services_.preferences);
-    const ProjectStore store = services_.store;
-    const QUuid projectID = project_.id;
     // The project stays locked to this application until what the import made is recorded.
     const std::shared_ptr<const ProjectLock> lock = services_.projectLock;
-    const auto importOutlived = services_.importOutlived;
-    const auto importing = [filePaths, projectID, copy, store] {
-        return tavrin::importVideos(filePaths, projectID, copy, store);
+    const auto importing = [filePaths, projectID = recorder.projectID, copy, store = recorder.store,
+                            token = stop.get_token(), progress] {
+        const ImportFollowing following{
+            .clipMade = [&progress](const VideoAsset& clip) { progress->add(clip); },
+            .stopBeforeNextFile = token,
+        };
+        return tavrin::importVideos(filePaths, projectID, copy, store, {}, following);
     };
-    const ImportOutcome outcome = co_await background(importing);
-    if (self && !self->isClosed_) {
-        self->appendImportedClips(outcome.clips);
-        self->setActivity(std::nullopt);
-        self->reportImportAndSave(outcome.messages);
-        co_return;
-    }
-    // Closed meanwhile: another controller may have the project open by now.
-    if (self)
-        self->setActivity(std::nullopt);
-    if (importOutlived)
-        importOutlived(store, projectID, outcome);
-    else if (self)
-        self->recordImport(outcome);
-    else
-        recordImportOnDisk(store, projectID, outcome.clips);
+    // On a worker the application's end does not wait for: the user may quit while a read hangs.
+    ImportOutcome outcome = co_await background(importing, abandonableWorkers());
+    // Less those recorded already when the user quit.
+    outcome.clips = progress->takeUnrecorded();
+    if (!outcome.messages.isEmpty())
+        running.setLeftMessage();
+    recorder.finish(outcome);
 }
 
 void StudioViewModel::recordImport(const ImportOutcome& outcome) {

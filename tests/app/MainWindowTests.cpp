@@ -4,7 +4,9 @@
 #include "app/TavrinApp.h"
 #include "async/Background.h"
 #include "media/support/FixtureFolder.h"
+#include "media/support/PipedRecording.h"
 #include "model/PreferenceKey.h"
+#include "storage/ProjectLeftovers.h"
 #include "studio/RunningImports.h"
 #include "studio/StudioViewModel.h"
 #include "views/library/ExportsView.h"
@@ -23,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -265,35 +268,127 @@ TEST_F(MainWindowTest, LeavingTheApplicationSavesTheOpenProjectAndComingBackDoes
     EXPECT_EQ(rig.stored(fan.id).name, QStringLiteral("Renamed before quitting"));
 }
 
-TEST(QuitDuringImportTest, QuittingWaitsUntilTheImportRecordedItsClipsAndTheNextStartKeepsThem) {
-    constexpr int kPatienceMs = 20000;
-    fixtures::FixtureFolder files;
-    fixtures::MovieFixtureOptions oneSecond;
-    oneSecond.duration = 1;
-    const QStringList picked{files.movie(QStringLiteral("one.mp4"), oneSecond),
-                             files.movie(QStringLiteral("two.mp4"), oneSecond)};
-    LibraryRig rig;
-    rig.env.preferences->setValue(PreferenceKey::copyOnImport, true);
-    const StudioProject project = rig.add(LibraryRig::makeProject(QStringLiteral("Quitting")));
-    {
-        MainWindow window(*rig.app);
-        window.show();
-        rig.app->openProject(project);
-        ASSERT_NE(rig.app->studio(), nullptr);
-        startImportVideos(*rig.app->studio(), picked);
+constexpr int kPatienceMs = 20000;
+// More openings than any import makes of one file.
+constexpr int kEveryOpening = 100;
 
-        QString shownWhileWaiting;
-        QObject::connect(&rig.app->runningImports(), &RunningImports::allEnded, &window,
-                         [&] { shownWhileWaiting = window.statusBar()->currentMessage(); });
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        QTimer::singleShot(kPatienceMs, qApp, [] { QCoreApplication::exit(1); });
-        EXPECT_EQ(QCoreApplication::exec(), 0);
-        EXPECT_EQ(shownWhileWaiting, MainWindow::kFinishingImportMessage);
+// Three recordings to import; the second arrives through a pipe (PipedRecording), as from a
+// network share that may stop sending.
+struct ImportThroughAPipe {
+    // Sends a movie, or `sent`.
+    explicit ImportThroughAPipe(std::optional<int> stallAt = {},
+                                std::optional<QByteArray> sent = {}) {
+        fixtures::MovieFixtureOptions oneSecond;
+        oneSecond.duration = 1;
+        picked = {files.movie(QStringLiteral("one.mp4"), oneSecond),
+                  files.path(QStringLiteral("piped.mp4")),
+                  files.movie(QStringLiteral("three.mp4"), oneSecond)};
+        if (!sent) {
+            fixtures::MovieFixtureOptions streamable = oneSecond;
+            streamable.indexFirst = true;
+            QFile movie(files.movie(QStringLiteral("sent.mp4"), streamable));
+            if (!movie.open(QIODevice::ReadOnly))
+                ADD_FAILURE() << "no movie to send";
+            sent = movie.readAll();
+        }
+        pipe = std::make_unique<fixtures::PipedRecording>(picked[1], *sent, stallAt);
     }
-    // The process ends here: its workers finish, and what they handed to the event loop after
-    // its end is never run.
+
+    fixtures::FixtureFolder files;
+    QStringList picked;
+    std::unique_ptr<fixtures::PipedRecording> pipe;
+};
+
+// Runs the event loop until the application quits (0) or something ends the loop with its own
+// code; gives up (1) after the patience.
+int runUntilQuit() {
+    QTimer patience;
+    patience.setSingleShot(true);
+    patience.callOnTimeout([] { QCoreApplication::exit(1); });
+    patience.start(kPatienceMs);
+    return QCoreApplication::exec();
+}
+
+// The process ends here: its workers finish, and what they handed to the event loop after its
+// end is never run.
+void endProcess() {
+    abandonableWorkers().waitForDone();
     studioWorkers().waitForDone();
     QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
+}
+
+QStringList importedNames(const StudioProject& project) {
+    QStringList names;
+    for (const VideoAsset& clip : project.assets)
+        names.append(clip.originalFilename);
+    return names;
+}
+
+// Every clip of the project has its copy in the project folder.
+void expectCopiesOf(const ProjectStore& store, const StudioProject& project) {
+    const QDir folder(store.projectFolder(project.id));
+    for (const VideoAsset& clip : project.assets) {
+        SCOPED_TRACE(clip.originalFilename.toStdString());
+        ASSERT_NE(clip.storage.asManaged(), nullptr);
+        EXPECT_TRUE(QFileInfo::exists(folder.filePath(clip.storage.asManaged()->relativePath)));
+    }
+}
+
+// The action of the widget that its shortcut triggers there.
+QAction* actionFor(const QWidget& widget, QKeySequence::StandardKey key) {
+    for (QAction* action : widget.actions())
+        if (action->shortcut() == QKeySequence(key))
+            return action;
+    return nullptr;
+}
+
+QAbstractButton* buttonTitled(const QMessageBox& box, const QString& title) {
+    for (QAbstractButton* button : box.buttons())
+        if (button->text() == title)
+            return button;
+    return nullptr;
+}
+
+// A library whose imports copy the recordings into the project.
+class QuitDuringImportTest : public ::testing::Test {
+protected:
+    QuitDuringImportTest() { rig.env.preferences->setValue(PreferenceKey::copyOnImport, true); }
+
+    // Shows the window, opens a new project of that name in the studio and starts importing
+    // the files into it.
+    StudioProject importInto(MainWindow& window, const QString& name, const QStringList& files) {
+        window.show();
+        const StudioProject project = rig.add(LibraryRig::makeProject(name));
+        rig.app->openProject(project);
+        if (!rig.app->studio())
+            ADD_FAILURE() << "not opened";
+        else
+            startImportVideos(*rig.app->studio(), files);
+        return project;
+    }
+
+    LibraryRig rig;
+};
+
+TEST_F(QuitDuringImportTest, QuittingStopsTheImportAfterTheFileItIsCopyingAndEndsOnceItIsRecorded) {
+    ImportThroughAPipe source;
+    StudioProject project;
+    {
+        MainWindow window(*rig.app);
+        project = importInto(window, QStringLiteral("Quitting"), source.picked);
+
+        QString shownWhileWaiting;
+        QTimer::singleShot(0, &window, [&] {
+            // The import has come to the second recording: the user quits, then it arrives.
+            ASSERT_TRUE(source.pipe->waitForOpening(1, kPatienceMs));
+            QCoreApplication::quit();
+            shownWhileWaiting = window.statusBar()->currentMessage();
+            source.pipe->allow(kEveryOpening);
+        });
+        EXPECT_EQ(runUntilQuit(), 0);
+        EXPECT_EQ(shownWhileWaiting, MainWindow::kFinishingImportMessage);
+    }
+    endProcess();
     rig.app.reset();
 
     // The next start takes the project's lock anew, which clears what no record names.
@@ -301,13 +396,142 @@ TEST(QuitDuringImportTest, QuittingWaitsUntilTheImportRecordedItsClipsAndTheNext
     again->openProject(project);
     ASSERT_NE(again->studio(), nullptr);
     const StudioProject reopened = again->studio()->project();
-    ASSERT_EQ(reopened.assets.size(), 2);
-    const QDir folder(again->store().projectFolder(project.id));
-    for (const VideoAsset& clip : reopened.assets) {
-        SCOPED_TRACE(clip.originalFilename.toStdString());
-        ASSERT_NE(clip.storage.asManaged(), nullptr);
-        EXPECT_TRUE(QFileInfo::exists(folder.filePath(clip.storage.asManaged()->relativePath)));
+    EXPECT_EQ(importedNames(reopened), (QStringList{"one.mp4", "piped.mp4"}))
+        << "the third is never read";
+    expectCopiesOf(again->store(), reopened);
+}
+
+TEST_F(QuitDuringImportTest, WhatTheImportHadToSayIsShownBeforeTheApplicationEnds) {
+    constexpr int kStillOpen = 2;
+    // The piped recording is no movie: the import refuses it.
+    ImportThroughAPipe source({}, QByteArray("plain text"));
+    MainWindow window(*rig.app);
+    const StudioProject project = importInto(window, QStringLiteral("Told"), source.picked);
+
+    QTimer::singleShot(0, &window, [&] {
+        ASSERT_TRUE(source.pipe->waitForOpening(1, kPatienceMs));
+        window.close();
+        EXPECT_EQ(window.statusBar()->currentMessage(), MainWindow::kFinishingImportMessage);
+        source.pipe->allow(kEveryOpening);
+    });
+    // Once the import has ended and the application has had its turn, the test ends the run.
+    QTimer ended;
+    ended.callOnTimeout([&] {
+        if (rig.app->runningImports().any())
+            return;
+        ended.stop();
+        QTimer::singleShot(100, qApp, [] { QCoreApplication::exit(kStillOpen); });
+    });
+    ended.start(10);
+    EXPECT_EQ(runUntilQuit(), kStillOpen);
+
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty());
+    ASSERT_TRUE(rig.app->studio()->errorMessage());
+    EXPECT_TRUE(rig.app->studio()->errorMessage()->contains(QStringLiteral("piped.mp4")));
+    EXPECT_EQ(importedNames(rig.stored(project.id)), QStringList{"one.mp4"});
+    window.close();
+    EXPECT_FALSE(window.isVisible()) << "asked again, with nothing running";
+    endProcess();
+}
+
+TEST_F(QuitDuringImportTest, AskedAgainWhileAReadHangsTheUserMayQuitAtOnce) {
+    // The copy of the piped recording (its second opening, after the inspection's) stalls.
+    ImportThroughAPipe source(2);
+    source.pipe->allow(kEveryOpening);
+    StudioProject project;
+    QDir copies;
+    const auto unfinishedCopies = [&] {
+        return copies.entryList({QStringLiteral(".*.partial-*")}, QDir::Files | QDir::Hidden);
+    };
+    {
+        MainWindow window(*rig.app);
+        project = importInto(window, QStringLiteral("Hanging"), source.picked);
+        copies.setPath(QDir(rig.app->store().projectFolder(project.id)).filePath("source"));
+
+        QTimer::singleShot(0, &window, [&] {
+            ASSERT_TRUE(source.pipe->waitForStall(kPatienceMs));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !unfinishedCopies().isEmpty(); }));
+            QCoreApplication::quit();
+            EXPECT_EQ(window.statusBar()->currentMessage(), MainWindow::kFinishingImportMessage);
+            EXPECT_EQ(window.quitNowOffer(), nullptr) << "the first time, it only waits";
+
+            window.close();
+            QMessageBox* offer = window.quitNowOffer();
+            ASSERT_NE(offer, nullptr);
+            EXPECT_TRUE(offer->isVisible());
+            EXPECT_EQ(offer->text(), MainWindow::kQuitNowQuestion);
+            EXPECT_EQ(offer->informativeText(), MainWindow::kQuitNowExplanation);
+            ASSERT_NE(offer->defaultButton(), nullptr);
+            EXPECT_EQ(offer->defaultButton()->text(), MainWindow::kKeepWaitingButton);
+            QTest::keyClick(offer, Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(window.quitNowOffer(), nullptr);
+            EXPECT_TRUE(window.isVisible()) << "still waiting";
+
+            QCoreApplication::quit();
+            offer = window.quitNowOffer();
+            ASSERT_NE(offer, nullptr);
+            QAbstractButton* quitNow = buttonTitled(*offer, MainWindow::kQuitNowButton);
+            ASSERT_NE(quitNow, nullptr);
+            quitNow->click();
+        });
+        EXPECT_EQ(runUntilQuit(), 0);
     }
+    const StudioProject stored = rig.stored(project.id);
+    EXPECT_EQ(importedNames(stored), QStringList{"one.mp4"});
+    expectCopiesOf(rig.app->store(), stored);
+    EXPECT_EQ(unfinishedCopies().size(), 1) << "left for the clean-up on opening";
+    // What the next opening does: the unfinished copy goes, the recorded one stays.
+    removeImportLeftovers(rig.app->store(), stored);
+    EXPECT_TRUE(unfinishedCopies().isEmpty());
+    expectCopiesOf(rig.app->store(), stored);
+
+    // The process that quit ends with the read; here the share sends on, and the import ends,
+    // its copy gone from under it.
+    source.pipe->release();
+    EXPECT_TRUE(testing::StudioTestEnvironment::waitUntil(
+        [&] { return !rig.app->runningImports().any(); }, kPatienceMs));
+    EXPECT_EQ(importedNames(rig.stored(project.id)), QStringList{"one.mp4"});
+}
+
+TEST_F(QuitDuringImportTest, QuitInTheNewProjectSheetWhileItCreatesIsAnswered) {
+    ImportThroughAPipe source;
+    const RecordingsChooser choose = [&](QWidget*, bool) -> std::optional<QStringList> {
+        return source.picked;
+    };
+    {
+        MainWindow window(*rig.app, false, choose);
+        window.show();
+        window.view()->setShowNewProject(true);
+        QPointer<NewProjectSheet> sheet = window.view()->newProjectSheet();
+        ASSERT_NE(sheet, nullptr);
+        sheet->nameField()->setText(QStringLiteral("Made while quitting"));
+        sheet->importButton()->click();
+        sheet->createButton()->click();
+        ASSERT_TRUE(sheet->isCreating());
+
+        QString shownWhileWaiting;
+        QTimer::singleShot(0, &window, [&] {
+            ASSERT_TRUE(source.pipe->waitForOpening(1, kPatienceMs));
+            // Ctrl+Q while the sheet has the keyboard: the offscreen platform maps no keys to
+            // shortcuts, so the sheet's action for it is triggered as the key would.
+            QAction* quit = actionFor(*sheet, QKeySequence::Quit);
+            ASSERT_NE(quit, nullptr);
+            quit->trigger();
+            EXPECT_FALSE(sheet && sheet->isVisible())
+                << "the sheet goes; the window says why it stays";
+            shownWhileWaiting = window.statusBar()->currentMessage();
+            source.pipe->allow(kEveryOpening);
+        });
+        EXPECT_EQ(runUntilQuit(), 0);
+        EXPECT_EQ(shownWhileWaiting, MainWindow::kFinishingImportMessage);
+    }
+    // The library's listing after the creation lands.
+    EXPECT_TRUE(testing::StudioTestEnvironment::settleWorkers());
+    const QList<StudioProject> made = rig.env.store().list().projects;
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(importedNames(made[0]), (QStringList{"one.mp4", "piped.mp4"}));
 }
 
 TEST(AppearanceTest, DarkLightAndTheDesktopsOwnPalette) {

@@ -386,7 +386,7 @@ TEST_F(LateImportTest, AnImportInAStudioLeftByAFailedOpenKeepsItsCopiesThroughAR
 
     awaitThenMark(first->studio()->importVideos(picked), &done);
     // The copies are made; what the import made is not recorded yet.
-    studioWorkers().waitForDone();
+    abandonableWorkers().waitForDone();
     first->openProject(project);
     ASSERT_TRUE(StudioTestEnvironment::waitUntil([&] { return done; }));
 

@@ -44,7 +44,8 @@ VideoImporter::VideoImporter(ThumbnailWriter writeThumbnail)
 
 ImportOutcome VideoImporter::importVideos(const QStringList& files, const QUuid& projectID,
                                           bool copy, const ProjectStore& store,
-                                          std::stop_token token) const {
+                                          std::stop_token token,
+                                          const ImportFollowing& following) const {
     ImportOutcome outcome;
     try {
         // Into the project's own folder only: one that is gone is not made again.
@@ -54,10 +55,12 @@ ImportOutcome VideoImporter::importVideos(const QStringList& files, const QUuid&
         return outcome;
     }
     for (const QString& file : files) {
-        if (token.stop_requested())
+        if (token.stop_requested() || following.stopBeforeNextFile.stop_requested())
             break;
         try {
             outcome.clips.append(importVideo(file, projectID, copy, store, token));
+            if (following.clipMade)
+                following.clipMade(outcome.clips.constLast());
         } catch (const UserFacingError& error) {
             outcome.messages.append(error.message());
         } catch (const Cancelled&) {
@@ -111,8 +114,9 @@ VideoAsset VideoImporter::importVideo(const QString& file, const QUuid& projectI
 }
 
 ImportOutcome importVideos(const QStringList& files, const QUuid& projectID, bool copy,
-                           const ProjectStore& store, std::stop_token token) {
-    return VideoImporter().importVideos(files, projectID, copy, store, std::move(token));
+                           const ProjectStore& store, std::stop_token token,
+                           const ImportFollowing& following) {
+    return VideoImporter().importVideos(files, projectID, copy, store, std::move(token), following);
 }
 
 VideoAsset importVideo(const QString& file, const QUuid& projectID, bool copy,

@@ -1,5 +1,7 @@
 #include "views/studio/GrowingTextField.h"
 
+#include "views/shared/ShowWholeFieldText.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 
@@ -28,18 +30,14 @@ GrowingTextField::GrowingTextField(const QString& placeholder, int minimumLines,
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (settingText_)
             return;
-        whole_.edited();
-        emit textEdited(toPlainText());
+        emit textEdited(text());
     });
     fitHeight();
 }
 
 void GrowingTextField::setText(const QString& text) {
-    const std::optional<QString> shown = whole_.show(text, toPlainText());
-    if (!shown)
-        return;
     settingText_ = true;
-    setPlainText(*shown);
+    showWholeFieldText(*this, whole_, text);
     settingText_ = false;
 }
 

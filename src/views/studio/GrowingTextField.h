@@ -8,7 +8,7 @@ namespace tavrin {
 
 // A plain-text field that wraps its text and grows downwards with it, from a least to a most
 // number of lines; past the most it scrolls. Shows its placeholder while empty. Of a text too
-// long to lay out it shows the start and keeps the whole until the user edits it.
+// long to lay out it shows the start and keeps the rest after whatever the user makes of it.
 class GrowingTextField : public QTextEdit {
     Q_OBJECT
 public:
@@ -23,7 +23,8 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
-    // The user changed the text (typing, pasting, deleting).
+    // The user changed the text (typing, pasting, deleting); the whole text, the unseen rest
+    // included.
     void textEdited(const QString& text);
 
 protected:

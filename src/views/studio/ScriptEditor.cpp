@@ -2,6 +2,7 @@
 
 #include "views/shared/CornerRadius.h"
 #include "views/shared/Opacity.h"
+#include "views/shared/ShowWholeFieldText.h"
 #include "views/shared/Spacing.h"
 #include "views/shared/SystemColor.h"
 #include "views/shared/SystemFont.h"
@@ -34,7 +35,6 @@ ScriptEditor::ScriptEditor(QWidget* parent) : QWidget(parent), editor_(new QPlai
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
         if (settingText_)
             return;
-        whole_.edited();
         emit textEdited(text());
     });
 }
@@ -44,11 +44,8 @@ QString ScriptEditor::text() const {
 }
 
 void ScriptEditor::setText(const QString& text) {
-    const std::optional<QString> shown = whole_.show(text, editor_->toPlainText());
-    if (!shown)
-        return;
     settingText_ = true;
-    editor_->setPlainText(*shown);
+    showWholeFieldText(*editor_, whole_, text);
     settingText_ = false;
 }
 

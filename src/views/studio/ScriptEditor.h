@@ -11,7 +11,7 @@ namespace tavrin {
 // The narration script's editor: plain multi-line text on a soft rounded background, at
 // least kMinimumHeight tall. Each change the user makes is announced with textEdited();
 // setText shows a text without announcing it. Of a script too long to lay out it shows the
-// start and keeps the whole until the user edits it.
+// start and keeps the rest after whatever the user makes of it.
 class ScriptEditor : public QWidget {
     Q_OBJECT
 public:

@@ -62,10 +62,17 @@ QLineEdit* makeTextField(const QString& placeholder) {
 }
 
 // Shows a document field in a one-line field: the start of a text too long to lay out, the
-// whole kept in `whole` until the user edits it.
+// rest kept in `whole`.
 void showInLineField(QLineEdit& field, WholeFieldText& whole, const QString& value) {
-    if (const std::optional<QString> shown = whole.show(value, field.text()))
-        field.setText(*shown);
+    const QString before = field.text();
+    const std::optional<QString> shown = whole.show(value, before);
+    if (!shown)
+        return;
+    const std::optional<int> cursor =
+        WholeFieldText::keptCursor(before, *shown, field.cursorPosition());
+    field.setText(*shown);
+    if (cursor)
+        field.setCursorPosition(*cursor);
 }
 
 // A pop-up picker with its title shown before it.
@@ -177,16 +184,12 @@ QWidget* VideoTab::makeProductCard() {
     productDetails_->setAccessibleName(QStringLiteral("Features and benefits (optional)"));
     productDetails_->setFont(systemFont(TypeScale::body));
     productLink_ = makeTextField(QStringLiteral("Product link (optional)"));
-    connect(productName_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        productNameText_.edited();
-        studio_.setProductName(text);
-    });
+    connect(productName_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { studio_.setProductName(productNameText_.value(text)); });
     connect(productDetails_, &GrowingTextField::textEdited, &studio_,
             &StudioViewModel::setProductDetails);
-    connect(productLink_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        productLinkText_.edited();
-        studio_.setProductLink(text);
-    });
+    connect(productLink_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { studio_.setProductLink(productLinkText_.value(text)); });
     card->addWidget(productName_);
     card->addWidget(productDetails_);
     card->addWidget(productLink_);

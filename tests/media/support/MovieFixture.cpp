@@ -348,6 +348,8 @@ void writeMovieFixture(const QString& path, const MovieFixtureOptions& options) 
         audio.emplace(makeAudioTrack(options, output, pcm));
     AVStream* cover = options.coverArt ? addCoverStream(output) : nullptr;
     Dictionary muxerOptions;
+    if (options.indexFirst)
+        muxerOptions = Dictionary{{"movflags", "+faststart"}};
     output.writeHeader(muxerOptions);
     if (cover)
         writeCover(output, cover);

@@ -51,6 +51,9 @@ struct MovieFixtureOptions {
 
     // A cover picture (an attached-picture stream, as music files carry); ".m4a", ".mp4".
     bool coverArt = false;
+    // The index before the media ("faststart"), so that a reader that cannot seek (a pipe)
+    // reads the file from start to end.
+    bool indexFirst = false;
 };
 
 // Writes the file with the project's own FFmpeg wrappers (the chosen picture encoder,

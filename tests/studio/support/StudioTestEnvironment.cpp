@@ -85,12 +85,18 @@ bool StudioTestEnvironment::waitUntil(const std::function<bool()>& done, int pat
 
 bool StudioTestEnvironment::settleWorkers(int patienceMs) {
     const QDeadlineTimer deadline(patienceMs);
+    const auto busy = [] {
+        return studioWorkers().activeThreadCount() > 0 ||
+               abandonableWorkers().activeThreadCount() > 0;
+    };
     do {
-        if (!studioWorkers().waitForDone(int(deadline.remainingTime())))
-            return false;
+        for (QThreadPool* workers : {&studioWorkers(), &abandonableWorkers()}) {
+            if (!workers->waitForDone(int(deadline.remainingTime())))
+                return false;
+        }
         // Work resumed here may hand more to the workers.
         QCoreApplication::processEvents();
-    } while (studioWorkers().activeThreadCount() > 0);
+    } while (busy());
     return true;
 }
 
